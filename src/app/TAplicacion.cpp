@@ -1,0 +1,47 @@
+#include "app/TAplicacion.h"
+
+#include "plataforma/ErrorOperacion.h"
+#include "plataforma/Mensajes.h"
+
+#include <QPalette>
+#include <QStyleFactory>
+#include <exception>
+
+TAplicacion::TAplicacion(int& argc, char** argv) : QApplication(argc, argv)
+{
+    setApplicationName(QStringLiteral("valtiner"));
+    setApplicationDisplayName(QStringLiteral("Valtiner"));
+}
+
+bool TAplicacion::notify(QObject* receptor, QEvent* evento)
+{
+    try {
+        return QApplication::notify(receptor, evento);
+    } catch (const ErrorOperacion& e) {
+        Mensajes::MostrarError(e.Mensaje());
+    } catch (const std::exception& e) {
+        Mensajes::MostrarError(QString::fromLocal8Bit(e.what()));
+    }
+    return false;
+}
+
+void TAplicacion::AplicarTemaClaro()
+{
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QPalette p;
+    p.setColor(QPalette::Window, QColor(0xf3, 0xf4, 0xf6));
+    p.setColor(QPalette::WindowText, QColor(0x1f, 0x29, 0x37));
+    p.setColor(QPalette::Base, Qt::white);
+    p.setColor(QPalette::AlternateBase, QColor(0xf7, 0xf9, 0xfb));
+    p.setColor(QPalette::ToolTipBase, QColor(0xff, 0xfb, 0xe6));
+    p.setColor(QPalette::ToolTipText, QColor(0x1f, 0x29, 0x37));
+    p.setColor(QPalette::Text, QColor(0x11, 0x18, 0x27));
+    p.setColor(QPalette::Button, QColor(0xfa, 0xfa, 0xfb));
+    p.setColor(QPalette::ButtonText, QColor(0x1f, 0x29, 0x37));
+    p.setColor(QPalette::Highlight, QColor(0x25, 0x63, 0xeb));
+    p.setColor(QPalette::HighlightedText, Qt::white);
+    p.setColor(QPalette::Disabled, QPalette::Text, QColor(0x9c, 0xa3, 0xaf));
+    p.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0x9c, 0xa3, 0xaf));
+    p.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0x9c, 0xa3, 0xaf));
+    QApplication::setPalette(p);
+}

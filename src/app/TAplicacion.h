@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QApplication>
+
+// The application object: an error that escapes a handler is shown, never a crash.
+class TAplicacion : public QApplication {
+    Q_OBJECT
+public:
+    TAplicacion(int& argc, char** argv);
+    bool notify(QObject* receptor, QEvent* evento) override;
+    // Fusion with a light palette: the theme "Light".
+    static void AplicarTemaClaro();
+};

@@ -1,0 +1,116 @@
+-- Store of the payroll office. Declared types tell the data layer how to show a column;
+-- storage stays TEXT for texts and dates, INTEGER for whole numbers and yes/no, REAL for amounts.
+PRAGMA application_id = 1447121236;
+PRAGMA user_version = 1;
+
+CREATE TABLE Empleados (
+    IdEmpleado INTEGER PRIMARY KEY AUTOINCREMENT,
+    NumEmp TEXT COLLATE NOCASE,
+    Nombres TEXT,
+    Apaterno TEXT,
+    Amaterno TEXT,
+    Rfc TEXT,
+    Curp TEXT COLLATE NOCASE,
+    Curp_2 TEXT COLLATE NOCASE,
+    NSS TEXT,
+    Cve_ramo TEXT,
+    Cve_Pagaduria TEXT,
+    Fecha_nac DATE,
+    Entidad_Nac INTEGER,
+    Sexo TEXT,
+    EdoCivil INTEGER,
+    Domicilio TEXT,
+    Colonia TEXT,
+    Poblacion TEXT,
+    CodPos TEXT,
+    Entidad INTEGER,
+    Nombramiento INTEGER,
+    RegAfore INTEGER,
+    FechaIngreso DATE,
+    FechaCot DATE,
+    CredFov INTEGER,
+    DiasCot TEXT,
+    DiasInc TEXT,
+    DiasAus TEXT,
+    SueldoBasCot REAL,
+    SueldoRCV REAL,
+    SueldoViv REAL,
+    AhorroSol INTEGER,
+    ImpAhoSol REAL,
+    Elegido BOOLEAN NOT NULL DEFAULT 0,
+    FechaBaja DATE,
+    MotivoBaja INTEGER
+);
+CREATE INDEX Empleados_NumEmp ON Empleados (NumEmp);
+CREATE INDEX Empleados_Curp ON Empleados (Curp);
+CREATE INDEX Empleados_Curp_2 ON Empleados (Curp_2);
+
+CREATE TABLE Bimestres (
+    IdBimestre INTEGER PRIMARY KEY AUTOINCREMENT,
+    Anio SMALLINT,
+    Bimestre TINYINT,
+    Fecha_elab DATETIME,
+    Observaciones VARCHAR(255)
+);
+
+CREATE TABLE BimestresExt (
+    IdBimestre INTEGER PRIMARY KEY AUTOINCREMENT,
+    Anio SMALLINT,
+    Bimestre TINYINT,
+    Fecha_elab DATETIME,
+    Observaciones VARCHAR(255)
+);
+
+CREATE TABLE EmpleadosBim (
+    IdBimestre INTEGER,
+    NumEmp TEXT COLLATE NOCASE,
+    Ahorro_ST REAL,
+    CURP TEXT
+);
+CREATE INDEX EmpleadosBim_IdBimestre ON EmpleadosBim (IdBimestre);
+
+CREATE TABLE EmpleadosBimExt (
+    IdBimestre INTEGER,
+    NumEmp TEXT COLLATE NOCASE,
+    DiasCot TEXT,
+    DiasInc TEXT,
+    DiasAus TEXT,
+    SueldoBas REAL,
+    PagosFijos REAL,
+    AhorroSol TEXT,
+    ImporteSol REAL,
+    Vivienda REAL
+);
+CREATE INDEX EmpleadosBimExt_IdBimestre ON EmpleadosBimExt (IdBimestre);
+
+CREATE TABLE encabezado (
+    TipoEnOr TEXT,
+    ClaveEntOr TEXT,
+    TipoEntDes TEXT,
+    ClaveEntDes TEXT,
+    RFCDep TEXT,
+    IdCenPagSAR TEXT,
+    NomDep VARCHAR(130),
+    ClaveRamo TEXT,
+    TelDep TEXT,
+    ColoniaDep VARCHAR(25),
+    MunicipioDep VARCHAR(25),
+    ClavePag TEXT,
+    CodPos TEXT,
+    Entidad VARCHAR(23),
+    CalleDep VARCHAR(40),
+    Cve_entidad VARCHAR(3),
+    TipoPago TEXT
+);
+
+CREATE TABLE Usuarios (
+    ide INTEGER PRIMARY KEY AUTOINCREMENT,
+    Usuario TEXT COLLATE NOCASE,
+    pass TEXT
+);
+CREATE INDEX Usuarios_Usuario ON Usuarios (Usuario);
+
+CREATE VIEW siri AS
+    SELECT IdEmpleado, Rfc, Curp, NSS, Apaterno, Amaterno, Nombres, Fecha_nac, Sexo,
+           FechaIngreso, FechaBaja, MotivoBaja, Elegido
+    FROM Empleados;

@@ -1,0 +1,3 @@
+#include "app/Arranque.h"
+
+int main(int argc, char* argv[]) { return Arranque::Ejecutar(argc, argv); }

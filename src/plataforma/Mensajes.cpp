@@ -1,0 +1,73 @@
+#include "plataforma/Mensajes.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+namespace {
+bool g_prueba = false;
+QList<Mensajes::Respuesta> g_respuestas;
+QList<Mensajes::Mostrado> g_historial;
+} // namespace
+
+void Mensajes::MostrarError(const QString& texto, QWidget* padre)
+{
+    Mostrar(Error, texto, padre);
+}
+
+void Mensajes::MostrarInformacion(const QString& texto, QWidget* padre)
+{
+    Mostrar(Informacion, texto, padre);
+}
+
+bool Mensajes::Confirmar(const QString& texto, QWidget* padre)
+{
+    return Mostrar(Confirmacion, texto, padre) == Si;
+}
+
+Mensajes::Respuesta Mensajes::Mostrar(Icono icono, const QString& texto, QWidget* padre)
+{
+    if (g_prueba) {
+        g_historial.append({icono, texto});
+        if (icono != Confirmacion)
+            return Ok;
+        return g_respuestas.isEmpty() ? No : g_respuestas.takeFirst();
+    }
+    // A busy pointer must not hide behind a box that waits for the user.
+    const bool ocupado = QApplication::overrideCursor() != nullptr;
+    if (ocupado)
+        QApplication::setOverrideCursor(Qt::ArrowCursor);
+    Respuesta r = Ok;
+    switch (icono) {
+    case Error:
+        QMessageBox::critical(padre, QApplication::applicationDisplayName(), texto);
+        break;
+    case Informacion:
+        QMessageBox::information(padre, QApplication::applicationDisplayName(), texto);
+        break;
+    case Confirmacion:
+        r = QMessageBox::question(padre, QApplication::applicationDisplayName(), texto,
+                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
+                    QMessageBox::Yes
+                ? Si
+                : No;
+        break;
+    }
+    if (ocupado)
+        QApplication::restoreOverrideCursor();
+    return r;
+}
+
+void Mensajes::ModoPrueba(bool activo)
+{
+    g_prueba = activo;
+    g_respuestas.clear();
+    g_historial.clear();
+}
+
+void Mensajes::FijarSiguienteRespuesta(Respuesta r) { g_respuestas.append(r); }
+
+QList<Mensajes::Mostrado> Mensajes::Historial() { return g_historial; }
+
+void Mensajes::LimpiarHistorial() { g_historial.clear(); }
+
+QString Mensajes::Ultimo() { return g_historial.isEmpty() ? QString() : g_historial.last().texto; }

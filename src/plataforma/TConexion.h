@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QObject>
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariantList>
+
+// A connection to one SQLite store file, shared by the tables and queries built on it.
+class TConexion : public QObject {
+    Q_OBJECT
+public:
+    explicit TConexion(const QString& nombre, QObject* padre = nullptr);
+    ~TConexion() override;
+
+    // Opens an existing file read-write; never creates one. Throws ErrorOperacion.
+    void Abrir(const QString& ruta);
+    void Cerrar();
+    bool Conectado() const;
+    QString Ruta() const { return m_ruta; }
+    QString Nombre() const { return m_nombre; }
+    QSqlDatabase Base() const;
+
+    // Runs one statement with bound values; returns the rows it changed. Throws on error.
+    int Ejecutar(const QString& sql, const QVariantList& valores = {});
+    // First column of the first row of a query (null when no row).
+    QVariant Valor(const QString& sql, const QVariantList& valores = {});
+
+    // Groups many writes into one commit; Confirmar() ends the group.
+    void IniciarGrupo();
+    void ConfirmarGrupo();
+    void DeshacerGrupo();
+    bool EnGrupo() const { return m_enGrupo; }
+
+private:
+    QString m_nombre;
+    QString m_ruta;
+    bool m_enGrupo = false;
+};
+
+QString DescribirErrorSql(const class QSqlError& error);

@@ -1,0 +1,167 @@
+#include "plataforma/TQuery.h"
+
+#include "plataforma/ErrorOperacion.h"
+#include "plataforma/TConexion.h"
+
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlRecord>
+
+namespace {
+constexpr int kBloque = 256;
+
+TDefCampo::Tipo TipoDe(const QMetaType& tipo)
+{
+    switch (tipo.id()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+        return TDefCampo::Entero;
+    case QMetaType::Double:
+        return TDefCampo::Real;
+    case QMetaType::Bool:
+        return TDefCampo::Logico;
+    case QMetaType::QDate:
+    case QMetaType::QDateTime:
+        return TDefCampo::Fecha;
+    default:
+        return TDefCampo::Texto;
+    }
+}
+} // namespace
+
+TQuery::TQuery(TConexion* conexion, QObject* padre) : TDataSet(conexion, padre) {}
+
+void TQuery::SetSQL(const QString& sql, const QVariantList& parametros)
+{
+    m_sql = sql;
+    m_parametros = parametros;
+}
+
+void TQuery::AgregarCalculado(
+    const QString& nombre, std::function<QVariant(const TQuery&, const QVector<QVariant>&)> calculo)
+{
+    m_nombresCalculados << nombre;
+    m_calculos << std::move(calculo);
+}
+
+void TQuery::AbrirCursor()
+{
+    if (!m_conexion || !m_conexion->Conectado())
+        throw ErrorOperacion(QStringLiteral("La base de datos no está abierta."));
+    m_filas.clear();
+    auto q = std::make_unique<QSqlQuery>(m_conexion->Base());
+    q->setForwardOnly(true);
+    if (!q->prepare(m_sql))
+        throw ErrorOperacion(DescribirErrorSql(q->lastError()));
+    for (const QVariant& v : m_parametros)
+        q->addBindValue(v);
+    if (!q->exec())
+        throw ErrorOperacion(DescribirErrorSql(q->lastError()));
+    const QSqlRecord registro = q->record();
+    m_campos.clear();
+    m_columnasSql = registro.count();
+    for (int i = 0; i < registro.count(); ++i) {
+        TDefCampo c;
+        c.nombre = registro.fieldName(i);
+        c.tipo = TipoDe(registro.field(i).metaType());
+        c.soloLectura = true;
+        m_campos.append(c);
+    }
+    for (const QString& nombre : m_nombresCalculados) {
+        TDefCampo c;
+        c.nombre = nombre;
+        c.soloLectura = true;
+        m_campos.append(c);
+    }
+    m_cursor = std::move(q);
+    LeerMasFilas();
+}
+
+void TQuery::CerrarCursor()
+{
+    m_cursor.reset();
+    m_filas.clear();
+}
+
+void TQuery::LeerMasFilas()
+{
+    if (!m_cursor)
+        return;
+    const int n = m_campos.size();
+    const int antes = m_filas.size();
+    for (int leidas = 0; leidas < kBloque; ++leidas) {
+        if (!m_cursor->next()) {
+            const bool fallo = m_cursor->lastError().isValid();
+            const QString mensaje = DescribirErrorSql(m_cursor->lastError());
+            // The statement ends here; releasing it keeps the store free for writers.
+            m_cursor.reset();
+            if (fallo)
+                throw ErrorOperacion(mensaje);
+            break;
+        }
+        QVector<QVariant> fila(n);
+        for (int i = 0; i < m_columnasSql; ++i)
+            fila[i] = m_cursor->value(i);
+        for (int i = 0; i < m_calculos.size(); ++i)
+            fila[m_columnasSql + i] = m_calculos[i](*this, fila);
+        m_filas.append(std::move(fila));
+    }
+    if (m_filas.size() > antes && Active())
+        Q_EMIT FilasAgregadas();
+}
+
+bool TQuery::Asegurar(int fila)
+{
+    while (fila >= m_filas.size() && m_cursor)
+        LeerMasFilas();
+    return fila >= 0 && fila < m_filas.size();
+}
+
+void TQuery::LeerTodo()
+{
+    while (m_cursor)
+        LeerMasFilas();
+}
+
+int TQuery::RecordCount()
+{
+    if (!Active() && !m_cursor)
+        return int(m_filas.size());
+    LeerTodo();
+    return int(m_filas.size());
+}
+
+QVector<QVariant> TQuery::LeerFila(int fila)
+{
+    return Asegurar(fila) ? m_filas[fila] : QVector<QVariant>();
+}
+
+QVariant TQuery::ValorEn(int fila, int campo)
+{
+    if (!Asegurar(fila))
+        return {};
+    return m_filas[fila].value(campo);
+}
+
+int TQuery::BuscarFila(const QStringList& campos, const QVariantList& valores)
+{
+    QVector<int> indices;
+    for (const QString& c : campos)
+        indices << IndiceCampo(c);
+    for (int fila = 0; Asegurar(fila); ++fila) {
+        bool igual = true;
+        for (int i = 0; i < indices.size() && igual; ++i) {
+            const QVariant& v = m_filas[fila][indices[i]];
+            const QVariant& buscado = valores.value(i);
+            if (v.isNull() || buscado.isNull())
+                igual = v.isNull() && buscado.isNull();
+            else
+                igual = v.toString().compare(buscado.toString(), Qt::CaseInsensitive) == 0;
+        }
+        if (igual)
+            return fila;
+    }
+    return -1;
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "plataforma/TDataSet.h"
+
+#include <QSqlQuery>
+#include <memory>
+
+// A read-only query with bound parameters. Its rows are read in blocks as they are
+// needed, so a query over a large table opens at once.
+class TQuery : public TDataSet {
+    Q_OBJECT
+public:
+    explicit TQuery(TConexion* conexion, QObject* padre = nullptr);
+
+    void SetSQL(const QString& sql, const QVariantList& parametros = {});
+    QString SQL() const { return m_sql; }
+    QVariantList Parametros() const { return m_parametros; }
+
+    // A computed column, worked out from the read row when the row is read.
+    void AgregarCalculado(const QString& nombre,
+                          std::function<QVariant(const TQuery&, const QVector<QVariant>&)> calculo);
+
+    int RecordCount() override;
+    QVariant ValorEn(int fila, int campo) override;
+    int FilasConocidas() override { return m_filas.size(); }
+    bool HayMasFilas() override { return m_cursor != nullptr; }
+    void LeerMasFilas() override;
+
+protected:
+    void AbrirCursor() override;
+    void CerrarCursor() override;
+    QVector<QVariant> LeerFila(int fila) override;
+    int BuscarFila(const QStringList& campos, const QVariantList& valores) override;
+
+private:
+    bool Asegurar(int fila); // reads until fila exists; false when there are fewer rows
+    void LeerTodo();
+
+    QString m_sql;
+    QVariantList m_parametros;
+    std::unique_ptr<QSqlQuery> m_cursor;
+    QVector<QVector<QVariant>> m_filas;
+    int m_columnasSql = 0;
+    QVector<std::function<QVariant(const TQuery&, const QVector<QVariant>&)>> m_calculos;
+    QStringList m_nombresCalculados;
+};
