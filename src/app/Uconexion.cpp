@@ -7,9 +7,20 @@
 #include <QCoreApplication>
 #include <QDir>
 
+namespace {
+QString g_carpeta;
+}
+
+QString CarpetaPrograma()
+{
+    return g_carpeta.isEmpty() ? QCoreApplication::applicationDirPath() : g_carpeta;
+}
+
+void FijarCarpetaPrograma(const QString& carpeta) { g_carpeta = carpeta; }
+
 QString RutaBD(const QString& base, const QString& carpeta)
 {
-    QDir dir(QCoreApplication::applicationDirPath());
+    QDir dir(CarpetaPrograma());
     if (!carpeta.isEmpty())
         dir.setPath(dir.filePath(carpeta));
     return dir.filePath(base + QStringLiteral(".db"));

@@ -10,3 +10,7 @@ bool ConectarBD(TConexion& conexion, const QString& base, const QString& carpeta
 
 // The store file ConectarBD would open.
 QString RutaBD(const QString& base, const QString& carpeta);
+
+// The folder of the running program; tests point it at a temporary folder.
+QString CarpetaPrograma();
+void FijarCarpetaPrograma(const QString& carpeta);
