@@ -2,11 +2,59 @@
 
 #include "app/TAplicacion.h"
 #include "app/Udm.h"
+#include "app/Ulogin.h"
+#include "catalogos/UAcerca.h"
+#include "catalogos/UBuscarEmp.h"
+#include "catalogos/UPrincipal.h"
+
+#include <QCoreApplication>
+
+namespace {
+bool g_terminando = false;
+bool g_prueba = false;
+} // namespace
+
+void Arranque::CrearVentanas()
+{
+    // The sign-in window opens the store, so everything that reads it comes after.
+    new Tdm();
+    Form1 = new TForm1();
+    FPrincipal = new TFPrincipal();
+    FBuscarEmp = new TFBuscarEmp();
+    FAcerca = new TFAcerca();
+}
+
+void Arranque::DestruirVentanas()
+{
+    delete FAcerca;
+    delete FBuscarEmp;
+    delete FPrincipal;
+    delete Form1;
+    delete dm;
+}
+
+void Arranque::Terminar()
+{
+    g_terminando = true;
+    if (!g_prueba)
+        QCoreApplication::exit(0);
+}
+
+void Arranque::ModoPrueba(bool activo) { g_prueba = activo; }
+
+bool Arranque::Terminando() { return g_terminando; }
+
+void Arranque::ReiniciarTerminacion() { g_terminando = false; }
 
 int Arranque::Ejecutar(int argc, char* argv[])
 {
     TAplicacion app(argc, argv);
+    // Hidden windows must not end the program; only the explicit ends do.
+    app.setQuitOnLastWindowClosed(false);
     TAplicacion::AplicarTemaClaro();
-    Tdm datos;
-    return 0;
+    CrearVentanas();
+    Form1->show();
+    const int codigo = app.exec();
+    DestruirVentanas();
+    return codigo;
 }

@@ -19,6 +19,7 @@ bool TAplicacion::notify(QObject* receptor, QEvent* evento)
         return QApplication::notify(receptor, evento);
     } catch (const ErrorOperacion& e) {
         Mensajes::MostrarError(e.Mensaje());
+    } catch (const AbortarOperacion&) {
     } catch (const std::exception& e) {
         Mensajes::MostrarError(QString::fromLocal8Bit(e.what()));
     }

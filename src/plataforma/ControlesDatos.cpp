@@ -4,6 +4,7 @@
 #include "plataforma/Mensajes.h"
 #include "plataforma/TDataSet.h"
 
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 
 TDataSet* EnlaceDatos::DataSet() const { return m_fuente ? m_fuente->DataSet() : nullptr; }
@@ -43,6 +44,8 @@ void EnlaceDatos::Escribir(QWidget* control, const QVariant& valor)
 TDBEdit::TDBEdit(QWidget* padre) : QLineEdit(padre)
 {
     connect(this, &QLineEdit::textEdited, this, [this](const QString& texto) {
+        // The box already shows what was typed; refreshing it now would move the caret.
+        const QScopedValueRollback<bool> escribiendo(m_escribiendo, true);
         Escribir(this, texto.isEmpty() ? QVariant() : QVariant(texto));
     });
 }
@@ -61,6 +64,8 @@ void TDBEdit::Enlazar(TDataSource* fuente, const QString& campo)
 
 void TDBEdit::Refrescar()
 {
+    if (m_escribiendo)
+        return;
     TDataSet* ds = DataSet();
     const int c = IndiceCampo();
     setEnabled(ds && ds->Active());

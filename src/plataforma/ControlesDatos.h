@@ -33,6 +33,9 @@ public:
     explicit TDBEdit(QWidget* padre = nullptr);
     void Enlazar(TDataSource* fuente, const QString& campo);
     void Refrescar();
+
+private:
+    bool m_escribiendo = false;
 };
 
 // A value list: shows an item text for the stored value, stores the value of the item

@@ -17,3 +17,7 @@ private:
     QString m_mensaje;
     QByteArray m_utf8;
 };
+
+// A stop already explained to the user: no further message is shown.
+struct AbortarOperacion {
+};

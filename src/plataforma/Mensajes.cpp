@@ -1,5 +1,7 @@
 #include "plataforma/Mensajes.h"
 
+#include "plataforma/ErrorOperacion.h"
+
 #include <QApplication>
 #include <QMessageBox>
 
@@ -71,3 +73,19 @@ QList<Mensajes::Mostrado> Mensajes::Historial() { return g_historial; }
 void Mensajes::LimpiarHistorial() { g_historial.clear(); }
 
 QString Mensajes::Ultimo() { return g_historial.isEmpty() ? QString() : g_historial.last().texto; }
+
+bool Mensajes::Intentar(const std::function<void()>& trabajo, QWidget* padre)
+{
+    try {
+        trabajo();
+        return true;
+    } catch (const ErrorOperacion& e) {
+        while (QApplication::overrideCursor())
+            QApplication::restoreOverrideCursor();
+        MostrarError(e.Mensaje(), padre);
+    } catch (const AbortarOperacion&) {
+        while (QApplication::overrideCursor())
+            QApplication::restoreOverrideCursor();
+    }
+    return false;
+}

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 
 class QWidget;
 
@@ -21,6 +22,10 @@ public:
     static void MostrarInformacion(const QString& texto, QWidget* padre = nullptr);
     // Yes/No question; true on Yes.
     static bool Confirmar(const QString& texto, QWidget* padre = nullptr);
+
+    // Runs a handler's work: an error stops it with the error box, an abort silently.
+    // True when the work ran to its end.
+    static bool Intentar(const std::function<void()>& trabajo, QWidget* padre = nullptr);
 
     // Test hooks: once enabled no real box is shown; questions take the queued answers
     // (No when none is queued) and every message is recorded.

@@ -70,8 +70,8 @@ void TDataSet::Open()
     m_estado = EstadoDS::Consulta;
     m_actual = -1;
     m_bof = true;
-    m_eof = true;
-    if (FilasConocidas() > 0)
+    m_eof = FilasConocidas() == 0;
+    if (!m_eof)
         Mover(0);
     else
         CargarActual();

@@ -1,0 +1,142 @@
+#include "app/Ulogin.h"
+
+#include "app/Arranque.h"
+#include "app/Claves.h"
+#include "app/Uconexion.h"
+#include "app/Udm.h"
+#include "catalogos/UPrincipal.h"
+#include "plataforma/ControlesDatos.h"
+#include "plataforma/ErrorOperacion.h"
+#include "plataforma/Imagenes.h"
+#include "plataforma/Mensajes.h"
+#include "plataforma/TConexion.h"
+#include "plataforma/TTable.h"
+
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QStyle>
+
+TForm1* Form1 = nullptr;
+
+TForm1::TForm1(QWidget* padre)
+    : QDialog(padre, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                         Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
+                         Qt::WindowStaysOnTopHint)
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Bienvenido, identifíquese"));
+
+    Image1 = new QLabel(this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setPixmap(Imagenes::Emblema(128));
+    Image1->setFixedSize(128, 128);
+
+    Label1 = new QLabel(QStringLiteral("Usuario:"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    DBLookupComboBox1 = new TDBLookupComboBox(this);
+    DBLookupComboBox1->setObjectName(QStringLiteral("DBLookupComboBox1"));
+    DBLookupComboBox1->setMinimumWidth(220);
+    Label2 = new QLabel(QStringLiteral("Contraseña:"), this);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Password = new QLineEdit(this);
+    Password->setObjectName(QStringLiteral("Password"));
+    Password->setEchoMode(QLineEdit::Password);
+
+    BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton),
+                              QStringLiteral("Aceptar"), this);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn1->setDefault(true);
+    BitBtn2 = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton),
+                              QStringLiteral("Cancelar"), this);
+    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+    BitBtn2->setAutoDefault(false);
+
+    auto* campos = new QGridLayout;
+    campos->addWidget(Label1, 0, 0);
+    campos->addWidget(DBLookupComboBox1, 0, 1);
+    campos->addWidget(Label2, 1, 0);
+    campos->addWidget(Password, 1, 1);
+    auto* botones = new QHBoxLayout;
+    botones->addStretch();
+    botones->addWidget(BitBtn1);
+    botones->addWidget(BitBtn2);
+    auto* derecha = new QVBoxLayout;
+    derecha->addStretch();
+    derecha->addLayout(campos);
+    derecha->addStretch();
+    derecha->addLayout(botones);
+    auto* todo = new QHBoxLayout(this);
+    todo->addWidget(Image1, 0, Qt::AlignTop);
+    todo->addSpacing(12);
+    todo->addLayout(derecha);
+    todo->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(BitBtn1, &QPushButton::clicked, this, &TForm1::BitBtn1Click);
+    connect(BitBtn2, &QPushButton::clicked, this, &TForm1::BitBtn2Click);
+    connect(DBLookupComboBox1, &TDBLookupComboBox::CloseUp, this,
+            [this] { Password->setFocus(); });
+
+    DBLookupComboBox1->Enlazar(dm->DSUsuario, QStringLiteral("Usuario"), QStringLiteral("ide"));
+    FormCreate();
+}
+
+void TForm1::FormCreate()
+{
+    if (ConectarBD(*dm->Conector, QStringLiteral("valtiner"), QString())) {
+        Mensajes::Intentar([] { dm->TUsuario->Open(); }, this);
+        return;
+    }
+    Mensajes::MostrarError(QStringLiteral("Error de conexión con la BD"), this);
+}
+
+bool TForm1::Autenticar(const QString& usuario, const QString& clave)
+{
+    if (!dm->Conector->Conectado() || usuario.isEmpty())
+        return false;
+    QSqlQuery q(dm->Conector->Base());
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT pass FROM Usuarios WHERE Usuario = ? ORDER BY ide"));
+    q.addBindValue(usuario);
+    if (!q.exec())
+        return false;
+    // Two users may share a name: the one whose hash verifies signs in.
+    while (q.next())
+        if (Claves::Verificar(q.value(0).toString(), clave))
+            return true;
+    return false;
+}
+
+void TForm1::BitBtn1Click()
+{
+    if (!Autenticar(DBLookupComboBox1->currentText(), Password->text())) {
+        Mensajes::MostrarError(QStringLiteral("Acceso Denegado"), this);
+        return;
+    }
+    hide();
+    FPrincipal->setWindowTitle(
+        QStringLiteral("Bienvenido al sistema de administración de datos de Valtiner"));
+    FPrincipal->show();
+}
+
+void TForm1::BitBtn2Click() { Arranque::Terminar(); }
+
+void TForm1::reject() { close(); }
+
+void TForm1::closeEvent(QCloseEvent* e)
+{
+    if (Arranque::Terminando()) {
+        e->accept();
+        return;
+    }
+    if (!Mensajes::Confirmar(QStringLiteral("¿Desea Abandonar la aplicación?"), this)) {
+        e->ignore();
+        return;
+    }
+    e->accept();
+    Arranque::Terminar();
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class TDBLookupComboBox;
+
+// Sign-in window: the program's main window. Opens the store while it is created.
+class TForm1 : public QDialog {
+    Q_OBJECT
+public:
+    explicit TForm1(QWidget* padre = nullptr);
+
+    QLabel* Image1;
+    QLabel* Label1;
+    TDBLookupComboBox* DBLookupComboBox1;
+    QLabel* Label2;
+    QLineEdit* Password;
+    QPushButton* BitBtn1;
+    QPushButton* BitBtn2;
+
+    void BitBtn1Click();
+    void BitBtn2Click();
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void reject() override;
+
+private:
+    void FormCreate();
+    bool Autenticar(const QString& usuario, const QString& clave);
+};
+
+extern TForm1* Form1;

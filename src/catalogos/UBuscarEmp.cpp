@@ -1,0 +1,124 @@
+#include "catalogos/UBuscarEmp.h"
+
+#include "app/Udm.h"
+#include "plataforma/Mensajes.h"
+#include "plataforma/TDBGrid.h"
+#include "plataforma/TQuery.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+TFBuscarEmp* FBuscarEmp = nullptr;
+
+namespace {
+
+const QString kNombreCompleto = QStringLiteral(
+    "trim(ifnull(Nombres,'')) || ' ' || ifnull(Apaterno,'') || ' ' || ifnull(Amaterno,'')");
+
+// % and _ typed by the user are searched for literally.
+QString Patron(const QString& texto)
+{
+    QString t = texto;
+    t.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    t.replace(QLatin1Char('%'), QStringLiteral("\\%"));
+    t.replace(QLatin1Char('_'), QStringLiteral("\\_"));
+    return QLatin1Char('%') + t + QLatin1Char('%');
+}
+
+} // namespace
+
+TFBuscarEmp::TFBuscarEmp(QWidget* padre)
+    : QDialog(padre, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                         Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("FBuscarEmp"));
+    setWindowTitle(QStringLiteral("Buscar Empleado"));
+    setModal(true);
+
+    QBuscar = new TQuery(dm->Conector, this);
+    QBuscar->setObjectName(QStringLiteral("QBuscar"));
+    DSBuscar = new TDataSource(this);
+    DSBuscar->setObjectName(QStringLiteral("DSBuscar"));
+    DSBuscar->SetDataSet(QBuscar);
+
+    Label1 = new QLabel(QStringLiteral("Buscar:"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    txtBus = new QLineEdit(this);
+    txtBus->setObjectName(QStringLiteral("txtBus"));
+    JvDBGrid1 = new TDBGrid(this);
+    JvDBGrid1->setObjectName(QStringLiteral("JvDBGrid1"));
+    JvDBGrid1->SetSoloLectura(true);
+    JvDBGrid1->SetAltoFila(23);
+    JvDBGrid1->Enlazar(DSBuscar, {{QStringLiteral("NumEmp"), QStringLiteral("# Empleado"), 95},
+                                  {QStringLiteral("NombreCom"), QStringLiteral("Nombre"), 310},
+                                  {QStringLiteral("Curp"), QStringLiteral("Curp"), 189},
+                                  {QStringLiteral("IdEmpleado"), QStringLiteral("IdEmpleado"), -1}});
+    BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton),
+                              QStringLiteral("Aceptar"), this);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn1->setDefault(true);
+    BitBtn2 = new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton),
+                              QStringLiteral("Cerrar"), this);
+    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+    BitBtn2->setAutoDefault(false);
+
+    auto* busqueda = new QHBoxLayout;
+    busqueda->addWidget(Label1);
+    busqueda->addWidget(txtBus, 1);
+    auto* botones = new QHBoxLayout;
+    botones->addStretch();
+    botones->addWidget(BitBtn1);
+    botones->addWidget(BitBtn2);
+    auto* raiz = new QVBoxLayout(this);
+    raiz->addLayout(busqueda);
+    raiz->addWidget(JvDBGrid1, 1);
+    raiz->addLayout(botones);
+    setFixedSize(760, 460);
+
+    connect(txtBus, &QLineEdit::textChanged, this, &TFBuscarEmp::txtBusChange);
+    connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
+    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+    // Enter in the grid chooses, as in the search box.
+    connect(JvDBGrid1, &QAbstractItemView::activated, this, &QDialog::accept);
+}
+
+void TFBuscarEmp::Limpiar()
+{
+    if (txtBus->text().isEmpty())
+        txtBusChange();
+    else
+        txtBus->clear();
+}
+
+void TFBuscarEmp::txtBusChange()
+{
+    QBuscar->Close();
+    QBuscar->SetSQL(QStringLiteral("SELECT NumEmp, ") + kNombreCompleto +
+                        QStringLiteral(" AS NombreCom, Curp, IdEmpleado FROM Empleados "
+                                       "WHERE NumEmp LIKE ? ESCAPE '\\' OR ") +
+                        kNombreCompleto + QStringLiteral(" LIKE ? ESCAPE '\\'"),
+                    {Patron(txtBus->text()), Patron(txtBus->text())});
+    Mensajes::Intentar([this] { QBuscar->Open(); }, this);
+}
+
+QVariant TFBuscarEmp::ValorElegido(const QString& campo) const
+{
+    if (!QBuscar->Active() || QBuscar->IsEmpty())
+        return {};
+    const int i = QBuscar->IndiceCampo(campo);
+    return i < 0 ? QVariant() : QBuscar->Valor(i);
+}
+
+QVariant TFBuscarEmp::IdElegido() const { return ValorElegido(QStringLiteral("IdEmpleado")); }
+
+QVariant TFBuscarEmp::NumEmpElegido() const { return ValorElegido(QStringLiteral("NumEmp")); }
+
+void TFBuscarEmp::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    txtBus->setFocus();
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class TDBGrid;
+class TDataSource;
+class TQuery;
+
+// Finds an employee by a fragment of the number or of the full name; the current row of
+// QBuscar is the choice.
+class TFBuscarEmp : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFBuscarEmp(QWidget* padre = nullptr);
+
+    QLabel* Label1;
+    QLineEdit* txtBus;
+    TDBGrid* JvDBGrid1;
+    QPushButton* BitBtn1;
+    QPushButton* BitBtn2;
+    TQuery* QBuscar;
+    TDataSource* DSBuscar;
+
+    // Empties the search text and lists every employee afresh.
+    void Limpiar();
+    void txtBusChange();
+    QVariant IdElegido() const;
+    QVariant NumEmpElegido() const;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    QVariant ValorElegido(const QString& campo) const;
+};
+
+extern TFBuscarEmp* FBuscarEmp;

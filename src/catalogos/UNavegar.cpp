@@ -1,0 +1,160 @@
+#include "catalogos/UNavegar.h"
+
+#include "plataforma/Mensajes.h"
+#include "plataforma/TDataSet.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QStyle>
+
+QVector<QPushButton*> BotonesNavegador::Todos() const
+{
+    return {btnPrimero, btnAtras,    BtnSiguiente, BtnUltimo,  BtnNuevo,
+            BtnEditar,  BtnEliminar, BtnGuardar,   BtnCancelar};
+}
+
+BotonesNavegador CrearNavegador(QWidget* padre, QHBoxLayout* fila, bool conTooltips)
+{
+    struct Def {
+        const char* nombre;
+        QString texto;
+        QString ayuda;
+        QStyle::StandardPixmap icono;
+        bool habilitado;
+    };
+    const Def defs[] = {
+        {"btnPrimero", QStringLiteral("&Primero"), QStringLiteral("Primer Registro (Alt + P)"),
+         QStyle::SP_MediaSkipBackward, false},
+        {"btnAtras", QStringLiteral("&Atrás"), QStringLiteral("Resgitro Anterior (Alt + a)"),
+         QStyle::SP_MediaSeekBackward, false},
+        {"BtnSiguiente", QStringLiteral("Siguiente"), QStringLiteral("Siguiente Registro (Alt+ S)"),
+         QStyle::SP_MediaSeekForward, true},
+        {"BtnUltimo", QStringLiteral("Ú&ltimo"), QStringLiteral("Último registro (Alt + l)"),
+         QStyle::SP_MediaSkipForward, true},
+        {"BtnNuevo", QStringLiteral("&Nuevo"), QString(), QStyle::SP_FileIcon, true},
+        {"BtnEditar", QStringLiteral("Editar"), QString(), QStyle::SP_FileDialogContentsView, true},
+        {"BtnEliminar", QStringLiteral("Eliminar"), QString(), QStyle::SP_TrashIcon, true},
+        {"BtnGuardar", QStringLiteral("Guardar"), QString(), QStyle::SP_DialogSaveButton, false},
+        {"BtnCancelar", QStringLiteral("Cancelar"), QString(), QStyle::SP_DialogCancelButton, false},
+    };
+    QVector<QPushButton*> botones;
+    int tag = 1;
+    for (const Def& d : defs) {
+        auto* b = new QPushButton(padre->style()->standardIcon(d.icono), d.texto, padre);
+        b->setObjectName(QLatin1String(d.nombre));
+        b->setProperty("Tag", tag++);
+        b->setEnabled(d.habilitado);
+        b->setAutoDefault(false);
+        b->setMinimumHeight(44);
+        if (conTooltips && !d.ayuda.isEmpty())
+            b->setToolTip(d.ayuda);
+        fila->addWidget(b);
+        botones << b;
+    }
+    BotonesNavegador n;
+    n.btnPrimero = botones[0];
+    n.btnAtras = botones[1];
+    n.BtnSiguiente = botones[2];
+    n.BtnUltimo = botones[3];
+    n.BtnNuevo = botones[4];
+    n.BtnEditar = botones[5];
+    n.BtnEliminar = botones[6];
+    n.BtnGuardar = botones[7];
+    n.BtnCancelar = botones[8];
+    return n;
+}
+
+namespace {
+
+void Inicio(const BotonesNavegador& b, bool habilitado)
+{
+    b.btnPrimero->setEnabled(habilitado);
+    b.btnAtras->setEnabled(habilitado);
+}
+
+void Fin(const BotonesNavegador& b, bool habilitado)
+{
+    b.BtnSiguiente->setEnabled(habilitado);
+    b.BtnUltimo->setEnabled(habilitado);
+}
+
+void Edicion(const BotonesNavegador& b, bool editando)
+{
+    b.BtnNuevo->setEnabled(!editando);
+    b.BtnEditar->setEnabled(!editando);
+    b.BtnEliminar->setEnabled(!editando);
+    b.BtnGuardar->setEnabled(editando);
+    b.BtnCancelar->setEnabled(editando);
+}
+
+} // namespace
+
+void NavegarTabla(int accion, TDataSet* tabla, const BotonesNavegador& b)
+{
+    // A move throws away a pending edit without asking.
+    if (accion >= 1 && accion <= 4 && tabla->Editando()) {
+        tabla->Cancel();
+        Edicion(b, false);
+    }
+    switch (accion) {
+    case 1:
+        tabla->First();
+        Inicio(b, false);
+        Fin(b, true);
+        break;
+    case 2:
+        if (tabla->RecNo() <= 1) {
+            tabla->First();
+            Inicio(b, false);
+        } else {
+            tabla->Prior();
+            Inicio(b, true);
+        }
+        Fin(b, true);
+        break;
+    case 3:
+        if (tabla->RecNo() >= tabla->RecordCount()) {
+            tabla->Last();
+            Fin(b, false);
+        } else {
+            tabla->Next();
+            Fin(b, true);
+        }
+        Inicio(b, true);
+        break;
+    case 4:
+        tabla->Last();
+        Inicio(b, true);
+        Fin(b, false);
+        break;
+    case 5:
+        tabla->Insert();
+        Edicion(b, true);
+        break;
+    case 6:
+        tabla->Edit();
+        Edicion(b, true);
+        break;
+    case 7:
+        if (tabla->IsEmpty()) {
+            b.BtnEliminar->setEnabled(false);
+            Mensajes::MostrarError(QStringLiteral("La tabla está vacía"));
+            return;
+        }
+        if (Mensajes::Confirmar(QStringLiteral("Está Seguro de eliminar")))
+            tabla->Delete();
+        break;
+    case 8:
+        if (tabla->Editando())
+            tabla->Post();
+        Edicion(b, false);
+        break;
+    case 9:
+        if (tabla->Editando())
+            tabla->Cancel();
+        Edicion(b, false);
+        break;
+    default:
+        break;
+    }
+}

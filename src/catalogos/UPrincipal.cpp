@@ -1,0 +1,207 @@
+#include "catalogos/UPrincipal.h"
+
+#include "app/Arranque.h"
+#include "app/Udm.h"
+#include "catalogos/UAcerca.h"
+#include "catalogos/UBuscarEmp.h"
+#include "plataforma/ControlesDatos.h"
+#include "plataforma/Mensajes.h"
+#include "plataforma/TQuery.h"
+#include "plataforma/TTable.h"
+
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+TFPrincipal* FPrincipal = nullptr;
+
+namespace {
+
+const char* const kEstados[] = {
+    "AGUASCALIENTES", "BAJA CALIFORNIA", "BAJA CALIFORNIA SUR", "CAMPECHE", "COAHUILA",
+    "COLIMA", "CHIAPAS", "CHIHUAHUA", "DISTRITO FEDERAL", "DURANGO", "GUANAJUATO",
+    "GUERRERO", "HIDALGO", "JALISCO", "MÉXICO", "MICHOACÁN", "MORELOS", "NAYARIT",
+    "NUEVO LEÓN", "OAXACA", "PUEBLA", "QUERÉTARO", "QUINTANA ROO", "SAN LUIS POTOSÍ",
+    "SINALOA", "SONORA", "TABASCO", "TAMAULIPAS", "TLAXCALA", "VERACRUZ", "YUCATÁN",
+    "ZACATECAS"};
+
+// A label over its control, as one cell of a row of fields.
+QWidget* Campo(QWidget* padre, const QString& texto, QWidget* control)
+{
+    auto* celda = new QWidget(padre);
+    auto* v = new QVBoxLayout(celda);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(2);
+    auto* etiqueta = new QLabel(texto, celda);
+    etiqueta->setBuddy(control);
+    v->addWidget(etiqueta);
+    v->addWidget(control);
+    return celda;
+}
+
+} // namespace
+
+TFPrincipal::TFPrincipal(QWidget* padre) : QWidget(padre, Qt::Window)
+{
+    setObjectName(QStringLiteral("FPrincipal"));
+    setWindowTitle(QStringLiteral("Identífiquese"));
+    setAttribute(Qt::WA_AlwaysShowToolTips);
+    TEmpleados = new TTable(dm->Conector, QStringLiteral("Empleados"), this);
+    TEmpleados->setObjectName(QStringLiteral("TEmpleados"));
+    DSEmpleados = new TDataSource(this);
+    DSEmpleados->setObjectName(QStringLiteral("DSEmpleados"));
+    DSEmpleados->SetDataSet(TEmpleados);
+    CrearControles();
+    connect(DSEmpleados, &TDataSource::StateChange, this, &TFPrincipal::DSEmpleadosStateChange);
+    // Created at start-up: a store that could not be opened shows its error here.
+    Mensajes::Intentar([this] { TEmpleados->Open(); }, this);
+}
+
+QPushButton* TFPrincipal::BotonInferior(const char* nombre, const QString& texto, int icono)
+{
+    auto* b = new QPushButton(style()->standardIcon(QStyle::StandardPixmap(icono)), texto, this);
+    b->setObjectName(QLatin1String(nombre));
+    b->setMinimumHeight(34);
+    return b;
+}
+
+void TFPrincipal::CrearControles()
+{
+    auto* raiz = new QVBoxLayout(this);
+    auto* arriba = new QHBoxLayout;
+    Navegador = CrearNavegador(this, arriba, true);
+    for (QPushButton* b : Navegador.Todos())
+        connect(b, &QPushButton::clicked, this,
+                [this, b] { NavegadorClick(b->property("Tag").toInt()); });
+    arriba->addStretch();
+    BitBtn3 = BotonInferior("BitBtn3", QStringLiteral("&Buscar..."),
+                            QStyle::SP_FileDialogContentsView);
+    arriba->addWidget(BitBtn3);
+    raiz->addLayout(arriba);
+
+    auto edit = [this](const char* nombre, const QString& campo) {
+        auto* e = new TDBEdit(this);
+        e->setObjectName(QLatin1String(nombre));
+        e->Enlazar(DSEmpleados, campo);
+        return e;
+    };
+    DBEdit1 = edit("DBEdit1", QStringLiteral("Nombres"));
+    DBEdit2 = edit("DBEdit2", QStringLiteral("Apaterno"));
+    DBEdit3 = edit("DBEdit3", QStringLiteral("Amaterno"));
+    DBEdit4 = edit("DBEdit4", QStringLiteral("NumEmp"));
+    DBEdit5 = edit("DBEdit5", QStringLiteral("NSS"));
+    DBEdit6 = edit("DBEdit6", QStringLiteral("Curp"));
+    DBEdit8 = edit("DBEdit8", QStringLiteral("Rfc"));
+    DBEdit7 = edit("DBEdit7", QStringLiteral("Cve_ramo"));
+    DBEdit9 = edit("DBEdit9", QStringLiteral("Cve_Pagaduria"));
+    DBEdit10 = edit("DBEdit10", QStringLiteral("Curp_2"));
+    JvDBDateTimePicker1 = new TDBDateTimePicker(this);
+    JvDBDateTimePicker1->setObjectName(QStringLiteral("JvDBDateTimePicker1"));
+    JvDBDateTimePicker1->Enlazar(DSEmpleados, QStringLiteral("Fecha_nac"));
+
+    JvDBComboBox1 = new TDBComboBox(this);
+    JvDBComboBox1->setObjectName(QStringLiteral("JvDBComboBox1"));
+    QStringList estados, claves;
+    for (int i = 0; i < 32; ++i) {
+        estados << QString::fromUtf8(kEstados[i]);
+        claves << QString::number(i + 1);
+    }
+    JvDBComboBox1->FijarElementos(estados, claves);
+    JvDBComboBox1->Enlazar(DSEmpleados, QStringLiteral("Entidad_Nac"));
+    JvDBComboBox3 = new TDBComboBox(this);
+    JvDBComboBox3->setObjectName(QStringLiteral("JvDBComboBox3"));
+    JvDBComboBox3->FijarElementos({QStringLiteral("Masculino"), QStringLiteral("Femenino")},
+                                  {QStringLiteral("M"), QStringLiteral("F")});
+    JvDBComboBox3->Enlazar(DSEmpleados, QStringLiteral("Sexo"));
+    JvDBComboBox2 = new TDBComboBox(this);
+    JvDBComboBox2->setObjectName(QStringLiteral("JvDBComboBox2"));
+    JvDBComboBox2->FijarElementos({QStringLiteral("Soltero"), QStringLiteral("Casado")},
+                                  {QStringLiteral("0"), QStringLiteral("1")});
+    JvDBComboBox2->Enlazar(DSEmpleados, QStringLiteral("EdoCivil"));
+    DBEdit11 = edit("DBEdit11", QStringLiteral("Domicilio"));
+    DBEdit12 = edit("DBEdit12", QStringLiteral("Colonia"));
+    DBEdit13 = edit("DBEdit13", QStringLiteral("Poblacion"));
+
+    auto fila = [this, raiz](std::initializer_list<std::pair<QString, QWidget*>> celdas) {
+        auto* h = new QHBoxLayout;
+        for (const auto& [texto, control] : celdas)
+            h->addWidget(Campo(this, texto, control), 1);
+        raiz->addLayout(h);
+    };
+    fila({{QStringLiteral("Nombre (s)"), DBEdit1},
+          {QStringLiteral("Apellido Paterno"), DBEdit2},
+          {QStringLiteral("Apellido Materno"), DBEdit3}});
+    fila({{QStringLiteral("Número de Empleado"), DBEdit4},
+          {QStringLiteral("NSS"), DBEdit5},
+          {QStringLiteral("CURP"), DBEdit6},
+          {QStringLiteral("RFC"), DBEdit8},
+          {QStringLiteral("Clave de Ramo"), DBEdit7}});
+    fila({{QStringLiteral("Clave de Pagaduría"), DBEdit9},
+          {QStringLiteral("CURP (Error)"), DBEdit10},
+          {QStringLiteral("Fecha de Nacimiento"), JvDBDateTimePicker1},
+          {QStringLiteral("Entidad de Nacimiento"), JvDBComboBox1},
+          {QStringLiteral("Sexo"), JvDBComboBox3}});
+    fila({{QStringLiteral("Estado Civil"), JvDBComboBox2},
+          {QStringLiteral("Domicilio"), DBEdit11},
+          {QStringLiteral("Colonia"), DBEdit12},
+          {QStringLiteral("Población"), DBEdit13}});
+    raiz->addStretch();
+
+    auto* abajo = new QHBoxLayout;
+    BitBtn2 = BotonInferior("BitBtn2", QStringLiteral("Ap. Voluntarias"), QStyle::SP_FileDialogDetailedView);
+    BitBtn7 = BotonInferior("BitBtn7", QStringLiteral("Pagos Extemporaneos"), QStyle::SP_FileDialogListView);
+    BitBtn5 = BotonInferior("BitBtn5", QStringLiteral("Encabezado"), QStyle::SP_FileDialogInfoView);
+    BitBtn6 = BotonInferior("BitBtn6", QStringLiteral("Usuarios"), QStyle::SP_DirHomeIcon);
+    BitBtn9 = BotonInferior("BitBtn9", QStringLiteral("Bajas"), QStyle::SP_BrowserStop);
+    BitBtn8 = BotonInferior("BitBtn8", QStringLiteral("Importar..."), QStyle::SP_ArrowDown);
+    BitBtn4 = BotonInferior("BitBtn4", QStringLiteral("Acerca de..."), QStyle::SP_MessageBoxInformation);
+    BitBtn1 = BotonInferior("BitBtn1", QStringLiteral("Salir"), QStyle::SP_DialogCloseButton);
+    for (QPushButton* b : {BitBtn2, BitBtn7, BitBtn5, BitBtn6, BitBtn9, BitBtn8, BitBtn4, BitBtn1})
+        abajo->addWidget(b);
+    // Windows not built yet keep their buttons disabled.
+    for (QPushButton* b : {BitBtn2, BitBtn7, BitBtn5, BitBtn6, BitBtn9, BitBtn8})
+        b->setEnabled(false);
+    raiz->addLayout(abajo);
+
+    connect(BitBtn3, &QPushButton::clicked, this, &TFPrincipal::BitBtn3Click);
+    connect(BitBtn4, &QPushButton::clicked, this, &TFPrincipal::BitBtn4Click);
+    connect(BitBtn1, &QPushButton::clicked, this, &TFPrincipal::BitBtn1Click);
+    resize(980, 420);
+}
+
+void TFPrincipal::NavegadorClick(int accion)
+{
+    Mensajes::Intentar([this, accion] { NavegarTabla(accion, TEmpleados, Navegador); }, this);
+}
+
+void TFPrincipal::DSEmpleadosStateChange()
+{
+    if (TEmpleados->State() == EstadoDS::Edicion)
+        NavegadorClick(6);
+}
+
+void TFPrincipal::BitBtn3Click()
+{
+    FBuscarEmp->Limpiar();
+    if (FBuscarEmp->exec() != QDialog::Accepted)
+        return;
+    const QVariant id = FBuscarEmp->IdElegido();
+    if (id.isNull())
+        return;
+    Mensajes::Intentar([this, id] { TEmpleados->Locate(QStringLiteral("IdEmpleado"), id); }, this);
+}
+
+void TFPrincipal::BitBtn4Click() { FAcerca->exec(); }
+
+void TFPrincipal::BitBtn1Click() { close(); }
+
+void TFPrincipal::closeEvent(QCloseEvent* e)
+{
+    // Ends the program without a question; a pending edit is not saved.
+    e->accept();
+    Arranque::Terminar();
+}

@@ -1,0 +1,132 @@
+#include "layout/ULayout.h"
+
+#include "plataforma/ErrorOperacion.h"
+
+#include <charconv>
+#include <cmath>
+#include <string>
+
+namespace
+{
+
+// Characters, not UTF-16 units: a character beyond the BMP is still one byte in the file.
+int Caracteres(const QString& texto)
+{
+    int n = 0;
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        if (texto[i].isHighSurrogate() && i + 1 < texto.size() && texto[i + 1].isLowSurrogate())
+            ++i;
+        ++n;
+    }
+    return n;
+}
+
+QString Izquierda(const QString& t, int ancho, const QString& relleno)
+{
+    const int n = ancho - Caracteres(t);
+    if (n <= 0) return t;
+    return relleno.repeated(n) + t;
+}
+
+QString Derecha(const QString& t, int ancho)
+{
+    const int n = ancho - Caracteres(t);
+    if (n <= 0) return t;
+    return t + QString(n, QLatin1Char(' '));
+}
+
+// Shortest decimal text that reads back as the same double, in fixed notation: the
+// amount as the store meant it, free of binary artefacts and of the locale.
+std::string DecimalExacto(double valor)
+{
+    char buf[512]; // the longest fixed form of a double has under 330 characters
+    const auto r = std::to_chars(buf, buf + sizeof buf, valor, std::chars_format::fixed);
+    if (r.ec != std::errc())
+        throw ErrorOperacion(QStringLiteral("El importe no es un número válido."));
+    return std::string(buf, r.ptr);
+}
+
+// Digits of the integer part and of the fraction, the fraction at least `decimales` long.
+struct Decimal {
+    std::string entero;
+    std::string fraccion;
+};
+
+// Rounds the magnitude to `decimales` places, a half going up (away from zero).
+void Redondear(Decimal& d, size_t decimales)
+{
+    d.fraccion.resize(std::max(d.fraccion.size(), decimales), '0');
+    const bool subir = d.fraccion.size() > decimales && d.fraccion[decimales] >= '5';
+    d.fraccion.resize(decimales);
+    if (!subir) return;
+    std::string digitos = d.entero + d.fraccion;
+    int i = int(digitos.size()) - 1;
+    for (; i >= 0 && digitos[i] == '9'; --i)
+        digitos[i] = '0';
+    if (i < 0)
+        digitos.insert(digitos.begin(), '1');
+    else
+        ++digitos[i];
+    d.entero = digitos.substr(0, digitos.size() - decimales);
+    d.fraccion = digitos.substr(digitos.size() - decimales);
+}
+
+} // namespace
+
+QString RecortarLayout(const QString& texto)
+{
+    qsizetype inicio = 0;
+    qsizetype fin = texto.size();
+    while (inicio < fin && texto[inicio].unicode() <= ' ')
+        ++inicio;
+    while (fin > inicio && texto[fin - 1].unicode() <= ' ')
+        --fin;
+    return texto.mid(inicio, fin - inicio);
+}
+
+QString RellenarIzquierda(const QString& texto, int ancho, const QString& relleno)
+{
+    return Izquierda(texto, ancho, relleno);
+}
+
+QString RellenarIzquierdaT(const QString& texto, int ancho, const QString& relleno)
+{
+    return Izquierda(RecortarLayout(texto), ancho, relleno);
+}
+
+QString RellenarDerecha(const QString& texto, int ancho)
+{
+    return Derecha(texto, ancho);
+}
+
+QString RellenarDerechaT(const QString& texto, int ancho)
+{
+    return Derecha(RecortarLayout(texto), ancho);
+}
+
+QString FechaLayout(const QDate& fecha)
+{
+    if (!fecha.isValid()) return QStringLiteral("18991230");
+    return QStringLiteral("%1%2%3")
+        .arg(fecha.year(), 4, 10, QLatin1Char('0'))
+        .arg(fecha.month(), 2, 10, QLatin1Char('0'))
+        .arg(fecha.day(), 2, 10, QLatin1Char('0'));
+}
+
+QString ImporteLayout(double importe)
+{
+    if (!std::isfinite(importe))
+        throw ErrorOperacion(QStringLiteral("El importe no es un número válido."));
+    std::string texto = DecimalExacto(importe);
+    const bool negativo = !texto.empty() && texto.front() == '-';
+    if (negativo) texto.erase(0, 1);
+    const size_t punto = texto.find('.');
+    Decimal d{texto.substr(0, punto),
+              punto == std::string::npos ? std::string() : texto.substr(punto + 1)};
+    // The store keeps amounts to four decimals: round there first, then to cents.
+    Redondear(d, 4);
+    Redondear(d, 2);
+    const std::string centavos = d.entero + d.fraccion;
+    const bool cero = centavos.find_first_not_of('0') == std::string::npos;
+    return QString::fromLatin1(negativo && !cero ? "-" + centavos : centavos);
+}

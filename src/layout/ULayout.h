@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+// Field encodings of the layout files. Widths count characters; the writer puts one byte
+// per character, so they are also byte widths. The plain fill forms keep the text as it
+// is given (voluntary file); the T forms first trim blanks and control characters from
+// both ends (late-payment, Annex A and terminations files).
+
+// The text with the fill put in front of it up to the width; a longer text comes back whole.
+QString RellenarIzquierda(const QString& texto, int ancho,
+                          const QString& relleno = QStringLiteral("0"));
+QString RellenarIzquierdaT(const QString& texto, int ancho,
+                           const QString& relleno = QStringLiteral("0"));
+
+// The text with blanks after it up to the width; a longer text comes back whole.
+QString RellenarDerecha(const QString& texto, int ancho);
+QString RellenarDerechaT(const QString& texto, int ancho);
+
+// Removes every leading and trailing character whose code is at most that of the blank.
+QString RecortarLayout(const QString& texto);
+
+// Year, month and day as eight digits; a date without a value is the zero date 18991230.
+QString FechaLayout(const QDate& fecha);
+
+// The amount in hundredths as digits, a minus sign kept in front: 1234.5 gives 123450,
+// 0 gives 000, -12.5 gives -1250. Throws ErrorOperacion for an infinite or NaN value.
+QString ImporteLayout(double importe);

@@ -1,0 +1,167 @@
+#include "plataforma/EscritorAnsi.h"
+
+#include "plataforma/ErrorOperacion.h"
+
+#include <QIODevice>
+
+namespace
+{
+
+constexpr char kSinEquivalente = '?';
+
+// Bytes 0x80-0x9F of Windows-1252; 0 where the code page has a hole.
+constexpr char16_t kAlto[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+// Byte of a code point in Windows-1252, or -1 when the code page lacks it. The five
+// holes of the page keep their own control codes, as the Windows conversion does.
+int ByteDirecto(char32_t c)
+{
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return int(c);
+    for (int i = 0; i < 32; ++i)
+        if (kAlto[i] == c) return 0x80 + i;
+    return -1;
+}
+
+// Base letter from the compatibility decomposition (ş gives s, ő gives o). A spacing
+// accent decomposes to a blank plus the mark; that blank says nothing, so it stays "?".
+char Sustituto(char32_t c)
+{
+    const QString solo = QString::fromUcs4(&c, 1);
+    const QString base = solo.normalized(QString::NormalizationForm_KD);
+    if (base.isEmpty() || base == solo) return kSinEquivalente;
+    const char32_t primero = base.at(0).isHighSurrogate() && base.size() > 1
+                                 ? QChar::surrogateToUcs4(base.at(0), base.at(1))
+                                 : base.at(0).unicode();
+    const int b = ByteDirecto(primero);
+    if (b < 0x20 || (b == ' ' && !QChar::isSpace(c))) return kSinEquivalente;
+    return char(b);
+}
+
+// Spanish reason, with the system's own words after it.
+QString Motivo(const QFileDevice& archivo)
+{
+    QString motivo;
+    switch (archivo.error()) {
+    case QFileDevice::OpenError:
+        motivo = QStringLiteral("no se pudo crear");
+        break;
+    case QFileDevice::ResourceError:
+        motivo = QStringLiteral("no hay espacio suficiente");
+        break;
+    case QFileDevice::PermissionsError:
+        motivo = QStringLiteral("permiso denegado");
+        break;
+    default:
+        motivo = QStringLiteral("error de escritura");
+        break;
+    }
+    const QString detalle = archivo.errorString();
+    if (detalle.isEmpty() || detalle == QLatin1String("Unknown error")) return motivo;
+    return motivo + QStringLiteral(" (") + detalle + QLatin1Char(')');
+}
+
+QString NombreDe(QIODevice* destino)
+{
+    if (const auto* archivo = qobject_cast<QFileDevice*>(destino)) return archivo->fileName();
+    return QString();
+}
+
+} // namespace
+
+EscritorAnsi::EscritorAnsi(const QString& ruta) : m_archivo(ruta), m_nombre(ruta)
+{
+    m_destino = &m_archivo;
+    if (!m_archivo.open(QIODevice::WriteOnly | QIODevice::Truncate)) Fallar();
+    m_abiertoAqui = true;
+}
+
+EscritorAnsi::EscritorAnsi(QIODevice* destino) : m_destino(destino), m_nombre(NombreDe(destino))
+{
+    if (!m_destino) throw ErrorOperacion(QStringLiteral("No se indicó el archivo de salida."));
+    if (!m_destino->isOpen()) {
+        if (!m_destino->open(QIODevice::WriteOnly | QIODevice::Truncate)) Fallar();
+        m_abiertoAqui = true;
+    }
+    if (!m_destino->isWritable()) Fallar();
+}
+
+EscritorAnsi::~EscritorAnsi()
+{
+    if (m_abiertoAqui && m_destino->isOpen()) m_destino->close();
+}
+
+void EscritorAnsi::EscribirLinea(QStringView linea)
+{
+    m_linea.clear();
+    Codificar(linea, m_linea);
+    m_linea.append("\r\n", 2);
+    if (m_destino->write(m_linea) != m_linea.size()) Fallar();
+}
+
+void EscritorAnsi::Cerrar()
+{
+    if (!m_destino->isOpen()) return;
+    auto* archivo = qobject_cast<QFileDevice*>(m_destino);
+    if (archivo && !archivo->flush()) Fallar();
+    if (m_abiertoAqui) m_destino->close();
+}
+
+void EscritorAnsi::Fallar() const
+{
+    const auto* archivo = qobject_cast<const QFileDevice*>(m_destino);
+    QString motivo = archivo ? Motivo(*archivo) : m_destino->errorString();
+    if (motivo.isEmpty()) motivo = QStringLiteral("error de escritura");
+    const QString nombre = m_nombre.isEmpty() ? QString() : QLatin1Char(' ') + m_nombre;
+    throw ErrorOperacion(QStringLiteral("No se puede escribir el archivo") + nombre +
+                         QStringLiteral(": ") + motivo);
+}
+
+void EscritorAnsi::EscribirArchivo(const QString& ruta, const QStringList& lineas)
+{
+    EscritorAnsi escritor(ruta);
+    for (const QString& l : lineas)
+        escritor.EscribirLinea(l);
+    escritor.Cerrar();
+}
+
+void EscritorAnsi::EscribirArchivo(QIODevice* destino, const QStringList& lineas)
+{
+    EscritorAnsi escritor(destino);
+    for (const QString& l : lineas)
+        escritor.EscribirLinea(l);
+    escritor.Cerrar();
+}
+
+QByteArray EscritorAnsi::Codificar(QStringView texto)
+{
+    QByteArray bytes;
+    Codificar(texto, bytes);
+    return bytes;
+}
+
+void EscritorAnsi::Codificar(QStringView texto, QByteArray& destino)
+{
+    const qsizetype inicio = destino.size();
+    destino.resize(inicio + texto.size());
+    char* out = destino.data() + inicio;
+    const char16_t* p = texto.utf16();
+    const char16_t* fin = p + texto.size();
+    while (p < fin) {
+        char32_t c = *p++;
+        if (c < 0x80) {
+            *out++ = char(c);
+            continue;
+        }
+        if (QChar::isHighSurrogate(c) && p < fin && QChar::isLowSurrogate(*p))
+            c = QChar::surrogateToUcs4(char16_t(c), *p++);
+        else if (QChar::isSurrogate(c))
+            c = 0xFFFD; // a lone half of a pair: nothing to write but "?"
+        const int b = ByteDirecto(c);
+        *out++ = b >= 0 ? char(b) : Sustituto(c);
+    }
+    destino.resize(out - destino.data());
+}

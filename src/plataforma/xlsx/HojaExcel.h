@@ -1,0 +1,104 @@
+#pragma once
+
+#include <QDate>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct DatosLibro;
+class FlujoZip;
+class LectorXml;
+
+// One sheet read as a table, streamed: its first row that holds anything names the columns,
+// and Siguiente moves through the later rows that hold anything, a row at a time, so memory
+// stays small whatever the sheet's size. Columns are numbered from 0 for column A. A cell
+// reads as text, number, whole number or date; a value that does not convert raises an
+// ErrorOperacion naming the sheet, row and column.
+class HojaExcel {
+public:
+    ~HojaExcel();
+    HojaExcel(const HojaExcel&) = delete;
+    HojaExcel& operator=(const HojaExcel&) = delete;
+
+    const QString& Nombre() const { return m_nombre; }
+    // Columns named by the first row; an empty title reads "F" and the column's number.
+    int Columnas() const { return static_cast<int>(m_titulos.size()); }
+    QStringList NombresColumnas() const { return m_titulos; }
+    // Position of a column by its title, without regard to case or blanks around; -1 if none.
+    int Columna(const QString& nombre) const;
+
+    // Moves to the next data row; false after the last one.
+    bool Siguiente();
+    // Row number in the sheet (1-based) of the current data row.
+    int FilaActual() const { return m_fila; }
+    qint64 FilasLeidas() const { return m_leidas; }
+    // Fraction of the sheet read, and the data rows it probably holds, for progress.
+    double Progreso() const;
+    qint64 FilasEstimadas() const;
+
+    // Cells of the current row. A position past the row's last cell reads as empty.
+    bool Vacia(int columna) const;
+    // Numbers in general form; dates as dd/MM/yyyy.
+    QString Texto(int columna) const;
+    // Empty reads as 0; a text that is no number is an error.
+    double Numero(int columna) const;
+    // The number rounded half away from zero.
+    qint64 Entero(int columna) const;
+    // Date serials, date cells and ISO or dd/mm/yyyy texts; empty reads as 30/12/1899.
+    QDate Fecha(int columna) const;
+
+    // The same by column title; a title the first row does not hold is an error.
+    bool Vacia(const QString& columna) const { return Vacia(PorNombre(columna)); }
+    QString Texto(const QString& columna) const { return Texto(PorNombre(columna)); }
+    double Numero(const QString& columna) const { return Numero(PorNombre(columna)); }
+    qint64 Entero(const QString& columna) const { return Entero(PorNombre(columna)); }
+    QDate Fecha(const QString& columna) const { return Fecha(PorNombre(columna)); }
+
+private:
+    friend class LibroExcel;
+    enum class Tipo : quint8 { Vacia, Numero, Cadena, Compartida, Booleano, Error, FechaIso };
+    struct Celda {
+        Tipo tipo = Tipo::Vacia;
+        bool fecha = false;
+        quint32 inicio = 0; // in the row's text, or the shared string's number
+        quint32 largo = 0;
+    };
+
+    HojaExcel(std::shared_ptr<DatosLibro> datos, QString nombre, const QString& parte);
+
+    bool BuscarDatos();
+    bool LeerFila();
+    bool LeerRow();
+    void LeerCelda(int& columna);
+    void CapturarTexto(std::string& destino);
+    void CapturarEnLinea(std::string& destino);
+    void Guardar(int columna, Tipo tipo, quint32 estilo, size_t inicio, bool conValor);
+    void LeerEncabezado();
+    int PorNombre(const QString& nombre) const;
+    const Celda* En(int columna) const;
+    std::string_view Crudo(const Celda& c) const;
+    QString Cadena(const Celda& c) const;
+    QString Letra(int columna) const;
+    [[noreturn]] void Invalida(const QString& motivo) const;
+    [[noreturn]] void NoConvierte(int columna, const QString& tipo) const;
+
+    std::shared_ptr<DatosLibro> m_datos;
+    QString m_nombre;
+    std::unique_ptr<FlujoZip> m_flujo;
+    std::unique_ptr<LectorXml> m_xml;
+    bool m_terminada = false;
+    QStringList m_titulos;
+    QHash<QString, int> m_indice;
+    int m_filaDimension = 0;
+    int m_filaEncabezado = 0;
+    int m_filaXml = 0;
+    int m_fila = 0;
+    qint64 m_leidas = 0;
+    std::vector<Celda> m_celdas;
+    std::string m_texto;
+    bool m_conValores = false;
+};

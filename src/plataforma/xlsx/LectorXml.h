@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class FlujoZip;
+
+// A small pull parser for the parts that may be large (sheets, shared strings): it keeps
+// only the current token in memory. Names come without their namespace prefix, so
+// transitional, Strict and prefixed files read alike. A DOCTYPE is refused; entities are
+// the five predefined ones and character references.
+class LectorXml {
+public:
+    enum class Evento { Inicio, Fin, Texto, FinDocumento };
+
+    explicit LectorXml(FlujoZip& flujo);
+
+    // Every view below stays valid only until the next call to Siguiente.
+    Evento Siguiente();
+    std::string_view Nombre() const { return m_nombre; }
+    // Raw value (entities not decoded) of the attribute with that local name; empty if absent.
+    std::string_view Atributo(std::string_view local) const;
+    bool TieneAtributo(std::string_view local) const;
+    // Appends the current text, or a raw attribute value, with entities decoded.
+    void AnexarTexto(std::string& destino) const;
+    void Decodificar(std::string_view crudo, std::string& destino) const;
+    std::string_view TextoCrudo() const { return m_texto; }
+    int Profundidad() const { return m_profundidad; }
+    // Skips the rest of the element just opened.
+    void SaltarElemento();
+    // Fraction of the part read so far, from the size the archive declares.
+    double Progreso() const;
+
+    [[noreturn]] void Error(const QString& motivo) const;
+
+private:
+    enum class Paso { Listo, Incompleto, Omitido };
+    struct Par {
+        std::string_view nombre;
+        std::string_view valor;
+    };
+
+    Paso Escanear(Evento& evento);
+    Paso EscanearTexto(Evento& evento);
+    Paso EscanearFin(Evento& evento);
+    Paso EscanearEspecial(Evento& evento);
+    Paso EscanearInicio(Evento& evento);
+    Paso Buscar(std::string_view fin, size_t desde, size_t& donde) const;
+    bool Recargar();
+    void RevisarInicio();
+    void AnexarEntidad(std::string_view entidad, std::string& destino) const;
+
+    FlujoZip& m_flujo;
+    std::unique_ptr<char[]> m_buf;
+    size_t m_capacidad = 0;
+    size_t m_pos = 0;
+    size_t m_fin = 0;
+    bool m_eof = false;
+    bool m_finPendiente = false;
+    bool m_cdata = false;
+    int m_profundidad = 0;
+    std::string_view m_nombre;
+    std::string_view m_texto;
+    std::vector<Par> m_atributos;
+};

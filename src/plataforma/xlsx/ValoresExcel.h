@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QTime>
+#include <string_view>
+
+// Conversions of cell values as a spreadsheet driver makes them. Nothing here depends on
+// the machine's locale.
+namespace ValoresExcel {
+
+// General form: at most 15 significant digits, no trailing zeros (61, 1234.5, 0.07, 1E+20).
+QString TextoGeneral(double valor);
+
+// A number as a cell stores it: plain decimal or exponent form, blanks around allowed.
+bool NumeroXml(std::string_view texto, double& valor);
+
+// A number typed as text: optional sign and "$", thousands commas in groups of three.
+bool NumeroTexto(const QString& texto, double& valor);
+
+// Serial day number to date (and time of day); false outside the calendar Excel knows.
+bool FechaDeSerie(double serie, bool sistema1904, QDate& fecha, QTime* hora = nullptr);
+double SerieDeFecha(const QDate& fecha, const QTime& hora, bool sistema1904);
+
+// ISO 8601 text (as t="d" cells carry it) or day/month/year.
+bool FechaTexto(const QString& texto, QDate& fecha, QTime* hora = nullptr);
+// dd/MM/yyyy, with the time when there is one; the time alone for a time-only value.
+QString TextoFecha(const QDate& fecha, const QTime& hora, bool soloHora);
+
+// Undoes the _xHHHH_ escapes Office writes for characters XML cannot carry.
+QString QuitarEscapes(const QString& texto);
+
+// Whether a number format shows dates or times: the built-in ids, or a code whose first
+// section holds a date or time letter outside quotes and brackets.
+bool EsFormatoFecha(int id, const QString& codigo);
+bool EsFormatoFechaIncorporado(int id);
+
+} // namespace ValoresExcel

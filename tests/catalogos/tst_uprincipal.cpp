@@ -1,0 +1,413 @@
+#include "AlmacenPrueba.h"
+
+#include "app/Arranque.h"
+#include "app/Claves.h"
+#include "app/Uconexion.h"
+#include "app/Udm.h"
+#include "app/Ulogin.h"
+#include "catalogos/UAcerca.h"
+#include "catalogos/UBuscarEmp.h"
+#include "catalogos/UPrincipal.h"
+#include "plataforma/ControlesDatos.h"
+#include "plataforma/Dialogos.h"
+#include "plataforma/Mensajes.h"
+#include "plataforma/TDBGrid.h"
+#include "plataforma/TQuery.h"
+#include "plataforma/TTable.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+#include <memory>
+
+// Sign-in, the employee catalogue with its navigator, the employee search and the About box,
+// on the real windows.
+class TstUPrincipal : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<AlmacenPrueba> m_base;
+
+    void Iniciar(bool conBase = true)
+    {
+        Mensajes::ModoPrueba(true);
+        Dialogos::ModoPrueba(true);
+        Arranque::ModoPrueba(true);
+        Arranque::ReiniciarTerminacion();
+        m_base = std::make_unique<AlmacenPrueba>();
+        FijarCarpetaPrograma(conBase ? m_base->Carpeta() : m_base->Carpeta() + "/no-existe");
+        Arranque::CrearVentanas();
+    }
+
+    void AgregarUsuario(const QString& nombre, const QString& clave)
+    {
+        m_base->Ejecutar("INSERT INTO Usuarios (Usuario, pass) VALUES (?, ?)",
+                         {nombre, Claves::Cifrar(clave)});
+    }
+
+    // The windows are created after the users exist, as at a real start-up.
+    void IniciarConUsuarios(const QList<QPair<QString, QString>>& usuarios)
+    {
+        Mensajes::ModoPrueba(true);
+        Dialogos::ModoPrueba(true);
+        Arranque::ModoPrueba(true);
+        Arranque::ReiniciarTerminacion();
+        m_base = std::make_unique<AlmacenPrueba>();
+        for (const auto& [n, c] : usuarios)
+            AgregarUsuario(n, c);
+        FijarCarpetaPrograma(m_base->Carpeta());
+        Arranque::CrearVentanas();
+    }
+
+    void Entrar(const QString& nombre, const QString& clave)
+    {
+        Form1->DBLookupComboBox1->setCurrentIndex(Form1->DBLookupComboBox1->findText(nombre));
+        Form1->Password->setText(clave);
+        QTest::mouseClick(Form1->BitBtn1, Qt::LeftButton);
+    }
+
+    void Pulsar(QPushButton* b)
+    {
+        QVERIFY2(b->isEnabled(), qPrintable(b->objectName() + " deshabilitado"));
+        QTest::mouseClick(b, Qt::LeftButton);
+    }
+
+    QString Estado() const
+    {
+        QString s;
+        for (QPushButton* b : FPrincipal->Navegador.Todos())
+            s += b->isEnabled() ? QLatin1Char('1') : QLatin1Char('0');
+        return s;
+    }
+
+private Q_SLOTS:
+    void cleanup()
+    {
+        Arranque::DestruirVentanas();
+        m_base.reset();
+        FijarCarpetaPrograma(QString());
+    }
+
+    void ingreso_data()
+    {
+        QTest::addColumn<QString>("nombre");
+        QTest::addColumn<QString>("clave");
+        QTest::addColumn<bool>("entra");
+        QTest::newRow("correcta") << "ana" << "s3creta" << true;
+        QTest::newRow("incorrecta") << "ana" << "otra" << false;
+        QTest::newRow("sin nombre") << "" << "s3creta" << false;
+        QTest::newRow("homonimo con su clave") << "luis" << "segunda" << true;
+        QTest::newRow("homonimo primera clave") << "luis" << "primera" << true;
+        QTest::newRow("vacia con hash vacio") << "vacio" << "" << true;
+        QTest::newRow("vacia sin hash vacio") << "ana" << "" << false;
+    }
+
+    void ingreso()
+    {
+        QFETCH(QString, nombre);
+        QFETCH(QString, clave);
+        QFETCH(bool, entra);
+        IniciarConUsuarios({{"ana", "s3creta"}, {"luis", "primera"}, {"luis", "segunda"},
+                            {"vacio", ""}});
+        Form1->show();
+        Entrar(nombre, clave);
+        QCOMPARE(FPrincipal->isVisible(), entra);
+        QCOMPARE(Form1->isVisible(), !entra);
+        if (entra) {
+            QVERIFY(Mensajes::Historial().isEmpty());
+            QCOMPARE(FPrincipal->windowTitle(),
+                     QString("Bienvenido al sistema de administración de datos de Valtiner"));
+        } else {
+            QCOMPARE(Mensajes::Historial().size(), 1);
+            QCOMPARE(Mensajes::Historial().first().icono, Mensajes::Error);
+            QCOMPARE(Mensajes::Ultimo(), QString("Acceso Denegado"));
+            // Left in place for another try.
+            QCOMPARE(Form1->Password->text(), clave);
+        }
+    }
+
+    void sinBaseDeDatos()
+    {
+        Iniciar(false);
+        QCOMPARE(Mensajes::Historial().first().texto, QString("Error de conexión con la BD"));
+        QCOMPARE(Form1->DBLookupComboBox1->count(), 0);
+        Form1->Password->setText("x");
+        QTest::mouseClick(Form1->BitBtn1, Qt::LeftButton);
+        QCOMPARE(Mensajes::Ultimo(), QString("Acceso Denegado"));
+    }
+
+    void cancelarYCerrar()
+    {
+        IniciarConUsuarios({{"ana", "x"}});
+        Form1->show();
+        // The close box asks first; No keeps the window.
+        Mensajes::FijarSiguienteRespuesta(Mensajes::No);
+        Form1->close();
+        QCOMPARE(Mensajes::Ultimo(), QString("¿Desea Abandonar la aplicación?"));
+        QVERIFY(Form1->isVisible());
+        QVERIFY(!Arranque::Terminando());
+        Mensajes::FijarSiguienteRespuesta(Mensajes::Si);
+        Form1->close();
+        QVERIFY(Arranque::Terminando());
+
+        Arranque::ModoPrueba(true);
+        Arranque::ReiniciarTerminacion();
+        Mensajes::LimpiarHistorial();
+        QTest::mouseClick(Form1->BitBtn2, Qt::LeftButton);
+        QVERIFY(Arranque::Terminando());
+        QVERIFY(Mensajes::Historial().isEmpty());
+    }
+
+    void cerrarHubSinPregunta()
+    {
+        IniciarConUsuarios({{"ana", "x"}});
+        m_base->AgregarEmpleado("0000000001", "CURP1");
+        Form1->show();
+        Entrar("ana", "x");
+        QTest::keyClicks(FPrincipal->DBEdit1, "cambio");
+        QTest::mouseClick(FPrincipal->BitBtn1, Qt::LeftButton);
+        QVERIFY(Arranque::Terminando());
+        QVERIFY(Mensajes::Historial().isEmpty());
+        QVERIFY(m_base->Valor("SELECT Nombres FROM Empleados").isNull());
+    }
+
+    // Each case starts from a fresh window on a table of 'filas' rows, presses buttons
+    // (action numbers) and checks the buttons and the record number.
+    void navegador_data()
+    {
+        QTest::addColumn<int>("filas");
+        QTest::addColumn<QList<int>>("acciones");
+        QTest::addColumn<QString>("botones");
+        QTest::addColumn<int>("recno");
+        QTest::newRow("al abrir") << 3 << QList<int>{} << "001111100" << 1;
+        QTest::newRow("un registro, siguiente") << 1 << QList<int>{3} << "110011100" << 1;
+        QTest::newRow("siguiente en medio") << 3 << QList<int>{3} << "111111100" << 2;
+        QTest::newRow("ultimo") << 3 << QList<int>{4} << "110011100" << 3;
+        QTest::newRow("atras al primero sigue habilitado") << 3 << QList<int>{3, 2} << "111111100" << 1;
+        QTest::newRow("atras en el primero") << 3 << QList<int>{3, 2, 2} << "001111100" << 1;
+        QTest::newRow("primero") << 3 << QList<int>{4, 1} << "001111100" << 1;
+        QTest::newRow("nuevo") << 3 << QList<int>{5} << "001100011" << 1;
+        QTest::newRow("nuevo y siguiente descarta") << 3 << QList<int>{5, 3} << "111111100" << 2;
+        QTest::newRow("editar y cancelar") << 3 << QList<int>{6, 9} << "001111100" << 1;
+        // 108: the save action run while its button is disabled.
+        QTest::newRow("guardar sin editar") << 3 << QList<int>{108} << "001111100" << 1;
+    }
+
+    void navegador()
+    {
+        QFETCH(int, filas);
+        QFETCH(QList<int>, acciones);
+        QFETCH(QString, botones);
+        QFETCH(int, recno);
+        Iniciar();
+        for (int i = 0; i < filas; ++i)
+            m_base->AgregarEmpleado(QString("%1").arg(i + 1, 10, 10, QChar('0')), "C" + QString::number(i));
+        FPrincipal->TEmpleados->Refresh();
+        for (int a : acciones) {
+            if (a > 100)
+                FPrincipal->NavegadorClick(a - 100);
+            else
+                Pulsar(FPrincipal->Navegador.Todos()[a - 1]);
+        }
+        QCOMPARE(Estado(), botones);
+        QCOMPARE(FPrincipal->TEmpleados->RecNo(), recno);
+        QCOMPARE(m_base->Valor("SELECT count(*) FROM Empleados").toInt(), filas);
+    }
+
+    void nuevoGuardaYEscribirEdita()
+    {
+        Iniciar();
+        m_base->AgregarEmpleado("0000000001", "CURP1", {}, "ANA");
+        FPrincipal->TEmpleados->Refresh();
+        Pulsar(FPrincipal->Navegador.BtnNuevo);
+        QTest::keyClicks(FPrincipal->DBEdit1, "NUEVO");
+        QTest::keyClicks(FPrincipal->DBEdit4, "0000000002");
+        Pulsar(FPrincipal->Navegador.BtnGuardar);
+        QCOMPARE(Estado().mid(4), QString("11100"));
+        QCOMPARE(m_base->Valor("SELECT Nombres FROM Empleados WHERE NumEmp='0000000002'").toString(),
+                 QString("NUEVO"));
+        // Typing while browsing starts editing and shows the edit buttons.
+        FPrincipal->TEmpleados->First();
+        QTest::keyClicks(FPrincipal->DBEdit2, "X");
+        QCOMPARE(FPrincipal->TEmpleados->State(), EstadoDS::Edicion);
+        QCOMPARE(Estado().mid(4), QString("00011"));
+        Pulsar(FPrincipal->Navegador.BtnCancelar);
+        QVERIFY(m_base->Valor("SELECT Apaterno FROM Empleados WHERE NumEmp='0000000001'").isNull());
+    }
+
+    void eliminar()
+    {
+        Iniciar();
+        // Empty table: message and the button disabled until the next save or cancel.
+        Pulsar(FPrincipal->Navegador.BtnEliminar);
+        QCOMPARE(Mensajes::Ultimo(), QString("La tabla está vacía"));
+        QCOMPARE(Mensajes::Historial().last().icono, Mensajes::Error);
+        QVERIFY(!FPrincipal->Navegador.BtnEliminar->isEnabled());
+        Pulsar(FPrincipal->Navegador.BtnNuevo);
+        Pulsar(FPrincipal->Navegador.BtnCancelar);
+        QVERIFY(FPrincipal->Navegador.BtnEliminar->isEnabled());
+
+        m_base->AgregarEmpleado("0000000001", "CURP1");
+        m_base->AgregarEmpleado("0000000002", "CURP2");
+        FPrincipal->TEmpleados->Refresh();
+        Mensajes::FijarSiguienteRespuesta(Mensajes::No);
+        Pulsar(FPrincipal->Navegador.BtnEliminar);
+        QCOMPARE(Mensajes::Ultimo(), QString("Está Seguro de eliminar"));
+        QCOMPARE(m_base->Valor("SELECT count(*) FROM Empleados").toInt(), 2);
+        Mensajes::FijarSiguienteRespuesta(Mensajes::Si);
+        Pulsar(FPrincipal->Navegador.BtnEliminar);
+        QCOMPARE(m_base->Valor("SELECT group_concat(NumEmp) FROM Empleados").toString(),
+                 QString("0000000002"));
+        QCOMPARE(FPrincipal->DBEdit4->text(), QString("0000000002"));
+    }
+
+    void listasDeValores()
+    {
+        Iniciar();
+        const qlonglong id = m_base->AgregarEmpleado("0000000001", "CURP1");
+        m_base->Ejecutar("UPDATE Empleados SET Entidad_Nac = 19, Sexo = 'M', EdoCivil = 0");
+        FPrincipal->TEmpleados->Refresh();
+        QCOMPARE(FPrincipal->JvDBComboBox1->currentText(), QString("NUEVO LEÓN"));
+        QCOMPARE(FPrincipal->JvDBComboBox3->currentText(), QString("Masculino"));
+        QCOMPARE(FPrincipal->JvDBComboBox2->currentText(), QString("Soltero"));
+        auto elegir = [](QComboBox* c, const QString& texto) {
+            const int i = c->findText(texto);
+            QVERIFY(i >= 0);
+            c->setCurrentIndex(i);
+            Q_EMIT c->activated(i);
+        };
+        elegir(FPrincipal->JvDBComboBox1, "DISTRITO FEDERAL");
+        elegir(FPrincipal->JvDBComboBox2, "Casado");
+        elegir(FPrincipal->JvDBComboBox3, "Femenino");
+        Pulsar(FPrincipal->Navegador.BtnGuardar);
+        QCOMPARE(m_base->Valor("SELECT Entidad_Nac FROM Empleados WHERE IdEmpleado=?", {id}).toInt(), 9);
+        QCOMPARE(m_base->Valor("SELECT EdoCivil FROM Empleados WHERE IdEmpleado=?", {id}).toInt(), 1);
+        QCOMPARE(m_base->Valor("SELECT Sexo FROM Empleados WHERE IdEmpleado=?", {id}).toString(), QString("F"));
+        QCOMPARE(FPrincipal->JvDBComboBox1->count(), 32);
+    }
+
+    void busqueda_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QStringList>("numeros");
+        QTest::newRow("vacio lista todos") << "" << QStringList{"0000000101", "0000000102", "0000000103", "0000000104"};
+        QTest::newRow("apellido en medio") << "PÉREZ" << QStringList{"0000000101"};
+        QTest::newRow("minusculas") << "soto r" << QStringList{"0000000102"};
+        QTest::newRow("nombre completo") << "ANA PÉREZ" << QStringList{"0000000101"};
+        QTest::newRow("digitos en numero y nombre") << "102" << QStringList{"0000000102", "0000000103"};
+        QTest::newRow("comilla") << "O'Neil" << QStringList{"0000000104"};
+        QTest::newRow("porcentaje literal") << "%" << QStringList{};
+        QTest::newRow("sin coincidencia") << "zzz" << QStringList{};
+    }
+
+    void busqueda()
+    {
+        QFETCH(QString, texto);
+        QFETCH(QStringList, numeros);
+        Iniciar();
+        m_base->AgregarEmpleado("0000000101", "C1", {}, "  ANA ", "PÉREZ", "LUNA");
+        m_base->AgregarEmpleado("0000000102", "C2", {}, "LUIS", "SOTO", "RUIZ");
+        m_base->AgregarEmpleado("0000000103", "C3", {}, "PLAZA 102", "MORA", "DIAZ");
+        m_base->AgregarEmpleado("0000000104", "C4", {}, "SEAN", "O'Neil", "");
+        FBuscarEmp->Limpiar();
+        for (QChar c : texto)
+            FBuscarEmp->txtBus->insert(c);
+        QStringList hallados;
+        TQuery* q = FBuscarEmp->QBuscar;
+        for (int i = 0; i < q->RecordCount(); ++i)
+            hallados << q->ValorEn(i, q->IndiceCampo("NumEmp")).toString();
+        QCOMPARE(hallados, numeros);
+        QCOMPARE(FBuscarEmp->JvDBGrid1->model()->rowCount(), numeros.size());
+        QVERIFY(Mensajes::Historial().isEmpty());
+    }
+
+    void buscarMueveOCerrarDeja()
+    {
+        Iniciar();
+        m_base->AgregarEmpleado("0000000001", "C1", {}, "ANA", "UNO", "X");
+        m_base->AgregarEmpleado("0000000002", "C2", {}, "BETO", "DOS", "X");
+        m_base->AgregarEmpleado("0000000003", "C3", {}, "CARLA", "TRES", "X");
+        FPrincipal->TEmpleados->Refresh();
+        bool corrio = false;
+        QTimer::singleShot(0, this, [&] {
+            QTest::keyClicks(FBuscarEmp->txtBus, "carla");
+            QTest::mouseClick(FBuscarEmp->BitBtn2, Qt::LeftButton);
+            corrio = true;
+        });
+        QTest::mouseClick(FPrincipal->BitBtn3, Qt::LeftButton);
+        QVERIFY(corrio);
+        QCOMPARE(FPrincipal->TEmpleados->RecNo(), 1);
+        QVERIFY(FBuscarEmp->txtBus->text().isEmpty() == false);
+
+        corrio = false;
+        QTimer::singleShot(0, this, [&] {
+            // The search box was emptied: every employee is listed again.
+            QCOMPARE(FBuscarEmp->txtBus->text(), QString());
+            QCOMPARE(FBuscarEmp->QBuscar->RecordCount(), 3);
+            QTest::keyClicks(FBuscarEmp->txtBus, "tres");
+            QTest::mouseClick(FBuscarEmp->BitBtn1, Qt::LeftButton);
+            corrio = true;
+        });
+        QTest::mouseClick(FPrincipal->BitBtn3, Qt::LeftButton);
+        QVERIFY(corrio);
+        QCOMPARE(FPrincipal->TEmpleados->RecNo(), 3);
+        QCOMPARE(FPrincipal->DBEdit1->text(), QString("CARLA"));
+    }
+
+    void textos()
+    {
+        Iniciar();
+        QCOMPARE(Form1->windowTitle(), QString("Bienvenido, identifíquese"));
+        QCOMPARE(Form1->Label1->text(), QString("Usuario:"));
+        QCOMPARE(Form1->Label2->text(), QString("Contraseña:"));
+        QCOMPARE(Form1->BitBtn1->text(), QString("Aceptar"));
+        QVERIFY(Form1->BitBtn1->isDefault());
+        QCOMPARE(Form1->BitBtn2->text(), QString("Cancelar"));
+        QCOMPARE(Form1->Password->echoMode(), QLineEdit::Password);
+        QCOMPARE(FPrincipal->windowTitle(), QString("Identífiquese"));
+        const QStringList navegador{"&Primero", "&Atrás", "Siguiente", "Ú&ltimo", "&Nuevo",
+                                    "Editar", "Eliminar", "Guardar", "Cancelar"};
+        const QStringList ayudas{"Primer Registro (Alt + P)", "Resgitro Anterior (Alt + a)",
+                                 "Siguiente Registro (Alt+ S)", "Último registro (Alt + l)",
+                                 "", "", "", "", ""};
+        for (int i = 0; i < 9; ++i) {
+            QCOMPARE(FPrincipal->Navegador.Todos()[i]->text(), navegador[i]);
+            QCOMPARE(FPrincipal->Navegador.Todos()[i]->toolTip(), ayudas[i]);
+        }
+        const QList<QPair<const char*, QString>> botones{
+            {"BitBtn3", "&Buscar..."}, {"BitBtn2", "Ap. Voluntarias"},
+            {"BitBtn7", "Pagos Extemporaneos"}, {"BitBtn5", "Encabezado"},
+            {"BitBtn6", "Usuarios"}, {"BitBtn9", "Bajas"}, {"BitBtn8", "Importar..."},
+            {"BitBtn4", "Acerca de..."}, {"BitBtn1", "Salir"}};
+        for (const auto& [nombre, texto] : botones) {
+            auto* b = FPrincipal->findChild<QPushButton*>(nombre);
+            QVERIFY2(b, nombre);
+            QCOMPARE(b->text(), texto);
+        }
+        QStringList etiquetas;
+        for (QLabel* l : FPrincipal->findChildren<QLabel*>())
+            etiquetas << l->text();
+        for (const char* e : {"Nombre (s)", "Apellido Paterno", "Apellido Materno",
+                              "Número de Empleado", "NSS", "CURP", "RFC", "Clave de Ramo",
+                              "Clave de Pagaduría", "CURP (Error)", "Fecha de Nacimiento",
+                              "Entidad de Nacimiento", "Sexo", "Estado Civil", "Domicilio",
+                              "Colonia", "Población"})
+            QVERIFY2(etiquetas.contains(QString::fromUtf8(e)), e);
+        QCOMPARE(FBuscarEmp->windowTitle(), QString("Buscar Empleado"));
+        QCOMPARE(FBuscarEmp->Label1->text(), QString("Buscar:"));
+        QCOMPARE(FBuscarEmp->BitBtn1->text(), QString("Aceptar"));
+        QCOMPARE(FBuscarEmp->BitBtn2->text(), QString("Cerrar"));
+        FBuscarEmp->Limpiar();
+        QStringList titulos;
+        for (int i = 0; i < 4; ++i)
+            titulos << FBuscarEmp->JvDBGrid1->model()->headerData(i, Qt::Horizontal).toString();
+        QCOMPARE(titulos, (QStringList{"# Empleado", "Nombre", "Curp", "IdEmpleado"}));
+        QCOMPARE(FAcerca->windowTitle(), QString("Acerca de..."));
+        QCOMPARE(FAcerca->BitBtn1->text(), QString("Aceptar"));
+    }
+};
+
+QTEST_MAIN(TstUPrincipal)
+#include "tst_uprincipal.moc"
