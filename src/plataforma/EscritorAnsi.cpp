@@ -9,15 +9,15 @@ namespace
 
 constexpr char kSinEquivalente = '?';
 
-// Bytes 0x80-0x9F of Windows-1252; 0 where the code page has a hole.
+// Code points of the bytes 0x80-0x9F of Windows-1252. The five holes of the page keep
+// their own control codes, as the Windows conversion does.
 constexpr char16_t kAlto[32] = {
     0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
-// Byte of a code point in Windows-1252, or -1 when the code page lacks it. The five
-// holes of the page keep their own control codes, as the Windows conversion does.
+// Byte of a code point in Windows-1252, or -1 when the code page lacks it.
 int ByteDirecto(char32_t c)
 {
     if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return int(c);
@@ -68,6 +68,14 @@ QString NombreDe(QIODevice* destino)
 {
     if (const auto* archivo = qobject_cast<QFileDevice*>(destino)) return archivo->fileName();
     return QString();
+}
+
+template <typename Destino> void EscribirTodo(Destino destino, const QStringList& lineas)
+{
+    EscritorAnsi escritor(destino);
+    for (const QString& l : lineas)
+        escritor.EscribirLinea(l);
+    escritor.Cerrar();
 }
 
 } // namespace
@@ -122,18 +130,12 @@ void EscritorAnsi::Fallar() const
 
 void EscritorAnsi::EscribirArchivo(const QString& ruta, const QStringList& lineas)
 {
-    EscritorAnsi escritor(ruta);
-    for (const QString& l : lineas)
-        escritor.EscribirLinea(l);
-    escritor.Cerrar();
+    EscribirTodo(ruta, lineas);
 }
 
 void EscritorAnsi::EscribirArchivo(QIODevice* destino, const QStringList& lineas)
 {
-    EscritorAnsi escritor(destino);
-    for (const QString& l : lineas)
-        escritor.EscribirLinea(l);
-    escritor.Cerrar();
+    EscribirTodo(destino, lineas);
 }
 
 QByteArray EscritorAnsi::Codificar(QStringView texto)
