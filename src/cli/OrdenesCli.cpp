@@ -4,8 +4,10 @@
 #include "app/Claves.h"
 #include "app/DatosDemo.h"
 #include "app/Uconexion.h"
+#include "cli/OrdenesVoluntarias.h"
 #include "plataforma/ErrorOperacion.h"
 #include "plataforma/TConexion.h"
+#include "plataforma/xlsx/LibroExcel.h"
 
 #include <QFileInfo>
 
@@ -45,6 +47,24 @@ int Argumentos::Entero(const QString& opcion, int minimo, int maximo) const
         throw ErrorUso{QStringLiteral("Valor no válido para ") + opcion + QStringLiteral(": ") +
                        Valor(opcion)};
     return n;
+}
+
+QDate Argumentos::Fecha(const QString& opcion) const
+{
+    const QString texto = Requerido(opcion);
+    const QDate fecha = QDate::fromString(texto, QStringLiteral("yyyy-MM-dd"));
+    if (!fecha.isValid())
+        throw ErrorUso{QStringLiteral("Fecha no válida para ") + opcion + QStringLiteral(": ") +
+                       texto + QStringLiteral(" (se espera AAAA-MM-DD)")};
+    return fecha;
+}
+
+QString HojaPorOmision(const LibroExcel& libro)
+{
+    const QStringList hojas = libro.Hojas();
+    if (hojas.isEmpty())
+        throw ErrorOperacion(QStringLiteral("El libro no tiene hojas."));
+    return hojas.first();
 }
 
 QString Argumentos::Posicional(int i, const QString& nombre) const
@@ -148,6 +168,20 @@ void Periodo(ContextoCli& ctx, const QStringList& args)
     ctx.salida << base.Valor(QStringLiteral("SELECT last_insert_rowid()")).toLongLong() << '\n';
 }
 
+// "importar X ..." and the like: the first argument picks the routine.
+OrdenCli PorTipo(const QString& orden, QMap<QString, OrdenCli> tipos)
+{
+    return [orden, tipos](ContextoCli& ctx, const QStringList& args) {
+        if (args.isEmpty())
+            throw ErrorUso{QStringLiteral("Falta el tipo de ") + orden};
+        const auto it = tipos.constFind(args.first());
+        if (it == tipos.constEnd())
+            throw ErrorUso{QStringLiteral("Tipo desconocido para ") + orden + QStringLiteral(": ") +
+                           args.first()};
+        it.value()(ctx, args.mid(1));
+    };
+}
+
 } // namespace
 
 QMap<QString, OrdenCli>& OrdenesCli()
@@ -156,6 +190,10 @@ QMap<QString, OrdenCli>& OrdenesCli()
         {QStringLiteral("crear-base"), CrearBase},
         {QStringLiteral("usuario"), Usuario},
         {QStringLiteral("periodo"), Periodo},
+        {QStringLiteral("importar"),
+         PorTipo(QStringLiteral("importar"), {{QStringLiteral("voluntarias"), ImportarVoluntarias}})},
+        {QStringLiteral("exportar"),
+         PorTipo(QStringLiteral("exportar"), {{QStringLiteral("voluntarias"), ExportarVoluntarias}})},
     };
     return ordenes;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -24,6 +25,8 @@ public:
     int Entero(const QString& opcion, int minimo, int maximo) const;
     const QStringList& Posicionales() const { return m_posicionales; }
     QString Posicional(int i, const QString& nombre) const;
+    // AAAA-MM-DD; anything else is wrong usage.
+    QDate Fecha(const QString& opcion) const;
     void MaximoPosicionales(int n) const;
 
 private:
@@ -49,6 +52,10 @@ private:
 };
 
 using OrdenCli = std::function<void(ContextoCli&, const QStringList&)>;
+
+class LibroExcel;
+// The first sheet of a workbook, the one an import reads when none is named.
+QString HojaPorOmision(const LibroExcel& libro);
 
 // Orders by name; later subsystems add theirs here.
 QMap<QString, OrdenCli>& OrdenesCli();

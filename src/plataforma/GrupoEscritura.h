@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QElapsedTimer>
+
+class TConexion;
+
+// Commits a bulk load in short groups (a few hundred rows or 100 ms of work), and commits
+// what was built before a failure, so a stopped load keeps exactly the rows before the stop.
+class GrupoEscritura {
+public:
+    explicit GrupoEscritura(TConexion& conexion);
+    ~GrupoEscritura(); // commits what is pending, also when unwinding from an error
+    // Counts one row written; commits when the group is full.
+    void Fila();
+    void Terminar();
+
+private:
+    TConexion& m_conexion;
+    QElapsedTimer m_reloj;
+    int m_filas = 0;
+    bool m_propio = false;
+};

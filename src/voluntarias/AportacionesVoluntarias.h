@@ -1,0 +1,44 @@
+#pragma once
+
+#include "plataforma/Progreso.h"
+
+#include <QDate>
+#include <QString>
+#include <functional>
+
+class EscritorAnsi;
+class HojaExcel;
+class TConexion;
+class TDataSet;
+
+// The voluntary contributions of one period: loading them from a sheet, writing their
+// layout file, deleting them. Shared by the window and the command-line tool.
+class AportacionesVoluntarias {
+public:
+    static const QString kSinPeriodo;
+    static const QString kSinRegistros;
+
+    // Throws ErrorOperacion when no period has that identifier.
+    static void VerificarPeriodo(TConexion& base, qint64 idBimestre);
+
+    // Loads the rows of the sheet with a positive amount whose CURP names an employee;
+    // every other CURP goes to faltante as "CURP Faltante". Rows are saved as the load goes:
+    // a failure keeps the rows before it.
+    static void Importar(TConexion& base, qint64 idBimestre, HojaExcel& hoja,
+                         const std::function<void(const QString&)>& faltante,
+                         const AvisoProgreso& progreso = {});
+
+    static qint64 ContarRegistros(TConexion& base, qint64 idBimestre);
+    // Header record of the period's file; builds only.
+    static QString Encabezado(TDataSet& encabezado, qint64 idBimestre, qint64 registros,
+                              const QDate& fecha);
+    // Writes the header and one detail record per row of the period, in the rows' order.
+    static void Escribir(TConexion& base, qint64 idBimestre, const QString& encabezado,
+                         EscritorAnsi& salida, const AvisoProgreso& progreso = {});
+    // One detail record from the employee's values and the row's amount.
+    static QString Registro(const QString& rfc, const QString& curp, const QString& nss,
+                            const QString& apaterno, const QString& amaterno,
+                            const QString& nombres, const QString& cveRamo, double ahorro);
+
+    static void Eliminar(TConexion& base, qint64 idBimestre);
+};
