@@ -10,7 +10,8 @@ struct ArchivoZip::Fuente {
     zip_error_t error;
 };
 
-namespace {
+namespace
+{
 zip_int64_t Fallo(zip_error_t* error, int codigo)
 {
     zip_error_set(error, codigo, 0);
@@ -20,8 +21,7 @@ zip_int64_t Fallo(zip_error_t* error, int codigo)
 zip_int64_t Estado(QIODevice* d, void* datos, zip_uint64_t largo, zip_error_t* error)
 {
     auto* st = ZIP_SOURCE_GET_ARGS(zip_stat_t, datos, largo, error);
-    if (!st)
-        return -1;
+    if (!st) return -1;
     zip_stat_init(st);
     st->size = static_cast<zip_uint64_t>(d->size());
     st->valid |= ZIP_STAT_SIZE;
@@ -33,8 +33,7 @@ zip_int64_t Desplazar(QIODevice* d, void* datos, zip_uint64_t largo, zip_error_t
     const zip_int64_t nueva =
         zip_source_seek_compute_offset(static_cast<zip_uint64_t>(d->pos()),
                                        static_cast<zip_uint64_t>(d->size()), datos, largo, error);
-    if (nueva < 0)
-        return -1;
+    if (nueva < 0) return -1;
     return d->seek(nueva) ? 0 : Fallo(error, ZIP_ER_SEEK);
 }
 
@@ -62,10 +61,9 @@ zip_int64_t Responder(void* estado, void* datos, zip_uint64_t largo, zip_source_
     case ZIP_SOURCE_TELL:
         return d->pos();
     case ZIP_SOURCE_SUPPORTS:
-        return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE,
-                                              ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE,
-                                              ZIP_SOURCE_SEEK, ZIP_SOURCE_TELL,
-                                              ZIP_SOURCE_SUPPORTS, -1);
+        return zip_source_make_command_bitmap(
+            ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR,
+            ZIP_SOURCE_FREE, ZIP_SOURCE_SEEK, ZIP_SOURCE_TELL, ZIP_SOURCE_SUPPORTS, -1);
     default:
         return Fallo(&f->error, ZIP_ER_OPNOTSUPP);
     }
@@ -93,8 +91,7 @@ ArchivoZip::ArchivoZip(std::unique_ptr<QIODevice> dispositivo, QString libro)
 
 ArchivoZip::~ArchivoZip()
 {
-    if (m_zip)
-        zip_discard(m_zip);
+    if (m_zip) zip_discard(m_zip);
     zip_error_fini(&m_fuente->error);
 }
 
@@ -117,25 +114,25 @@ void ArchivoZip::AbrirArchivo()
     zip_error_t error;
     zip_error_init(&error);
     zip_source_t* fuente = zip_source_function_create(&Responder<Fuente>, m_fuente.get(), &error);
-    if (fuente)
-        m_zip = zip_open_from_source(fuente, ZIP_RDONLY, &error);
+    if (fuente) m_zip = zip_open_from_source(fuente, ZIP_RDONLY, &error);
     if (m_zip) {
         zip_error_fini(&error);
         return;
     }
-    if (fuente)
-        zip_source_free(fuente);
+    if (fuente) zip_source_free(fuente);
     const int codigo = zip_error_code_zip(&error);
     const QString detalle = TextoError(&error);
     zip_error_fini(&error);
+    // It began as a zip: without its directory it is a cut or damaged copy.
     if (codigo == ZIP_ER_NOZIP)
         throw ErrorOperacion(
-            QStringLiteral("El archivo \"%1\" no es un libro de Excel (.xlsx).").arg(m_libro));
+            QStringLiteral("El libro \"%1\" está dañado o incompleto y no se puede abrir.")
+                .arg(m_libro));
     if (codigo == ZIP_ER_MEMORY)
         throw ErrorOperacion(
             QStringLiteral("No hay memoria suficiente para abrir el libro \"%1\".").arg(m_libro));
-    throw ErrorOperacion(
-        QStringLiteral("El libro \"%1\" está dañado y no se puede abrir (%2).").arg(m_libro, detalle));
+    throw ErrorOperacion(QStringLiteral("El libro \"%1\" está dañado y no se puede abrir (%2).")
+                             .arg(m_libro, detalle));
 }
 
 void ArchivoZip::IndexarPartes()
@@ -143,11 +140,9 @@ void ArchivoZip::IndexarPartes()
     const zip_int64_t n = zip_get_num_entries(m_zip, 0);
     for (zip_int64_t i = 0; i < n; ++i) {
         const char* nombre = zip_get_name(m_zip, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_GUESS);
-        if (!nombre)
-            continue;
+        if (!nombre) continue;
         const QString clave = Normalizar(QString::fromUtf8(nombre));
-        if (!m_partes.contains(clave))
-            m_partes.insert(clave, i);
+        if (!m_partes.contains(clave)) m_partes.insert(clave, i);
     }
 }
 
@@ -160,14 +155,17 @@ QString ArchivoZip::Normalizar(const QString& parte)
     return r.toLower();
 }
 
-bool ArchivoZip::Existe(const QString& parte) const { return m_partes.contains(Normalizar(parte)); }
+bool ArchivoZip::Existe(const QString& parte) const
+{
+    return m_partes.contains(Normalizar(parte));
+}
 
 std::unique_ptr<FlujoZip> ArchivoZip::Abrir(const QString& parte, FlujoZip::Topes topes)
 {
     const auto it = m_partes.constFind(Normalizar(parte));
     if (it == m_partes.constEnd())
-        throw ErrorOperacion(QStringLiteral("El libro \"%1\" no es válido: falta la parte %2.")
-                                 .arg(m_libro, parte));
+        throw ErrorOperacion(
+            QStringLiteral("El libro \"%1\" no es válido: falta la parte %2.").arg(m_libro, parte));
     const auto indice = static_cast<zip_uint64_t>(it.value());
     zip_stat_t st;
     zip_stat_init(&st);
@@ -198,7 +196,8 @@ QByteArray ArchivoZip::LeerTodo(const QString& parte, FlujoZip::Topes topes)
     std::unique_ptr<FlujoZip> flujo = Abrir(parte, topes);
     QByteArray datos;
     // The declared size only sizes the first read; it is not trusted beyond the cap.
-    datos.reserve(static_cast<qsizetype>(qBound<qint64>(0, flujo->Declarado(), qint64(16) << 20) + 1));
+    datos.reserve(
+        static_cast<qsizetype>(qBound<qint64>(0, flujo->Declarado(), qint64(16) << 20) + 1));
     char trozo[65536];
     while (const qint64 n = flujo->Leer(trozo, sizeof trozo))
         datos.append(trozo, static_cast<qsizetype>(n));

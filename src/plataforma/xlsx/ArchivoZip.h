@@ -12,7 +12,8 @@ struct zip;
 
 // The zip container of a workbook, read through a QIODevice so any file name works on every
 // platform. Part names are matched without regard to case, as Office does.
-class ArchivoZip {
+class ArchivoZip
+{
 public:
     // Takes the device, not yet open; libro names the workbook in messages.
     ArchivoZip(std::unique_ptr<QIODevice> dispositivo, QString libro);

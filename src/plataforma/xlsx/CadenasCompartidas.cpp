@@ -5,7 +5,8 @@
 #include <charconv>
 #include <limits>
 
-namespace {
+namespace
+{
 using Evento = LectorXml::Evento;
 
 // Appends the text of the element just opened; elements inside it are skipped.
@@ -39,8 +40,7 @@ void CadenasCompartidas::Cargar(FlujoZip& flujo)
     int nivelSi = -1;
     for (;;) {
         const Evento e = x.Siguiente();
-        if (e == Evento::FinDocumento)
-            return;
+        if (e == Evento::FinDocumento) return;
         if (e == Evento::Fin && x.Profundidad() == nivelSi - 1) {
             if (m_datos.size() > std::numeric_limits<quint32>::max())
                 x.Error(QStringLiteral("las cadenas compartidas son demasiado grandes"));
@@ -48,8 +48,7 @@ void CadenasCompartidas::Cargar(FlujoZip& flujo)
             nivelSi = -1;
             continue;
         }
-        if (e != Evento::Inicio)
-            continue;
+        if (e != Evento::Inicio) continue;
         const std::string_view nombre = x.Nombre();
         if (nivelSi < 0) {
             if (nombre == "sst")

@@ -9,7 +9,8 @@ class FlujoZip;
 
 // The shared strings of a workbook, read as a stream and kept packed in one UTF-8 block so
 // half a million distinct strings cost a few megabytes.
-class CadenasCompartidas {
+class CadenasCompartidas
+{
 public:
     void Cargar(FlujoZip& flujo);
     qint64 Cantidad() const { return static_cast<qint64>(m_inicios.size()) - 1; }

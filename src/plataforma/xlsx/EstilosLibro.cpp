@@ -19,8 +19,7 @@ void EstilosLibro::Cargar(const QByteArray& xml, const QString& libro, const QSt
 
     m_fecha.clear();
     for (pugi::xml_node n : Hijo(raiz, "cellXfs").children()) {
-        if (Local(n.name()) != "xf")
-            continue;
+        if (Local(n.name()) != "xf") continue;
         const int id = Atributo(n, "numFmtId").as_int(0);
         m_fecha.push_back(ValoresExcel::EsFormatoFecha(id, codigos.value(id)));
     }

@@ -4,19 +4,21 @@
 
 #include <zip.h>
 
-FlujoZip::FlujoZip(zip_file* archivo, QString libro, QString parte, Topes topes,
-                   qint64 comprimido, qint64 declarado)
+FlujoZip::FlujoZip(zip_file* archivo, QString libro, QString parte, Topes topes, qint64 comprimido,
+                   qint64 declarado)
     : m_archivo(archivo), m_libro(std::move(libro)), m_parte(std::move(parte)), m_topes(topes),
       m_comprimido(comprimido), m_declarado(declarado)
 {
 }
 
-FlujoZip::~FlujoZip() { zip_fclose(m_archivo); }
+FlujoZip::~FlujoZip()
+{
+    zip_fclose(m_archivo);
+}
 
 qint64 FlujoZip::Leer(char* destino, qint64 max)
 {
-    if (m_fin || max <= 0)
-        return 0;
+    if (m_fin || max <= 0) return 0;
     // Never ask for more than the cap allows, plus one byte to see that it was passed.
     const qint64 restante = m_topes.bytes - m_leidos + 1;
     const qint64 pedido = qMin(max, restante);
@@ -25,7 +27,8 @@ qint64 FlujoZip::Leer(char* destino, qint64 max)
         const int codigo = zip_error_code_zip(zip_file_get_error(m_archivo));
         if (codigo == ZIP_ER_MEMORY)
             throw ErrorOperacion(
-                QStringLiteral("No hay memoria suficiente para leer el libro \"%1\".").arg(m_libro));
+                QStringLiteral("No hay memoria suficiente para leer el libro \"%1\".")
+                    .arg(m_libro));
         throw ErrorOperacion(
             QStringLiteral("El libro \"%1\" está dañado: no se puede leer la parte %2 (%3).")
                 .arg(m_libro, m_parte,
@@ -36,11 +39,17 @@ qint64 FlujoZip::Leer(char* destino, qint64 max)
         return 0;
     }
     m_leidos += n;
-    if (m_leidos > m_topes.bytes)
-        Excedido();
+    if (m_leidos > m_topes.bytes) Excedido();
     if (m_leidos > m_topes.piso && m_leidos / qMax<qint64>(m_comprimido, 1) > m_topes.proporcion)
         Desproporcionado();
     return n;
+}
+
+void FlujoZip::Agotar()
+{
+    char resto[65536];
+    while (Leer(resto, sizeof resto) > 0) {
+    }
 }
 
 void FlujoZip::Excedido() const

@@ -8,7 +8,8 @@ struct zip_file;
 // One part of the archive, inflated piece by piece. It stops with an error as soon as the
 // part grows past its cap or inflates far beyond its compressed size, so a zip bomb costs
 // at most the cap, never the whole expansion.
-class FlujoZip {
+class FlujoZip
+{
 public:
     struct Topes {
         qint64 bytes = 0;      // most bytes this part may give
@@ -24,6 +25,8 @@ public:
 
     // Fills up to max bytes; 0 at the end of the part.
     qint64 Leer(char* destino, qint64 max);
+    // Reads what is left, so the archive checks the part's CRC.
+    void Agotar();
     qint64 Leidos() const { return m_leidos; }
     // The size the archive claims for the part, for progress only.
     qint64 Declarado() const { return m_declarado; }

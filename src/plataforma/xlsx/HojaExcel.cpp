@@ -10,7 +10,8 @@
 
 using namespace ValoresExcel;
 
-namespace {
+namespace
+{
 using Evento = LectorXml::Evento;
 constexpr int kMaxColumnas = 16384;
 constexpr int kMaxFilas = 1048576;
@@ -25,24 +26,18 @@ bool LeerReferencia(std::string_view ref, int& columna, int& fila)
     int c = 0;
     for (; i < ref.size(); ++i) {
         char ch = ref[i];
-        if (ch >= 'a' && ch <= 'z')
-            ch = static_cast<char>(ch - 'a' + 'A');
-        if (ch < 'A' || ch > 'Z')
-            break;
+        if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+        if (ch < 'A' || ch > 'Z') break;
         c = c * 26 + (ch - 'A' + 1);
-        if (c > kMaxColumnas)
-            return false;
+        if (c > kMaxColumnas) return false;
     }
-    if (i == 0)
-        return false;
+    if (i == 0) return false;
     int f = 0;
     for (; i < ref.size(); ++i) {
         const char ch = ref[i];
-        if (ch < '0' || ch > '9')
-            return false;
+        if (ch < '0' || ch > '9') return false;
         f = f * 10 + (ch - '0');
-        if (f > kMaxFilas)
-            return false;
+        if (f > kMaxFilas) return false;
     }
     columna = c;
     fila = f;
@@ -80,35 +75,27 @@ bool HojaExcel::BuscarDatos()
 {
     for (;;) {
         const Evento e = m_xml->Siguiente();
-        if (e == Evento::FinDocumento)
-            return false;
-        if (e != Evento::Inicio)
-            continue;
-        if (m_xml->Nombre() == "sheetData")
-            return true;
-        if (m_xml->Nombre() != "dimension")
-            continue;
+        if (e == Evento::FinDocumento) return false;
+        if (e != Evento::Inicio) continue;
+        if (m_xml->Nombre() == "sheetData") return true;
+        if (m_xml->Nombre() != "dimension") continue;
         std::string_view ref = m_xml->Atributo("ref");
         const size_t dos = ref.find(':');
-        if (dos != std::string_view::npos)
-            ref = ref.substr(dos + 1);
+        if (dos != std::string_view::npos) ref = ref.substr(dos + 1);
         int columna = 0, fila = 0;
-        if (LeerReferencia(ref, columna, fila))
-            m_filaDimension = fila;
+        if (LeerReferencia(ref, columna, fila)) m_filaDimension = fila;
     }
 }
 
 void HojaExcel::LeerEncabezado()
 {
-    if (!LeerFila())
-        return;
+    if (!LeerFila()) return;
     m_filaEncabezado = m_filaXml;
     for (int i = 0; i < static_cast<int>(m_celdas.size()); ++i) {
         const QString titulo = Vacia(i) ? QStringLiteral("F%1").arg(i + 1) : Texto(i);
         m_titulos << titulo;
         const QString clave = titulo.trimmed().toLower();
-        if (!m_indice.contains(clave))
-            m_indice.insert(clave, i);
+        if (!m_indice.contains(clave)) m_indice.insert(clave, i);
     }
 }
 
@@ -129,8 +116,7 @@ bool HojaExcel::LeerFila()
     while (!m_terminada) {
         const Evento e = m_xml->Siguiente();
         if (e == Evento::Inicio && m_xml->Nombre() == "row") {
-            if (LeerRow())
-                return true;
+            if (LeerRow()) return true;
         } else if (e == Evento::Inicio) {
             m_xml->SaltarElemento();
         } else if (e == Evento::Fin || e == Evento::FinDocumento) {
@@ -139,7 +125,12 @@ bool HojaExcel::LeerFila()
         }
     }
     m_xml.reset();
-    m_flujo.reset();
+    if (m_flujo) {
+        // Reading the part to its end lets the archive check its CRC: damage anywhere in it
+        // is reported rather than read as data.
+        m_flujo->Agotar();
+        m_flujo.reset();
+    }
     return false;
 }
 
@@ -154,8 +145,7 @@ bool HojaExcel::LeerRow()
                          .arg(QString::fromUtf8(r.data(), static_cast<qsizetype>(r.size()))));
         fila = static_cast<int>(valor);
     }
-    if (fila > kMaxFilas)
-        Invalida(QStringLiteral("la hoja pasa de la fila %1").arg(kMaxFilas));
+    if (fila > kMaxFilas) Invalida(QStringLiteral("la hoja pasa de la fila %1").arg(kMaxFilas));
     m_filaXml = fila;
     m_celdas.clear();
     m_texto.clear();
@@ -163,10 +153,8 @@ bool HojaExcel::LeerRow()
     int columna = 0;
     for (;;) {
         const Evento e = m_xml->Siguiente();
-        if (e == Evento::Fin || e == Evento::FinDocumento)
-            return m_conValores;
-        if (e != Evento::Inicio)
-            continue;
+        if (e == Evento::Fin || e == Evento::FinDocumento) return m_conValores;
+        if (e != Evento::Inicio) continue;
         if (m_xml->Nombre() == "c")
             LeerCelda(columna);
         else
@@ -201,25 +189,21 @@ void HojaExcel::LeerCelda(int& columna)
         tipo = Tipo::FechaIso;
     const bool sinTipo = t.empty();
     quint64 estilo = 0;
-    if (!LeerEntero(m_xml->Atributo("s"), estilo) || estilo > 0xFFFFFFFFu)
-        estilo = 0;
+    if (!LeerEntero(m_xml->Atributo("s"), estilo) || estilo > 0xFFFFFFFFu) estilo = 0;
 
     const size_t inicio = m_texto.size();
     bool conValor = false;
     for (;;) {
         const Evento e = m_xml->Siguiente();
-        if (e == Evento::Fin || e == Evento::FinDocumento)
-            break;
-        if (e != Evento::Inicio)
-            continue;
+        if (e == Evento::Fin || e == Evento::FinDocumento) break;
+        if (e != Evento::Inicio) continue;
         if (m_xml->Nombre() == "v") {
             CapturarTexto(m_texto);
             conValor = true;
         } else if (m_xml->Nombre() == "is") {
             CapturarEnLinea(m_texto);
             conValor = true;
-            if (sinTipo)
-                tipo = Tipo::Cadena;
+            if (sinTipo) tipo = Tipo::Cadena;
         } else {
             m_xml->SaltarElemento();
         }
@@ -245,10 +229,8 @@ void HojaExcel::CapturarEnLinea(std::string& destino)
     const int nivel = m_xml->Profundidad();
     for (;;) {
         const Evento e = m_xml->Siguiente();
-        if (e == Evento::FinDocumento || (e == Evento::Fin && m_xml->Profundidad() < nivel))
-            return;
-        if (e != Evento::Inicio)
-            continue;
+        if (e == Evento::FinDocumento || (e == Evento::Fin && m_xml->Profundidad() < nivel)) return;
+        if (e != Evento::Inicio) continue;
         if (m_xml->Nombre() == "t")
             CapturarTexto(destino);
         else if (m_xml->Nombre() != "r")
@@ -268,22 +250,20 @@ void HojaExcel::Guardar(int indice, Tipo tipo, quint32 estilo, size_t inicio, bo
         quint64 n = 0;
         const std::string_view v = std::string_view(m_texto).substr(inicio);
         if (!LeerEntero(v, n) || n >= static_cast<quint64>(m_datos->cadenas.Cantidad()))
-            Invalida(QStringLiteral("la celda %1%2 remite a la cadena compartida \"%3\", que no "
-                                    "existe")
-                         .arg(Letra(indice))
-                         .arg(m_filaXml)
-                         .arg(QString::fromUtf8(v.data(), static_cast<qsizetype>(v.size()))
-                                  .left(20)));
+            Invalida(
+                QStringLiteral("la celda %1%2 remite a la cadena compartida \"%3\", que no "
+                               "existe")
+                    .arg(Letra(indice))
+                    .arg(m_filaXml)
+                    .arg(QString::fromUtf8(v.data(), static_cast<qsizetype>(v.size())).left(20)));
         m_texto.resize(inicio);
         c.inicio = static_cast<quint32>(n);
         c.largo = 0;
-        if (m_datos->cadenas.Cadena(static_cast<qint64>(n)).empty())
-            c.tipo = Tipo::Vacia;
+        if (m_datos->cadenas.Cadena(static_cast<qint64>(n)).empty()) c.tipo = Tipo::Vacia;
     } else if (c.largo == 0) {
         c.tipo = Tipo::Vacia;
     }
-    if (c.tipo == Tipo::Vacia)
-        return;
+    if (c.tipo == Tipo::Vacia) return;
     c.fecha = c.tipo == Tipo::Numero && m_datos->estilos.EsFecha(estilo);
     if (static_cast<size_t>(indice) >= m_celdas.size())
         m_celdas.resize(static_cast<size_t>(indice) + 1);
@@ -317,21 +297,20 @@ const HojaExcel::Celda* HojaExcel::En(int columna) const
         throw ErrorOperacion(QStringLiteral("No existe la columna %1 en la hoja \"%2\".")
                                  .arg(columna + 1)
                                  .arg(m_nombre));
-    if (static_cast<size_t>(columna) >= m_celdas.size())
-        return nullptr;
+    if (static_cast<size_t>(columna) >= m_celdas.size()) return nullptr;
     const Celda& c = m_celdas[static_cast<size_t>(columna)];
     return c.tipo == Tipo::Vacia ? nullptr : &c;
 }
 
 std::string_view HojaExcel::Crudo(const Celda& c) const
 {
+    if (c.tipo == Tipo::Compartida) return m_datos->cadenas.Cadena(c.inicio);
     return std::string_view(m_texto).substr(c.inicio, c.largo);
 }
 
 QString HojaExcel::Cadena(const Celda& c) const
 {
-    const std::string_view s =
-        c.tipo == Tipo::Compartida ? m_datos->cadenas.Cadena(c.inicio) : Crudo(c);
+    const std::string_view s = Crudo(c);
     return QuitarEscapes(QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())));
 }
 
@@ -343,13 +322,15 @@ QString HojaExcel::Letra(int columna) const
     return letras;
 }
 
-bool HojaExcel::Vacia(int columna) const { return En(columna) == nullptr; }
+bool HojaExcel::Vacia(int columna) const
+{
+    return En(columna) == nullptr;
+}
 
 QString HojaExcel::Texto(int columna) const
 {
     const Celda* c = En(columna);
-    if (!c)
-        return {};
+    if (!c) return {};
     const std::string_view crudo = Crudo(*c);
     QDate f;
     QTime h;
@@ -376,71 +357,64 @@ QString HojaExcel::Texto(int columna) const
 
 double HojaExcel::Numero(int columna) const
 {
+    return NumeroComo(columna, QStringLiteral("número"));
+}
+
+double HojaExcel::NumeroComo(int columna, const QString& tipo) const
+{
     const Celda* c = En(columna);
-    if (!c)
-        return 0.0;
+    if (!c) return 0.0;
     double v = 0;
     QDate f;
     QTime h;
     switch (c->tipo) {
     case Tipo::Numero:
-        if (NumeroXml(Crudo(*c), v))
-            return v;
+        if (NumeroXml(Crudo(*c), v)) return v;
         break;
     case Tipo::Booleano:
         return Crudo(*c) == "1" || Crudo(*c) == "true" ? 1.0 : 0.0;
     case Tipo::FechaIso:
-        if (FechaTexto(Texto(columna), f, &h))
-            return SerieDeFecha(f, h, m_datos->sistema1904);
+        if (FechaTexto(Texto(columna), f, &h)) return SerieDeFecha(f, h, m_datos->sistema1904);
         break;
     case Tipo::Cadena:
     case Tipo::Compartida: {
         const QString t = Cadena(*c);
-        if (NumeroTexto(t, v))
-            return v;
-        if (t.trimmed().isEmpty())
-            return 0.0;
+        if (NumeroTexto(t, v)) return v;
+        if (t.trimmed().isEmpty()) return 0.0;
         break;
     }
     default:
         break;
     }
-    NoConvierte(columna, QStringLiteral("número"));
+    NoConvierte(columna, tipo);
 }
 
 qint64 HojaExcel::Entero(int columna) const
 {
-    const double v = Numero(columna);
-    if (!(std::fabs(v) < 9.2e18))
-        NoConvierte(columna, QStringLiteral("número entero"));
+    const double v = NumeroComo(columna, QStringLiteral("número entero"));
+    if (!(std::fabs(v) < 9.2e18)) NoConvierte(columna, QStringLiteral("número entero"));
     return std::llround(v);
 }
 
 QDate HojaExcel::Fecha(int columna) const
 {
     const Celda* c = En(columna);
-    if (!c)
-        return kFechaCero;
+    if (!c) return kFechaCero;
     double v = 0;
     QDate f;
     switch (c->tipo) {
     case Tipo::Numero:
-        if (NumeroXml(Crudo(*c), v) && FechaDeSerie(v, m_datos->sistema1904, f))
-            return f;
+        if (NumeroXml(Crudo(*c), v) && FechaDeSerie(v, m_datos->sistema1904, f)) return f;
         break;
     case Tipo::FechaIso:
-        if (FechaTexto(QString::fromUtf8(Crudo(*c).data(), static_cast<qsizetype>(c->largo)), f))
-            return f;
+        if (FechaTexto(Texto(columna), f)) return f;
         break;
     case Tipo::Cadena:
     case Tipo::Compartida: {
         const QString t = Cadena(*c);
-        if (FechaTexto(t, f))
-            return f;
-        if (NumeroTexto(t, v) && FechaDeSerie(v, m_datos->sistema1904, f))
-            return f;
-        if (t.trimmed().isEmpty())
-            return kFechaCero;
+        if (FechaTexto(t, f)) return f;
+        if (NumeroTexto(t, v) && FechaDeSerie(v, m_datos->sistema1904, f)) return f;
+        if (t.trimmed().isEmpty()) return kFechaCero;
         break;
     }
     default:
@@ -452,8 +426,7 @@ QDate HojaExcel::Fecha(int columna) const
 void HojaExcel::NoConvierte(int columna, const QString& tipo) const
 {
     QString valor = Texto(columna);
-    if (valor.size() > 60)
-        valor = valor.left(57) + QStringLiteral("...");
+    if (valor.size() > 60) valor = valor.left(57) + QStringLiteral("...");
     QString donde = Letra(columna);
     if (columna < m_titulos.size())
         donde += QStringLiteral(" (") + m_titulos[columna] + QLatin1Char(')');
@@ -467,17 +440,14 @@ void HojaExcel::NoConvierte(int columna, const QString& tipo) const
 
 double HojaExcel::Progreso() const
 {
-    if (m_terminada || !m_xml)
-        return 1.0;
+    if (m_terminada || !m_xml) return 1.0;
     return m_xml->Progreso();
 }
 
 qint64 HojaExcel::FilasEstimadas() const
 {
-    if (m_terminada)
-        return m_leidas;
-    qint64 estimadas =
-        m_filaDimension > m_filaEncabezado ? m_filaDimension - m_filaEncabezado : 0;
+    if (m_terminada) return m_leidas;
+    qint64 estimadas = m_filaDimension > m_filaEncabezado ? m_filaDimension - m_filaEncabezado : 0;
     const double p = Progreso();
     if (m_leidas > 0 && p > 0.0) {
         // The declared dimension may be stale; trust it only while it agrees with the bytes.

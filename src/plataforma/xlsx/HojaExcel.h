@@ -18,7 +18,8 @@ class LectorXml;
 // stays small whatever the sheet's size. Columns are numbered from 0 for column A. A cell
 // reads as text, number, whole number or date; a value that does not convert raises an
 // ErrorOperacion naming the sheet, row and column.
-class HojaExcel {
+class HojaExcel
+{
 public:
     ~HojaExcel();
     HojaExcel(const HojaExcel&) = delete;
@@ -79,6 +80,7 @@ private:
     void Guardar(int columna, Tipo tipo, quint32 estilo, size_t inicio, bool conValor);
     void LeerEncabezado();
     int PorNombre(const QString& nombre) const;
+    double NumeroComo(int columna, const QString& tipo) const;
     const Celda* En(int columna) const;
     std::string_view Crudo(const Celda& c) const;
     QString Cadena(const Celda& c) const;

@@ -5,12 +5,16 @@
 
 #include <cstring>
 
-namespace {
+namespace
+{
 constexpr size_t kInicial = 256 * 1024;
 // No single tag or text run of a workbook comes near this; a bigger one is refused.
 constexpr size_t kMaximo = 32 * 1024 * 1024;
 
-bool EsBlanco(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool EsBlanco(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
 
 std::string_view Local(std::string_view nombre)
 {
@@ -66,8 +70,7 @@ void LectorXml::Error(const QString& motivo) const
 
 bool LectorXml::Recargar()
 {
-    if (m_eof)
-        return false;
+    if (m_eof) return false;
     if (m_pos > 0) {
         std::memmove(m_buf.get(), m_buf.get() + m_pos, m_fin - m_pos);
         m_fin -= m_pos;
@@ -99,8 +102,7 @@ LectorXml::Evento LectorXml::Siguiente()
     }
     for (;;) {
         if (m_pos == m_fin && !Recargar()) {
-            if (m_profundidad != 0)
-                Error(QStringLiteral("termina antes de cerrar sus elementos"));
+            if (m_profundidad != 0) Error(QStringLiteral("termina antes de cerrar sus elementos"));
             return Evento::FinDocumento;
         }
         Evento evento = Evento::FinDocumento;
@@ -108,33 +110,26 @@ LectorXml::Evento LectorXml::Siguiente()
         if (paso == Paso::Incompleto && !Recargar()) {
             // Nothing more comes: a last text run still counts, a cut tag does not.
             paso = Escanear(evento);
-            if (paso == Paso::Incompleto)
-                Error(QStringLiteral("termina a mitad de un elemento"));
+            if (paso == Paso::Incompleto) Error(QStringLiteral("termina a mitad de un elemento"));
         }
-        if (paso == Paso::Listo)
-            return evento;
+        if (paso == Paso::Listo) return evento;
     }
 }
 
 LectorXml::Paso LectorXml::Escanear(Evento& evento)
 {
     const char* b = m_buf.get();
-    if (b[m_pos] != '<')
-        return EscanearTexto(evento);
-    if (m_fin - m_pos < 2)
-        return Paso::Incompleto;
+    if (b[m_pos] != '<') return EscanearTexto(evento);
+    if (m_fin - m_pos < 2) return Paso::Incompleto;
     const char c = b[m_pos + 1];
-    if (c == '/')
-        return EscanearFin(evento);
+    if (c == '/') return EscanearFin(evento);
     if (c == '?') {
         size_t donde = 0;
         const Paso p = Buscar("?>", m_pos + 2, donde);
-        if (p == Paso::Listo)
-            m_pos = donde + 2;
+        if (p == Paso::Listo) m_pos = donde + 2;
         return p == Paso::Listo ? Paso::Omitido : p;
     }
-    if (c == '!')
-        return EscanearEspecial(evento);
+    if (c == '!') return EscanearEspecial(evento);
     return EscanearInicio(evento);
 }
 
@@ -144,11 +139,9 @@ LectorXml::Paso LectorXml::Buscar(std::string_view fin, size_t desde, size_t& do
     size_t i = desde;
     while (i < m_fin) {
         const void* p = std::memchr(b + i, fin[0], m_fin - i);
-        if (!p)
-            return Paso::Incompleto;
+        if (!p) return Paso::Incompleto;
         i = static_cast<size_t>(static_cast<const char*>(p) - b);
-        if (m_fin - i < fin.size())
-            return Paso::Incompleto;
+        if (m_fin - i < fin.size()) return Paso::Incompleto;
         if (std::memcmp(b + i, fin.data(), fin.size()) == 0) {
             donde = i;
             return Paso::Listo;
@@ -162,8 +155,7 @@ LectorXml::Paso LectorXml::EscanearTexto(Evento& evento)
 {
     const char* b = m_buf.get();
     const void* p = std::memchr(b + m_pos, '<', m_fin - m_pos);
-    if (!p && !m_eof)
-        return Paso::Incompleto;
+    if (!p && !m_eof) return Paso::Incompleto;
     const size_t fin = p ? static_cast<size_t>(static_cast<const char*>(p) - b) : m_fin;
     m_texto = std::string_view(b + m_pos, fin - m_pos);
     m_cdata = false;
@@ -176,16 +168,13 @@ LectorXml::Paso LectorXml::EscanearFin(Evento& evento)
 {
     const char* b = m_buf.get();
     const void* p = std::memchr(b + m_pos + 2, '>', m_fin - m_pos - 2);
-    if (!p)
-        return Paso::Incompleto;
+    if (!p) return Paso::Incompleto;
     const size_t cierre = static_cast<size_t>(static_cast<const char*>(p) - b);
     std::string_view nombre(b + m_pos + 2, cierre - m_pos - 2);
     while (!nombre.empty() && EsBlanco(nombre.back()))
         nombre.remove_suffix(1);
-    if (nombre.empty())
-        Error(QStringLiteral("etiqueta de cierre sin nombre"));
-    if (--m_profundidad < 0)
-        Error(QStringLiteral("etiqueta de cierre sin apertura"));
+    if (nombre.empty()) Error(QStringLiteral("etiqueta de cierre sin nombre"));
+    if (--m_profundidad < 0) Error(QStringLiteral("etiqueta de cierre sin apertura"));
     m_nombre = Local(nombre);
     m_pos = cierre + 1;
     evento = Evento::Fin;
@@ -198,30 +187,29 @@ LectorXml::Paso LectorXml::EscanearEspecial(Evento& evento)
     constexpr std::string_view kCdata = "<![CDATA[";
     constexpr std::string_view kDoctype = "<!DOCTYPE";
     const std::string_view resto(m_buf.get() + m_pos, m_fin - m_pos);
-    if (resto.size() < kCdata.size() && !m_eof)
-        return Paso::Incompleto;
+    if (resto.size() < kCdata.size() && !m_eof) return Paso::Incompleto;
     size_t donde = 0;
     if (resto.substr(0, kComentario.size()) == kComentario) {
         const Paso p = Buscar("-->", m_pos + kComentario.size(), donde);
-        if (p == Paso::Listo)
-            m_pos = donde + 3;
+        if (p == Paso::Listo) m_pos = donde + 3;
         return p == Paso::Listo ? Paso::Omitido : p;
     }
     if (resto.substr(0, kCdata.size()) == kCdata) {
         const Paso p = Buscar("]]>", m_pos + kCdata.size(), donde);
-        if (p != Paso::Listo)
-            return p;
-        m_texto = std::string_view(m_buf.get() + m_pos + kCdata.size(),
-                                   donde - m_pos - kCdata.size());
+        if (p != Paso::Listo) return p;
+        m_texto =
+            std::string_view(m_buf.get() + m_pos + kCdata.size(), donde - m_pos - kCdata.size());
         m_cdata = true;
         m_pos = donde + 3;
         evento = Evento::Texto;
         return Paso::Listo;
     }
-    if (QByteArrayView(resto.substr(0, kDoctype.size())).compare(kDoctype, Qt::CaseInsensitive) == 0)
-        throw ErrorOperacion(QStringLiteral("El libro \"%1\" no se puede leer: la parte %2 trae una "
-                                            "declaración DOCTYPE, que no se admite.")
-                                 .arg(m_flujo.Libro(), m_flujo.Parte()));
+    if (QByteArrayView(resto.substr(0, kDoctype.size())).compare(kDoctype, Qt::CaseInsensitive) ==
+        0)
+        throw ErrorOperacion(
+            QStringLiteral("El libro \"%1\" no se puede leer: la parte %2 trae una "
+                           "declaración DOCTYPE, que no se admite.")
+                .arg(m_flujo.Libro(), m_flujo.Parte()));
     Error(QStringLiteral("declaración no admitida"));
 }
 
@@ -231,8 +219,7 @@ LectorXml::Paso LectorXml::EscanearInicio(Evento& evento)
     size_t i = m_pos + 1;
     while (i < m_fin && !EsBlanco(b[i]) && b[i] != '/' && b[i] != '>')
         ++i;
-    if (i == m_fin)
-        return Paso::Incompleto;
+    if (i == m_fin) return Paso::Incompleto;
     const std::string_view nombre(b + m_pos + 1, i - m_pos - 1);
     if (nombre.empty() || nombre.find_first_of("<=\"'") != std::string_view::npos)
         Error(QStringLiteral("etiqueta mal formada"));
@@ -240,40 +227,32 @@ LectorXml::Paso LectorXml::EscanearInicio(Evento& evento)
     for (;;) {
         while (i < m_fin && EsBlanco(b[i]))
             ++i;
-        if (i == m_fin)
-            return Paso::Incompleto;
-        if (b[i] == '>' || b[i] == '/')
-            break;
+        if (i == m_fin) return Paso::Incompleto;
+        if (b[i] == '>' || b[i] == '/') break;
         const size_t ini = i;
         while (i < m_fin && !EsBlanco(b[i]) && b[i] != '=' && b[i] != '>' && b[i] != '/')
             ++i;
         const std::string_view atributo(b + ini, i - ini);
         while (i < m_fin && EsBlanco(b[i]))
             ++i;
-        if (i + 1 >= m_fin)
-            return Paso::Incompleto;
-        if (b[i] != '=')
-            Error(QStringLiteral("atributo sin valor"));
+        if (i + 1 >= m_fin) return Paso::Incompleto;
+        if (b[i] != '=') Error(QStringLiteral("atributo sin valor"));
         ++i;
         while (i < m_fin && EsBlanco(b[i]))
             ++i;
-        if (i == m_fin)
-            return Paso::Incompleto;
+        if (i == m_fin) return Paso::Incompleto;
         const char comilla = b[i];
         if (comilla != '"' && comilla != '\'')
             Error(QStringLiteral("valor de atributo sin comillas"));
         const void* p = std::memchr(b + i + 1, comilla, m_fin - i - 1);
-        if (!p)
-            return Paso::Incompleto;
+        if (!p) return Paso::Incompleto;
         const size_t cierre = static_cast<size_t>(static_cast<const char*>(p) - b);
         m_atributos.push_back({Local(atributo), std::string_view(b + i + 1, cierre - i - 1)});
         i = cierre + 1;
     }
     if (b[i] == '/') {
-        if (i + 1 == m_fin)
-            return Paso::Incompleto;
-        if (b[i + 1] != '>')
-            Error(QStringLiteral("etiqueta mal formada"));
+        if (i + 1 == m_fin) return Paso::Incompleto;
+        if (b[i + 1] != '>') Error(QStringLiteral("etiqueta mal formada"));
         m_finPendiente = true;
         ++i;
     }
@@ -287,16 +266,14 @@ LectorXml::Paso LectorXml::EscanearInicio(Evento& evento)
 std::string_view LectorXml::Atributo(std::string_view local) const
 {
     for (const Par& a : m_atributos)
-        if (a.nombre == local)
-            return a.valor;
+        if (a.nombre == local) return a.valor;
     return {};
 }
 
 bool LectorXml::TieneAtributo(std::string_view local) const
 {
     for (const Par& a : m_atributos)
-        if (a.nombre == local)
-            return true;
+        if (a.nombre == local) return true;
     return false;
 }
 
@@ -312,8 +289,7 @@ void LectorXml::AnexarTexto(std::string& destino) const
             continue;
         }
         destino += '\n';
-        if (i + 1 < m_texto.size() && m_texto[i + 1] == '\n')
-            ++i;
+        if (i + 1 < m_texto.size() && m_texto[i + 1] == '\n') ++i;
     }
 }
 
@@ -330,8 +306,7 @@ void LectorXml::Decodificar(std::string_view s, std::string& d) const
         if (s[especial] == '\r') {
             d += '\n';
             i = especial + 1;
-            if (i < s.size() && s[i] == '\n')
-                ++i;
+            if (i < s.size() && s[i] == '\n') ++i;
             continue;
         }
         const size_t pc = s.find(';', especial);
@@ -357,8 +332,7 @@ void LectorXml::AnexarEntidad(std::string_view e, std::string& d) const
     else if (e.size() > 1 && e[0] == '#') {
         const bool hex = e[1] == 'x' || e[1] == 'X';
         const std::string_view cifras = e.substr(hex ? 2 : 1);
-        if (cifras.empty())
-            Error(QStringLiteral("referencia de carácter vacía"));
+        if (cifras.empty()) Error(QStringLiteral("referencia de carácter vacía"));
         char32_t c = 0;
         for (const char ch : cifras) {
             int v = -1;
@@ -368,15 +342,12 @@ void LectorXml::AnexarEntidad(std::string_view e, std::string& d) const
                 v = ch - 'a' + 10;
             else if (hex && ch >= 'A' && ch <= 'F')
                 v = ch - 'A' + 10;
-            if (v < 0)
-                Error(QStringLiteral("referencia de carácter no válida"));
+            if (v < 0) Error(QStringLiteral("referencia de carácter no válida"));
             c = c * (hex ? 16 : 10) + static_cast<char32_t>(v);
-            if (c > 0x10FFFF)
-                break;
+            if (c > 0x10FFFF) break;
         }
         // Values XML forbids become the replacement character rather than a failure.
-        if (c == 0 || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
-            c = 0xFFFD;
+        if (c == 0 || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = 0xFFFD;
         AnexarUtf8(c, d);
     } else {
         Error(QStringLiteral("entidad desconocida"));
@@ -387,15 +358,13 @@ void LectorXml::SaltarElemento()
 {
     const int nivel = m_profundidad - 1;
     while (m_profundidad > nivel) {
-        if (Siguiente() == Evento::FinDocumento)
-            return;
+        if (Siguiente() == Evento::FinDocumento) return;
     }
 }
 
 double LectorXml::Progreso() const
 {
     const qint64 total = m_flujo.Declarado();
-    if (total <= 0)
-        return 0.0;
+    if (total <= 0) return 0.0;
     return qBound(0.0, static_cast<double>(m_flujo.Leidos()) / static_cast<double>(total), 1.0);
 }

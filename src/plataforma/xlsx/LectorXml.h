@@ -12,7 +12,8 @@ class FlujoZip;
 // only the current token in memory. Names come without their namespace prefix, so
 // transitional, Strict and prefixed files read alike. A DOCTYPE is refused; entities are
 // the five predefined ones and character references.
-class LectorXml {
+class LectorXml
+{
 public:
     enum class Evento { Inicio, Fin, Texto, FinDocumento };
 

@@ -12,7 +12,8 @@
 
 using namespace NodosXml;
 
-namespace {
+namespace
+{
 QString Carpeta(const QString& parte)
 {
     const qsizetype barra = parte.lastIndexOf(QLatin1Char('/'));
@@ -29,11 +30,9 @@ QString Resolver(const QString& origen, const QString& destino)
     if (!t.startsWith(QLatin1Char('/')))
         segmentos = Carpeta(origen).split(QLatin1Char('/'), Qt::SkipEmptyParts);
     for (const QString& s : t.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
-        if (s == QLatin1String("."))
-            continue;
+        if (s == QLatin1String(".")) continue;
         if (s == QLatin1String("..")) {
-            if (!segmentos.isEmpty())
-                segmentos.removeLast();
+            if (!segmentos.isEmpty()) segmentos.removeLast();
             continue;
         }
         segmentos << s;
@@ -41,7 +40,10 @@ QString Resolver(const QString& origen, const QString& destino)
     return segmentos.join(QLatin1Char('/'));
 }
 
-QString TipoCorto(const QString& tipo) { return tipo.section(QLatin1Char('/'), -1); }
+QString TipoCorto(const QString& tipo)
+{
+    return tipo.section(QLatin1Char('/'), -1);
+}
 
 bool Verdadero(const pugi::xml_attribute& a)
 {
@@ -71,9 +73,15 @@ LibroExcel::LibroExcel(const QByteArray& datos, const QString& nombre, const Lim
 
 LibroExcel::~LibroExcel() = default;
 
-bool LibroExcel::Sistema1904() const { return m_datos->sistema1904; }
+bool LibroExcel::Sistema1904() const
+{
+    return m_datos->sistema1904;
+}
 
-void LibroExcel::Iniciar() { LeerLibro(BuscarPartePrincipal()); }
+void LibroExcel::Iniciar()
+{
+    LeerLibro(BuscarPartePrincipal());
+}
 
 QString LibroExcel::BuscarPartePrincipal()
 {
@@ -81,8 +89,7 @@ QString LibroExcel::BuscarPartePrincipal()
         if (r.tipo == QLatin1String("officeDocument") && m_datos->archivo->Existe(r.destino))
             return r.destino;
     const QString comun = QStringLiteral("xl/workbook.xml");
-    if (m_datos->archivo->Existe(comun))
-        return comun;
+    if (m_datos->archivo->Existe(comun)) return comun;
     throw ErrorOperacion(QStringLiteral("El archivo \"%1\" no es un libro de Excel (.xlsx).")
                              .arg(m_datos->archivo->Libro()));
 }
@@ -104,15 +111,13 @@ std::vector<LibroExcel::Relacion> LibroExcel::Relaciones(const QString& parte)
     const QString rels = (carpeta.isEmpty() ? QString() : carpeta + QLatin1Char('/')) +
                          QStringLiteral("_rels/") + nombre + QStringLiteral(".rels");
     std::vector<Relacion> lista;
-    if (!m_datos->archivo->Existe(rels))
-        return lista;
+    if (!m_datos->archivo->Existe(rels)) return lista;
     pugi::xml_document documento;
     NodosXml::Cargar(documento, LeerChica(rels), m_datos->archivo->Libro(), rels);
     for (pugi::xml_node n : Raiz(documento).children()) {
-        if (Local(n.name()) != "Relationship")
-            continue;
-        if (Texto(Atributo(n, "TargetMode")).compare(QLatin1String("External"),
-                                                     Qt::CaseInsensitive) == 0)
+        if (Local(n.name()) != "Relationship") continue;
+        if (Texto(Atributo(n, "TargetMode"))
+                .compare(QLatin1String("External"), Qt::CaseInsensitive) == 0)
             continue;
         lista.push_back({Texto(Atributo(n, "Id")), TipoCorto(Texto(Atributo(n, "Type"))),
                          Resolver(parte, Texto(Atributo(n, "Target")))});
@@ -133,15 +138,13 @@ void LibroExcel::LeerLibro(const QString& parte)
 
     const std::vector<Relacion> relaciones = Relaciones(parte);
     for (pugi::xml_node n : Hijo(raiz, "sheets").children()) {
-        if (Local(n.name()) != "sheet")
-            continue;
+        if (Local(n.name()) != "sheet") continue;
         const QString id = Texto(Atributo(n, "id"));
         for (const Relacion& r : relaciones) {
-            if (r.id != id)
-                continue;
+            if (r.id != id) continue;
             if (r.tipo == QLatin1String("worksheet") || r.tipo == QLatin1String("chartsheet"))
-                m_hojas.push_back({Texto(Atributo(n, "name")), r.destino,
-                                   r.tipo == QLatin1String("chartsheet")});
+                m_hojas.push_back(
+                    {Texto(Atributo(n, "name")), r.destino, r.tipo == QLatin1String("chartsheet")});
             break;
         }
     }
@@ -163,27 +166,23 @@ QStringList LibroExcel::Hojas() const
 {
     QStringList nombres;
     for (const Hoja& h : m_hojas)
-        if (!h.grafico)
-            nombres << h.nombre;
+        if (!h.grafico) nombres << h.nombre;
     return nombres;
 }
 
 const LibroExcel::Hoja* LibroExcel::Buscar(const QString& nombre) const
 {
     for (const Hoja& h : m_hojas)
-        if (h.nombre.compare(nombre, Qt::CaseInsensitive) == 0)
-            return &h;
+        if (h.nombre.compare(nombre, Qt::CaseInsensitive) == 0) return &h;
     // The driver named sheets with a trailing "$"; that form is accepted too.
-    if (nombre.endsWith(QLatin1Char('$')))
-        return Buscar(nombre.chopped(1));
+    if (nombre.endsWith(QLatin1Char('$'))) return Buscar(nombre.chopped(1));
     return nullptr;
 }
 
 void LibroExcel::CargarComunes()
 {
     DatosLibro& d = *m_datos;
-    if (d.comunesCargados)
-        return;
+    if (d.comunesCargados) return;
     if (d.archivo->Existe(d.partEstilos))
         d.estilos.Cargar(LeerChica(d.partEstilos), d.archivo->Libro(), d.partEstilos);
     if (d.archivo->Existe(d.partCadenas)) {

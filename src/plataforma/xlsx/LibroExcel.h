@@ -14,7 +14,8 @@ struct DatosLibro;
 // An .xlsx workbook opened for reading, standing in for the spreadsheet driver: it lists
 // the sheets and opens one as a table whose first row names the columns. Every failure
 // (not a workbook, damaged, encrypted, hostile) is an ErrorOperacion with a Spanish message.
-class LibroExcel {
+class LibroExcel
+{
 public:
     explicit LibroExcel(const QString& ruta, const LimitesLibro& limites = {});
     // A workbook held in memory; nombre names it in messages.

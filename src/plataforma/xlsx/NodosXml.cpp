@@ -2,7 +2,8 @@
 
 #include "plataforma/ErrorOperacion.h"
 
-namespace NodosXml {
+namespace NodosXml
+{
 
 void Cargar(pugi::xml_document& documento, const QByteArray& datos, const QString& libro,
             const QString& parte)
@@ -28,24 +29,28 @@ std::string_view Local(const char* nombre)
     return dos == std::string_view::npos ? n : n.substr(dos + 1);
 }
 
-pugi::xml_node Raiz(const pugi::xml_document& documento) { return documento.document_element(); }
+pugi::xml_node Raiz(const pugi::xml_document& documento)
+{
+    return documento.document_element();
+}
 
 pugi::xml_node Hijo(pugi::xml_node nodo, std::string_view local)
 {
     for (pugi::xml_node n = nodo.first_child(); n; n = n.next_sibling())
-        if (n.type() == pugi::node_element && Local(n.name()) == local)
-            return n;
+        if (n.type() == pugi::node_element && Local(n.name()) == local) return n;
     return {};
 }
 
 pugi::xml_attribute Atributo(pugi::xml_node nodo, std::string_view local)
 {
     for (pugi::xml_attribute a = nodo.first_attribute(); a; a = a.next_attribute())
-        if (Local(a.name()) == local)
-            return a;
+        if (Local(a.name()) == local) return a;
     return {};
 }
 
-QString Texto(pugi::xml_attribute atributo) { return QString::fromUtf8(atributo.value()); }
+QString Texto(pugi::xml_attribute atributo)
+{
+    return QString::fromUtf8(atributo.value());
+}
 
 } // namespace NodosXml

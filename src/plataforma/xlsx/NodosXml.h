@@ -7,7 +7,8 @@
 
 // The small parts of a workbook (relationships, workbook, styles) are read whole with
 // pugixml; names are compared without their namespace prefix.
-namespace NodosXml {
+namespace NodosXml
+{
 
 // Throws ErrorOperacion on malformed XML or a DOCTYPE.
 void Cargar(pugi::xml_document& documento, const QByteArray& datos, const QString& libro,

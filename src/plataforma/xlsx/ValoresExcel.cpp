@@ -4,24 +4,25 @@
 #include <charconv>
 #include <cmath>
 
-namespace {
+namespace
+{
 const QDate kCero1900(1899, 12, 30);
 const QDate kCero1904(1904, 1, 1);
 // 31 December 9999, the last day Excel shows.
 constexpr double kSerieMaxima = 2958465.0;
 constexpr qint64 kMsDia = 86400000;
 
-bool EsBlancoAscii(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool EsBlancoAscii(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
 
 int ValorHex(QChar c)
 {
     const char16_t u = c.unicode();
-    if (u >= '0' && u <= '9')
-        return u - '0';
-    if (u >= 'a' && u <= 'f')
-        return u - 'a' + 10;
-    if (u >= 'A' && u <= 'F')
-        return u - 'A' + 10;
+    if (u >= '0' && u <= '9') return u - '0';
+    if (u >= 'a' && u <= 'f') return u - 'a' + 10;
+    if (u >= 'A' && u <= 'F') return u - 'A' + 10;
     return -1;
 }
 
@@ -40,8 +41,7 @@ QString Letras(const QString& codigo)
             break;
         } else if (c == QLatin1Char('[')) {
             const qsizetype fin = codigo.indexOf(QLatin1Char(']'), i);
-            if (fin < 0)
-                break;
+            if (fin < 0) break;
             i = fin;
         } else if (c == QLatin1Char('\\') || c == QLatin1Char('_') || c == QLatin1Char('*')) {
             ++i;
@@ -53,12 +53,12 @@ QString Letras(const QString& codigo)
 }
 } // namespace
 
-namespace ValoresExcel {
+namespace ValoresExcel
+{
 
 QString TextoGeneral(double valor)
 {
-    if (valor == 0.0 || !std::isfinite(valor))
-        return QStringLiteral("0");
+    if (valor == 0.0 || !std::isfinite(valor)) return QStringLiteral("0");
     char buf[40];
     const auto r = std::to_chars(buf, buf + sizeof buf, valor, std::chars_format::general, 15);
     QString texto = QString::fromLatin1(buf, r.ptr - buf);
@@ -72,18 +72,14 @@ bool NumeroXml(std::string_view t, double& valor)
         t.remove_prefix(1);
     while (!t.empty() && EsBlancoAscii(t.back()))
         t.remove_suffix(1);
-    if (!t.empty() && t.front() == '+')
-        t.remove_prefix(1);
-    if (t.empty() || t.front() == '+')
-        return false;
+    if (!t.empty() && t.front() == '+') t.remove_prefix(1);
+    if (t.empty() || t.front() == '+') return false;
     // from_chars takes "inf" and "nan", which no cell holds.
     const char c = t.front() == '-' && t.size() > 1 ? t[1] : t.front();
-    if (!(c >= '0' && c <= '9') && c != '.')
-        return false;
+    if (!(c >= '0' && c <= '9') && c != '.') return false;
     double v = 0;
     const auto r = std::from_chars(t.data(), t.data() + t.size(), v, std::chars_format::general);
-    if (r.ec != std::errc() || r.ptr != t.data() + t.size() || !std::isfinite(v))
-        return false;
+    if (r.ec != std::errc() || r.ptr != t.data() + t.size() || !std::isfinite(v)) return false;
     valor = v;
     return true;
 }
@@ -97,24 +93,19 @@ bool NumeroTexto(const QString& texto, double& valor)
         signo = t.left(1);
         t = t.mid(1).trimmed();
     }
-    if (t.startsWith(QLatin1Char('$')))
-        t = t.mid(1).trimmed();
+    if (t.startsWith(QLatin1Char('$'))) t = t.mid(1).trimmed();
     if (t.contains(QLatin1Char(','))) {
-        if (!agrupado.match(t).hasMatch())
-            return false;
+        if (!agrupado.match(t).hasMatch()) return false;
         t.remove(QLatin1Char(','));
     }
-    if (t.isEmpty())
-        return false;
+    if (t.isEmpty()) return false;
     const QByteArray bytes = (signo + t).toLatin1();
-    return NumeroXml(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())),
-                     valor);
+    return NumeroXml(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())), valor);
 }
 
 bool FechaDeSerie(double serie, bool sistema1904, QDate& fecha, QTime* hora)
 {
-    if (!std::isfinite(serie) || serie < 0 || serie >= kSerieMaxima + 1)
-        return false;
+    if (!std::isfinite(serie) || serie < 0 || serie >= kSerieMaxima + 1) return false;
     double dias = std::floor(serie);
     qint64 ms = std::llround((serie - dias) * static_cast<double>(kMsDia));
     if (ms >= kMsDia) {
@@ -132,10 +123,8 @@ bool FechaDeSerie(double serie, bool sistema1904, QDate& fecha, QTime* hora)
         fecha = QDate(1900, 2, 28); // Excel's 29 February 1900, a day that never was
     else
         fecha = kCero1900.addDays(n);
-    if (fecha.year() > 9999)
-        return false;
-    if (hora)
-        *hora = QTime(0, 0).addMSecs(static_cast<int>(ms));
+    if (fecha.year() > 9999) return false;
+    if (hora) *hora = QTime(0, 0).addMSecs(static_cast<int>(ms));
     return true;
 }
 
@@ -168,37 +157,32 @@ bool FechaTexto(const QString& texto, QDate& fecha, QTime* hora)
         d = m.captured(3).toInt();
     } else {
         m = dma.match(t);
-        if (!m.hasMatch())
-            return false;
+        if (!m.hasMatch()) return false;
         d = m.captured(1).toInt();
         mes = m.captured(2).toInt();
         a = m.captured(3).toInt();
     }
     const QDate f(a, mes, d);
-    const QTime h = m.captured(4).isEmpty()
-                        ? QTime(0, 0)
-                        : QTime(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt());
-    if (!f.isValid() || !h.isValid())
-        return false;
+    const QTime h = m.captured(4).isEmpty() ? QTime(0, 0)
+                                            : QTime(m.captured(4).toInt(), m.captured(5).toInt(),
+                                                    m.captured(6).toInt());
+    if (!f.isValid() || !h.isValid()) return false;
     fecha = f;
-    if (hora)
-        *hora = h;
+    if (hora) *hora = h;
     return true;
 }
 
 QString TextoFecha(const QDate& fecha, const QTime& hora, bool soloHora)
 {
     const QString h = hora.toString(QStringLiteral("HH:mm:ss"));
-    if (soloHora)
-        return h;
+    if (soloHora) return h;
     const QString f = fecha.toString(QStringLiteral("dd/MM/yyyy"));
     return hora == QTime(0, 0) ? f : f + QLatin1Char(' ') + h;
 }
 
 QString QuitarEscapes(const QString& texto)
 {
-    if (!texto.contains(QLatin1String("_x")))
-        return texto;
+    if (!texto.contains(QLatin1String("_x"))) return texto;
     QString r;
     r.reserve(texto.size());
     const qsizetype n = texto.size();
@@ -231,8 +215,7 @@ bool EsFormatoFechaIncorporado(int id)
 
 bool EsFormatoFecha(int id, const QString& codigo)
 {
-    if (codigo.isEmpty())
-        return EsFormatoFechaIncorporado(id);
+    if (codigo.isEmpty()) return EsFormatoFechaIncorporado(id);
     static const QRegularExpression letra(QStringLiteral("[dmyhsDMYHS]"));
     QString letras = Letras(codigo);
     letras.remove(QLatin1String("general"), Qt::CaseInsensitive);

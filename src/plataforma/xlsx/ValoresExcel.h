@@ -7,7 +7,8 @@
 
 // Conversions of cell values as a spreadsheet driver makes them. Nothing here depends on
 // the machine's locale.
-namespace ValoresExcel {
+namespace ValoresExcel
+{
 
 // General form: at most 15 significant digits, no trailing zeros (61, 1234.5, 0.07, 1E+20).
 QString TextoGeneral(double valor);
