@@ -1,0 +1,44 @@
+#include "layout/AbrirLibro.h"
+
+#include "layout/ConexionLibro.h"
+#include "layout/TFElegirHojaBase.h"
+#include "plataforma/Dialogos.h"
+#include "plataforma/ErrorOperacion.h"
+#include "plataforma/Mensajes.h"
+
+#include <QApplication>
+
+namespace
+{
+// Opens the workbook; false, with the reason shown, when it cannot be read.
+bool Conectar(QWidget* ventana, ConexionLibro& conexion, const QString& ruta)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QString error;
+    try {
+        conexion.Abrir(ruta);
+    } catch (const ErrorOperacion& e) {
+        error = e.Mensaje();
+    } catch (const std::bad_alloc&) {
+        error = QStringLiteral("No hay memoria suficiente para abrir el libro.");
+    }
+    QApplication::restoreOverrideCursor();
+    if (error.isEmpty()) return true;
+    Mensajes::MostrarError(error, ventana);
+    return false;
+}
+} // namespace
+
+void AbrirLibro(QWidget* ventana, ConexionLibro& ADOConnection1, TFElegirHojaBase& elegir,
+                const QString& extension)
+{
+    const QString ruta =
+        Dialogos::AbrirArchivo(QStringLiteral("Hoja de Excel|*.xlsx"), extension, ventana);
+    if (ruta.isEmpty()) {
+        Mensajes::MostrarInformacion(QStringLiteral("El usuario canceló la operación"), ventana);
+        return;
+    }
+    if (!Conectar(ventana, ADOConnection1, ruta)) return;
+    elegir.MostrarHojas(ADOConnection1.Hojas());
+    elegir.exec();
+}

@@ -1,0 +1,65 @@
+#include "layout/TFElegirHojaBase.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+TFElegirHojaBase::TFElegirHojaBase(const QString& titulo, bool conFaltantes, QWidget* padre)
+    : QDialog(padre), Label1(nullptr)
+{
+    setWindowTitle(titulo);
+    setModal(true);
+
+    ComboBox1 = new QComboBox(this);
+    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    ComboBox1->setEditable(true);
+    ComboBox1->setInsertPolicy(QComboBox::NoInsert);
+
+    Memo1 = new QPlainTextEdit(this);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setReadOnly(true);
+
+    BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogApplyButton),
+                              QStringLiteral("Cargar"), this);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn1->setAutoDefault(false);
+
+    Cuerpo = new QVBoxLayout(this);
+    Cuerpo->addWidget(ComboBox1);
+    if (conFaltantes) {
+        Label1 = new QLabel(QStringLiteral("Faltantes:"), this);
+        Label1->setObjectName(QStringLiteral("Label1"));
+        Cuerpo->addWidget(Label1);
+    }
+    Cuerpo->addWidget(Memo1, 1);
+    Botones = new QHBoxLayout;
+    Botones->addStretch(1);
+    Botones->addWidget(BitBtn1);
+    Cuerpo->addLayout(Botones);
+
+    connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+}
+
+void TFElegirHojaBase::MostrarHojas(const QStringList& hojas)
+{
+    ComboBox1->clear();
+    ComboBox1->addItems(hojas);
+    ComboBox1->setCurrentIndex(hojas.isEmpty() ? -1 : 0);
+    ComboBox1->setEditText(hojas.value(0));
+}
+
+QString TFElegirHojaBase::Hoja() const
+{
+    return ComboBox1->currentText();
+}
+
+void TFElegirHojaBase::AgregarLinea(const QString& linea)
+{
+    Memo1->appendPlainText(linea);
+}
+
+void TFElegirHojaBase::BitBtn1Click() {}
