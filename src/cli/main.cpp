@@ -1,4 +1,5 @@
 #include "cli/OrdenesCli.h"
+#include "plataforma/ErrorOperacion.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -37,11 +38,13 @@ void Eco(bool activo)
 #endif
 }
 
+// No line at all is a failure, not an empty password: a script that forgot its input
+// must not leave an account anyone can enter.
 QString LeerLinea()
 {
     std::string linea;
     if (!std::getline(std::cin, linea))
-        return {};
+        throw ErrorOperacion(QStringLiteral("No se pudo leer la contraseña."));
     if (!linea.empty() && linea.back() == '\r')
         linea.pop_back();
     return QString::fromStdString(linea);
@@ -50,11 +53,16 @@ QString LeerLinea()
 QString PreguntarSinEco(const QString& pregunta)
 {
     std::cerr << pregunta.toStdString() << std::flush;
-    Eco(false);
-    const QString r = LeerLinea();
-    Eco(true);
-    std::cerr << std::endl;
-    return r;
+    // Echo comes back even when reading fails.
+    struct SinEco {
+        SinEco() { Eco(false); }
+        ~SinEco()
+        {
+            Eco(true);
+            std::cerr << std::endl;
+        }
+    } sinEco;
+    return LeerLinea();
 }
 
 // On a terminal the password is asked twice without echo; otherwise it is the first line.

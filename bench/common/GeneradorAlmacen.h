@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+// Stores of many fictional employees for benchmarks. A store of N employees is built once,
+// in one transaction, and kept in the temporary folder by N, so later runs reuse it.
+// Treat it as read-only: copy the file before writing to it.
+class GeneradorAlmacen
+{
+public:
+    // Path of a store holding `empleados` employees (IdEmpleado 1..N), built when missing.
+    static QString Preparar(int empleados);
+
+    // The values employee i (0-based) gets, so a benchmark can look them up or build
+    // workbooks that match them.
+    static QString NumEmp(int i);
+    static QString Curp(int i);
+    static QString Rfc(int i);
+
+private:
+    static void Construir(const QString& ruta, int empleados);
+};

@@ -1,0 +1,267 @@
+#include "AlmacenPrueba.h"
+
+#include "app/Almacen.h"
+#include "plataforma/ErrorOperacion.h"
+#include "plataforma/TConexion.h"
+#include "plataforma/TTable.h"
+
+#include <QSqlQuery>
+#include <QtTest>
+
+namespace
+{
+
+QStringList Columnas(TConexion& conexion, const QString& tabla)
+{
+    QSqlQuery q(conexion.Base());
+    q.exec(QStringLiteral("SELECT name FROM pragma_table_info('") + tabla +
+           QStringLiteral("') ORDER BY cid"));
+    QStringList nombres;
+    while (q.next())
+        nombres << q.value(0).toString();
+    return nombres;
+}
+
+QString Plan(TConexion& conexion, const QString& sql, const QVariantList& valores)
+{
+    QSqlQuery q(conexion.Base());
+    q.prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + sql);
+    for (const QVariant& v : valores)
+        q.addBindValue(v);
+    if (!q.exec()) return QStringLiteral("error");
+    QStringList pasos;
+    while (q.next())
+        pasos << q.value(3).toString();
+    return pasos.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
+class TstAlmacen : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void tablasConSusCampos_data()
+    {
+        QTest::addColumn<QString>("tabla");
+        QTest::addColumn<QString>("campos");
+        QTest::newRow("Empleados")
+            << "Empleados"
+            << "IdEmpleado,NumEmp,Nombres,Apaterno,Amaterno,Rfc,Curp,Curp_2,NSS,Cve_ramo,"
+               "Cve_Pagaduria,Fecha_nac,Entidad_Nac,Sexo,EdoCivil,Domicilio,Colonia,Poblacion,"
+               "CodPos,Entidad,Nombramiento,RegAfore,FechaIngreso,FechaCot,CredFov,DiasCot,"
+               "DiasInc,DiasAus,SueldoBasCot,SueldoRCV,SueldoViv,AhorroSol,ImpAhoSol,Elegido,"
+               "FechaBaja,MotivoBaja";
+        QTest::newRow("Bimestres") << "Bimestres"
+                                   << "IdBimestre,Anio,Bimestre,Fecha_elab,Observaciones";
+        QTest::newRow("BimestresExt") << "BimestresExt"
+                                      << "IdBimestre,Anio,Bimestre,Fecha_elab,Observaciones";
+        QTest::newRow("EmpleadosBim") << "EmpleadosBim"
+                                      << "IdBimestre,NumEmp,Ahorro_ST,CURP";
+        QTest::newRow("EmpleadosBimExt")
+            << "EmpleadosBimExt"
+            << "IdBimestre,NumEmp,DiasCot,DiasInc,DiasAus,SueldoBas,PagosFijos,AhorroSol,"
+               "ImporteSol,Vivienda";
+        QTest::newRow("encabezado")
+            << "encabezado"
+            << "TipoEnOr,ClaveEntOr,TipoEntDes,ClaveEntDes,RFCDep,IdCenPagSAR,NomDep,ClaveRamo,"
+               "TelDep,ColoniaDep,MunicipioDep,ClavePag,CodPos,Entidad,CalleDep,Cve_entidad,"
+               "TipoPago";
+        QTest::newRow("Usuarios") << "Usuarios"
+                                  << "ide,Usuario,pass";
+    }
+
+    void tablasConSusCampos()
+    {
+        QFETCH(QString, tabla);
+        QFETCH(QString, campos);
+        AlmacenPrueba almacen;
+        QCOMPARE(Columnas(almacen.Conexion(), tabla).join(QLatin1Char(',')), campos);
+    }
+
+    void unaFilaDeEncabezadoYNadaMas()
+    {
+        AlmacenPrueba almacen;
+        QCOMPARE(almacen.Valor(QStringLiteral("SELECT COUNT(*) FROM encabezado")).toInt(), 1);
+        for (const char* tabla : {"Empleados", "Bimestres", "BimestresExt", "EmpleadosBim",
+                                  "EmpleadosBimExt", "Usuarios"})
+            QCOMPARE(almacen.Valor(QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(tabla))
+                         .toInt(),
+                     0);
+    }
+
+    // How the data layer reads each kind of column decides how windows show and save it.
+    void tiposDeCampo_data()
+    {
+        QTest::addColumn<QString>("tabla");
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<int>("tipo");
+        QTest::addColumn<bool>("soloLectura");
+        QTest::newRow("identidad") << "Empleados"
+                                   << "IdEmpleado" << int(TDefCampo::Entero) << true;
+        QTest::newRow("texto") << "Empleados"
+                               << "NumEmp" << int(TDefCampo::Texto) << false;
+        QTest::newRow("fecha") << "Empleados"
+                               << "Fecha_nac" << int(TDefCampo::Fecha) << false;
+        QTest::newRow("entero") << "Empleados"
+                                << "Entidad_Nac" << int(TDefCampo::Entero) << false;
+        QTest::newRow("importe") << "Empleados"
+                                 << "SueldoBasCot" << int(TDefCampo::Real) << false;
+        QTest::newRow("sí/no") << "Empleados"
+                               << "Elegido" << int(TDefCampo::Logico) << false;
+        QTest::newRow("año") << "Bimestres"
+                             << "Anio" << int(TDefCampo::Entero) << false;
+        QTest::newRow("byte") << "Bimestres"
+                              << "Bimestre" << int(TDefCampo::Entero) << false;
+        QTest::newRow("fecha y hora") << "Bimestres"
+                                      << "Fecha_elab" << int(TDefCampo::Fecha) << false;
+        QTest::newRow("importe del periodo") << "EmpleadosBim"
+                                             << "Ahorro_ST" << int(TDefCampo::Real) << false;
+        QTest::newRow("días como texto") << "EmpleadosBimExt"
+                                         << "DiasCot" << int(TDefCampo::Texto) << false;
+    }
+
+    void tiposDeCampo()
+    {
+        QFETCH(QString, tabla);
+        QFETCH(QString, campo);
+        QFETCH(int, tipo);
+        QFETCH(bool, soloLectura);
+        AlmacenPrueba almacen;
+        TTable t(&almacen.Conexion(), tabla);
+        t.Open();
+        const TDefCampo def = t.FieldByName(campo).Def();
+        QCOMPARE(int(def.tipo), tipo);
+        QCOMPARE(def.soloLectura, soloLectura);
+    }
+
+    void busquedasSinDistinguirMayusculas_data()
+    {
+        QTest::addColumn<QString>("insercion");
+        QTest::addColumn<QString>("consulta");
+        QTest::addColumn<QString>("guardado");
+        QTest::addColumn<QString>("buscado");
+        const QString empleado = QStringLiteral("INSERT INTO Empleados (%1) VALUES (?)");
+        const QString buscar = QStringLiteral("SELECT COUNT(*) FROM Empleados WHERE %1 = ?");
+        QTest::newRow("Curp") << empleado.arg("Curp") << buscar.arg("Curp") << "ROMA650101MDFBRN01"
+                              << "roma650101mdfbrn01";
+        QTest::newRow("Curp_2") << empleado.arg("Curp_2") << buscar.arg("Curp_2")
+                                << "roma650101mdfbrn01"
+                                << "ROMA650101MDFBRN01";
+        QTest::newRow("NumEmp") << empleado.arg("NumEmp") << buscar.arg("NumEmp") << "00000A1001"
+                                << "00000a1001";
+        QTest::newRow("Usuario") << "INSERT INTO Usuarios (Usuario) VALUES (?)"
+                                 << "SELECT COUNT(*) FROM Usuarios WHERE Usuario = ?"
+                                 << "Admin"
+                                 << "ADMIN";
+        QTest::newRow("NumEmp de un periodo")
+            << "INSERT INTO EmpleadosBim (NumEmp) VALUES (?)"
+            << "SELECT COUNT(*) FROM EmpleadosBim WHERE NumEmp = ?"
+            << "00000A1001"
+            << "00000a1001";
+    }
+
+    void busquedasSinDistinguirMayusculas()
+    {
+        QFETCH(QString, insercion);
+        QFETCH(QString, consulta);
+        QFETCH(QString, guardado);
+        QFETCH(QString, buscado);
+        AlmacenPrueba almacen;
+        almacen.Ejecutar(insercion, {guardado});
+        QCOMPARE(almacen.Valor(consulta, {buscado}).toInt(), 1);
+        QCOMPARE(almacen.Valor(consulta, {QString(guardado + QStringLiteral("X"))}).toInt(), 0);
+    }
+
+    void busquedasPorIndice_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QVariantList>("valores");
+        QTest::addColumn<QStringList>("contiene");
+        const QVariantList curp{QStringLiteral("ROMA650101MDFBRN01")};
+        QTest::newRow("Curp") << "SELECT IdEmpleado FROM Empleados WHERE Curp = ?" << curp
+                              << QStringList{"Empleados_Curp "};
+        QTest::newRow("Curp_2") << "SELECT IdEmpleado FROM Empleados WHERE Curp_2 = ?" << curp
+                                << QStringList{"Empleados_Curp_2"};
+        QTest::newRow("NumEmp") << "SELECT * FROM Empleados WHERE NumEmp = ?"
+                                << QVariantList{QStringLiteral("0000001001")}
+                                << QStringList{"Empleados_NumEmp"};
+        QTest::newRow("Usuario") << "SELECT ide, pass FROM Usuarios WHERE Usuario = ?"
+                                 << QVariantList{QStringLiteral("admin")}
+                                 << QStringList{"Usuarios_Usuario"};
+        QTest::newRow("EmpleadosBim por periodo")
+            << "SELECT * FROM EmpleadosBim WHERE IdBimestre = ?" << QVariantList{3}
+            << QStringList{"EmpleadosBim_IdBimestre"};
+        QTest::newRow("EmpleadosBimExt por periodo")
+            << "SELECT * FROM EmpleadosBimExt WHERE IdBimestre = ?" << QVariantList{3}
+            << QStringList{"EmpleadosBimExt_IdBimestre"};
+        QTest::newRow("borrar los importes de un periodo")
+            << "DELETE FROM EmpleadosBim WHERE IdBimestre = ?" << QVariantList{3}
+            << QStringList{"EmpleadosBim_IdBimestre"};
+        QTest::newRow("Curp o Curp_2")
+            << "SELECT IdEmpleado FROM Empleados WHERE Curp = ? OR Curp_2 = ?" << (curp + curp)
+            << QStringList{"MULTI-INDEX OR", "Empleados_Curp ", "Empleados_Curp_2"};
+    }
+
+    void busquedasPorIndice()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QVariantList, valores);
+        QFETCH(QStringList, contiene);
+        AlmacenPrueba almacen;
+        almacen.Conexion().IniciarGrupo();
+        for (int i = 0; i < 500; ++i) {
+            const QString n = QStringLiteral("%1").arg(1000 + i, 10, 10, QLatin1Char('0'));
+            almacen.AgregarEmpleado(n, QStringLiteral("CURP") + n, QStringLiteral("ALT") + n);
+            almacen.Ejecutar(QStringLiteral("INSERT INTO EmpleadosBim (IdBimestre, NumEmp) "
+                                            "VALUES (?, ?)"),
+                             {i % 7, n});
+            almacen.Ejecutar(QStringLiteral("INSERT INTO EmpleadosBimExt (IdBimestre, NumEmp) "
+                                            "VALUES (?, ?)"),
+                             {i % 7, n});
+        }
+        almacen.Conexion().ConfirmarGrupo();
+        const QString plan = Plan(almacen.Conexion(), sql, valores);
+        for (const QString& c : contiene)
+            QVERIFY2(plan.contains(c), qPrintable(plan));
+        QVERIFY2(!plan.contains(QLatin1String("SCAN")), qPrintable(plan));
+        // Every branch of an OR must itself be served by an index.
+        QCOMPARE(plan.count(QLatin1String("USING INDEX")) +
+                     plan.count(QLatin1String("USING COVERING INDEX")),
+                 qsizetype(sql.count(QLatin1Char('?'))));
+    }
+
+    void vistaSiriMuestraLasFilasActuales()
+    {
+        AlmacenPrueba almacen;
+        const QStringList columnas = Columnas(almacen.Conexion(), QStringLiteral("siri"));
+        for (const char* c : {"Rfc", "Curp", "NSS", "Apaterno", "Amaterno", "Nombres", "Fecha_nac",
+                              "Sexo", "FechaIngreso", "FechaBaja", "MotivoBaja", "Elegido"})
+            QVERIFY2(columnas.contains(QLatin1String(c)), c);
+        const qlonglong id =
+            almacen.AgregarEmpleado(QStringLiteral("0000000001"), QStringLiteral("CURP1"));
+        almacen.Ejecutar(QStringLiteral("UPDATE Empleados SET Elegido = 1, FechaBaja = "
+                                        "'2024-03-15', MotivoBaja = 2 WHERE IdEmpleado = ?"),
+                         {id});
+        QSqlQuery q(almacen.Conexion().Base());
+        QVERIFY(q.exec(QStringLiteral("SELECT Curp, FechaBaja, MotivoBaja FROM siri WHERE "
+                                      "Elegido")));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toString(), QStringLiteral("CURP1"));
+        QCOMPARE(q.value(1).toString(), QStringLiteral("2024-03-15"));
+        QCOMPARE(q.value(2).toInt(), 2);
+        QVERIFY(!q.next());
+    }
+
+    void crearNoSobrescribe()
+    {
+        AlmacenPrueba almacen;
+        almacen.AgregarEmpleado(QStringLiteral("0000000001"), QStringLiteral("CURP1"));
+        QVERIFY_THROWS_EXCEPTION(ErrorOperacion, Almacen::Crear(almacen.Ruta()));
+        QCOMPARE(almacen.Valor(QStringLiteral("SELECT COUNT(*) FROM Empleados")).toInt(), 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TstAlmacen)
+#include "tst_almacen.moc"

@@ -1,0 +1,345 @@
+#include "AlmacenPrueba.h"
+
+#include "app/Almacen.h"
+#include "app/Claves.h"
+#include "plataforma/TConexion.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace
+{
+
+struct Resultado {
+    int codigo = -1;
+    QString salida;
+    QString errores;
+};
+
+QString Programa()
+{
+    const QString ruta = qEnvironmentVariable("VALTINER_CLI");
+    return ruta.isEmpty() ? QCoreApplication::applicationDirPath() + QStringLiteral("/valtiner-cli")
+                          : ruta;
+}
+
+// Runs the built valtiner-cli with the given lines on stdin.
+Resultado Correr(const QStringList& args, const QByteArray& entrada = {})
+{
+    QProcess p;
+    p.start(Programa(), args);
+    Resultado r;
+    if (!p.waitForStarted(30000)) return r;
+    p.write(entrada);
+    p.closeWriteChannel();
+    if (!p.waitForFinished(120000)) return r;
+    r.codigo = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
+    r.salida = QString::fromUtf8(p.readAllStandardOutput());
+    r.errores = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
+QByteArray Leer(const QString& ruta)
+{
+    QFile f(ruta);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+int Cuenta(TConexion& c, const QString& sql)
+{
+    return c.Valor(sql).toInt();
+}
+
+} // namespace
+
+class TstCliAlmacen : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { QVERIFY2(QFileInfo::exists(Programa()), qPrintable(Programa())); }
+
+    void crearBaseRehusaUnArchivoExistente_data()
+    {
+        QTest::addColumn<QByteArray>("contenido");
+        QTest::addColumn<QStringList>("opciones");
+        QTest::newRow("texto") << QByteArray("no tocar\n") << QStringList{};
+        QTest::newRow("vacío, con --demo") << QByteArray() << QStringList{"--demo"};
+    }
+
+    void crearBaseRehusaUnArchivoExistente()
+    {
+        QFETCH(QByteArray, contenido);
+        QFETCH(QStringList, opciones);
+        QTemporaryDir dir;
+        const QString ruta = dir.filePath(QStringLiteral("valtiner.db"));
+        {
+            QFile f(ruta);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(contenido);
+        }
+        const Resultado r = Correr(
+            QStringList{"--base", ruta, "crear-base", "--usuario", "admin"} + opciones, "clave\n");
+        QCOMPARE(r.codigo, 1);
+        QCOMPARE(r.salida, QString());
+        QCOMPARE(r.errores.count(QLatin1Char('\n')), 1);
+        QCOMPARE(Leer(ruta), contenido);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{"valtiner.db"});
+    }
+
+    void crearBaseRehusaUnAlmacenExistente()
+    {
+        AlmacenPrueba almacen;
+        almacen.AgregarEmpleado(QStringLiteral("0000000001"), QStringLiteral("CURPA"));
+        almacen.Conexion().Cerrar();
+        const QByteArray antes = Leer(almacen.Ruta());
+        const Resultado r =
+            Correr({"--base", almacen.Ruta(), "crear-base", "--usuario", "admin", "--demo"}, "x\n");
+        QCOMPARE(r.codigo, 1);
+        QCOMPARE(Leer(almacen.Ruta()), antes);
+    }
+
+    void crearBase_data()
+    {
+        QTest::addColumn<bool>("demo");
+        QTest::newRow("vacía") << false;
+        QTest::newRow("con --demo") << true;
+    }
+
+    void crearBase()
+    {
+        QFETCH(bool, demo);
+        QTemporaryDir dir;
+        const QString ruta = dir.filePath(QStringLiteral("nueva.db"));
+        QStringList args{"--base", ruta, "crear-base", "--usuario", "admin"};
+        if (demo) args << QStringLiteral("--demo");
+        const Resultado r = Correr(args, "Clave Segura 1\n");
+        QCOMPARE(r.codigo, 0);
+        QCOMPARE(r.salida, QString());
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"nueva.db"});
+
+        TConexion c(QStringLiteral("crear-base"));
+        Almacen::Abrir(c, ruta);
+        QCOMPARE(Cuenta(c, QStringLiteral("SELECT COUNT(*) FROM Usuarios")), 1);
+        QCOMPARE(c.Valor(QStringLiteral("SELECT Usuario FROM Usuarios")).toString(),
+                 QStringLiteral("admin"));
+        const QString hash = c.Valor(QStringLiteral("SELECT pass FROM Usuarios")).toString();
+        QVERIFY(Claves::Verificar(hash, QStringLiteral("Clave Segura 1")));
+        QVERIFY(!Claves::Verificar(hash, QStringLiteral("Clave Segura 1\n")));
+        QCOMPARE(Cuenta(c, QStringLiteral("SELECT COUNT(*) FROM encabezado")), 1);
+
+        const int empleados = Cuenta(c, QStringLiteral("SELECT COUNT(*) FROM Empleados"));
+        if (!demo) {
+            QCOMPARE(empleados, 0);
+            QCOMPARE(Cuenta(c, QStringLiteral("SELECT COUNT(*) FROM Bimestres")), 0);
+            return;
+        }
+        QVERIFY2(empleados >= 25 && empleados <= 40, qPrintable(QString::number(empleados)));
+        // The layout writers find employees by ten-digit numbers; lookups need unique CURPs.
+        QCOMPARE(Cuenta(c, QStringLiteral("SELECT COUNT(*) FROM Empleados WHERE length(NumEmp) = "
+                                          "10 AND NumEmp NOT GLOB '*[^0-9]*'")),
+                 empleados);
+        QCOMPARE(Cuenta(c, QStringLiteral("SELECT COUNT(DISTINCT NumEmp) FROM Empleados")),
+                 empleados);
+        QCOMPARE(Cuenta(c, QStringLiteral("SELECT COUNT(DISTINCT Curp) FROM Empleados WHERE "
+                                          "length(Curp) = 18")),
+                 empleados);
+        QCOMPARE(Cuenta(c, QStringLiteral("SELECT COUNT(*) FROM Empleados WHERE length(Rfc) = 13 "
+                                          "AND length(NSS) = 11 AND Nombres <> '' AND "
+                                          "Apaterno <> '' AND Fecha_nac IS NOT NULL")),
+                 empleados);
+        // Two periods of each kind, each with amounts.
+        const QList<QStringList> periodos{{"Bimestres", "EmpleadosBim", "Ahorro_ST"},
+                                          {"BimestresExt", "EmpleadosBimExt", "SueldoBas"}};
+        for (const QStringList& p : periodos) {
+            QCOMPARE(Cuenta(c, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Bimestre BETWEEN 1 "
+                                              "AND 6 AND Anio > 2000")
+                                   .arg(p[0])),
+                     2);
+            QCOMPARE(Cuenta(c, QStringLiteral("SELECT COUNT(DISTINCT IdBimestre) FROM %2 WHERE "
+                                              "%3 > 0 AND IdBimestre IN (SELECT IdBimestre FROM "
+                                              "%1)")
+                                   .arg(p[0], p[1], p[2])),
+                     2);
+        }
+        // Every amount belongs to an employee of the catalogue.
+        QCOMPARE(Cuenta(c, QStringLiteral("SELECT COUNT(*) FROM (SELECT NumEmp FROM EmpleadosBim "
+                                          "UNION ALL SELECT NumEmp FROM EmpleadosBimExt) WHERE "
+                                          "NumEmp NOT IN (SELECT NumEmp FROM Empleados)")),
+                 0);
+        // Every header value is filled, so every layout header has something to show.
+        QSqlQuery q(c.Base());
+        QVERIFY(q.exec(QStringLiteral("SELECT * FROM encabezado")));
+        QVERIFY(q.next());
+        for (int i = 0; i < q.record().count(); ++i)
+            QVERIFY2(!q.value(i).toString().trimmed().isEmpty(),
+                     qPrintable(q.record().fieldName(i)));
+    }
+
+    void usuarioAgregaYLuegoCambiaLaClave()
+    {
+        AlmacenPrueba almacen;
+        Resultado r = Correr({"--base", almacen.Ruta(), "usuario", "ana"}, "primera\n");
+        QCOMPARE(r.codigo, 0);
+        QCOMPARE(r.salida, QString());
+        QCOMPARE(almacen.Valor(QStringLiteral("SELECT COUNT(*) FROM Usuarios")).toInt(), 1);
+        const QString h1 = almacen.Valor(QStringLiteral("SELECT pass FROM Usuarios")).toString();
+        QVERIFY(Claves::Verificar(h1, QStringLiteral("primera")));
+
+        // The name is found without regard to case, as sign-in finds it.
+        r = Correr({"--base", almacen.Ruta(), "usuario", "ANA"}, "segunda\r\n");
+        QCOMPARE(r.codigo, 0);
+        QCOMPARE(almacen.Valor(QStringLiteral("SELECT COUNT(*) FROM Usuarios")).toInt(), 1);
+        QCOMPARE(almacen.Valor(QStringLiteral("SELECT Usuario FROM Usuarios")).toString(),
+                 QStringLiteral("ana"));
+        const QString h2 = almacen.Valor(QStringLiteral("SELECT pass FROM Usuarios")).toString();
+        QVERIFY(Claves::Verificar(h2, QStringLiteral("segunda")));
+        QVERIFY(!Claves::Verificar(h2, QStringLiteral("primera")));
+    }
+
+    void usuarioCambiaSoloElPrimeroConEseNombre()
+    {
+        AlmacenPrueba almacen;
+        const QString viejo = Claves::Cifrar(QStringLiteral("vieja"));
+        for (int i = 0; i < 2; ++i)
+            almacen.Ejecutar(QStringLiteral("INSERT INTO Usuarios (Usuario, pass) VALUES (?, ?)"),
+                             {QStringLiteral("pepe"), viejo});
+        const Resultado r = Correr({"--base", almacen.Ruta(), "usuario", "pepe"}, "nueva\n");
+        QCOMPARE(r.codigo, 0);
+        QVERIFY(Claves::Verificar(
+            almacen.Valor(QStringLiteral("SELECT pass FROM Usuarios WHERE ide = 1")).toString(),
+            QStringLiteral("nueva")));
+        QCOMPARE(
+            almacen.Valor(QStringLiteral("SELECT pass FROM Usuarios WHERE ide = 2")).toString(),
+            viejo);
+    }
+
+    // No line on stdin is no password at all, never an empty one.
+    void sinClaveNoSeEscribeNada()
+    {
+        AlmacenPrueba almacen;
+        Resultado r = Correr({"--base", almacen.Ruta(), "usuario", "ana"});
+        QCOMPARE(r.codigo, 1);
+        QCOMPARE(r.errores.count(QLatin1Char('\n')), 1);
+        QCOMPARE(almacen.Valor(QStringLiteral("SELECT COUNT(*) FROM Usuarios")).toInt(), 0);
+
+        QTemporaryDir dir;
+        r = Correr({"--base", dir.filePath(QStringLiteral("nueva.db")), "crear-base", "--usuario",
+                    "admin", "--demo"});
+        QCOMPARE(r.codigo, 1);
+        QVERIFY(QDir(dir.path()).isEmpty());
+
+        // An empty line is an empty password, as asked.
+        r = Correr({"--base", almacen.Ruta(), "usuario", "ana"}, "\n");
+        QCOMPARE(r.codigo, 0);
+        QVERIFY(Claves::Verificar(
+            almacen.Valor(QStringLiteral("SELECT pass FROM Usuarios")).toString(), QString()));
+    }
+
+    void periodoImprimeSuId()
+    {
+        AlmacenPrueba almacen;
+        const QString base = almacen.Ruta();
+        Resultado r = Correr({"--base", base, "periodo", "voluntarias", "--anio", "2024",
+                              "--bimestre", "3", "--observaciones", "Pago 'especial'; ok"});
+        QCOMPARE(r.codigo, 0);
+        QCOMPARE(r.salida, QStringLiteral("1\n"));
+        r = Correr({"--base", base, "periodo", "voluntarias", "--anio", "2024", "--bimestre", "6"});
+        QCOMPARE(r.salida, QStringLiteral("2\n"));
+        r = Correr(
+            {"--base", base, "periodo", "extemporaneas", "--anio", "2023", "--bimestre", "1"});
+        QCOMPARE(r.codigo, 0);
+        QCOMPARE(r.salida, QStringLiteral("1\n"));
+
+        QSqlQuery q(almacen.Conexion().Base());
+        QVERIFY(q.exec(QStringLiteral("SELECT Anio, Bimestre, Observaciones FROM Bimestres "
+                                      "ORDER BY IdBimestre")));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toInt(), 2024);
+        QCOMPARE(q.value(1).toInt(), 3);
+        QCOMPARE(q.value(2).toString(), QStringLiteral("Pago 'especial'; ok"));
+        QVERIFY(q.next());
+        QVERIFY(q.value(2).isNull());
+        QCOMPARE(almacen.Valor(QStringLiteral("SELECT Anio || '/' || Bimestre FROM BimestresExt"))
+                     .toString(),
+                 QStringLiteral("2023/1"));
+    }
+
+    void periodoMalEscritoNoTocaNada_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("bimestre 7")
+            << QStringList{"voluntarias", "--anio", "2024", "--bimestre", "7"};
+        QTest::newRow("bimestre 0")
+            << QStringList{"extemporaneas", "--anio", "2024", "--bimestre", "0"};
+        QTest::newRow("bimestre no numérico")
+            << QStringList{"voluntarias", "--anio", "2024", "--bimestre", "tres"};
+        QTest::newRow("año no numérico")
+            << QStringList{"voluntarias", "--anio", "dos mil", "--bimestre", "1"};
+        QTest::newRow("sin año") << QStringList{"voluntarias", "--bimestre", "1"};
+        QTest::newRow("tipo desconocido")
+            << QStringList{"otras", "--anio", "2024", "--bimestre", "1"};
+        QTest::newRow("opción desconocida")
+            << QStringList{"voluntarias", "--anio", "2024", "--bimestre", "1", "--mes", "2"};
+    }
+
+    void periodoMalEscritoNoTocaNada()
+    {
+        QFETCH(QStringList, args);
+        AlmacenPrueba almacen;
+        almacen.Conexion().Cerrar();
+        const QByteArray antes = Leer(almacen.Ruta());
+        const Resultado r = Correr(QStringList{"--base", almacen.Ruta(), "periodo"} + args);
+        QCOMPARE(r.codigo, 2);
+        QCOMPARE(r.salida, QString());
+        QVERIFY(r.errores.contains(QLatin1String("Uso: valtiner-cli")));
+        QCOMPARE(Leer(almacen.Ruta()), antes);
+        QCOMPARE(QDir(almacen.Carpeta()).entryList(QDir::Files), QStringList{"valtiner.db"});
+    }
+
+    void sinAlmacenFallaSinCrearlo_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QByteArray>("entrada");
+        QTest::newRow("usuario") << QStringList{"usuario", "ana"} << QByteArray("clave\n");
+        QTest::newRow("periodo voluntarias")
+            << QStringList{"periodo", "voluntarias", "--anio", "2024", "--bimestre", "1"}
+            << QByteArray();
+        QTest::newRow("periodo extemporaneas")
+            << QStringList{"periodo", "extemporaneas", "--anio", "2024", "--bimestre", "1"}
+            << QByteArray();
+    }
+
+    void sinAlmacenFallaSinCrearlo()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QByteArray, entrada);
+        QTemporaryDir dir;
+        const QString ruta = dir.filePath(QStringLiteral("falta.db"));
+        const Resultado r = Correr(QStringList{"--base", ruta} + args, entrada);
+        QCOMPARE(r.codigo, 1);
+        QCOMPARE(r.salida, QString());
+        QCOMPARE(r.errores.count(QLatin1Char('\n')), 1);
+        QVERIFY(QDir(dir.path()).isEmpty());
+    }
+
+    void usoSinOrden()
+    {
+        const Resultado r = Correr({});
+        QCOMPARE(r.codigo, 2);
+        QVERIFY(r.errores.contains(QLatin1String("Uso: valtiner-cli")));
+        const Resultado ayuda = Correr({"--ayuda"});
+        QCOMPARE(ayuda.codigo, 0);
+        QVERIFY(ayuda.salida.contains(QLatin1String("crear-base --usuario NOMBRE [--demo]")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TstCliAlmacen)
+#include "tst_clialmacen.moc"

@@ -1,0 +1,503 @@
+#include "AlmacenPrueba.h"
+
+#include "plataforma/ControlesDatos.h"
+#include "plataforma/ErrorOperacion.h"
+#include "plataforma/Mensajes.h"
+#include "plataforma/TConexion.h"
+#include "plataforma/TDBGrid.h"
+#include "plataforma/TQuery.h"
+#include "plataforma/TTable.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace
+{
+
+// Five employees, in this order: Ana..Eva, NumEmp 1..5 in ten digits, CURPs CURPA..CURPE;
+// Ceci also has the second CURP ALTC.
+void Sembrar(AlmacenPrueba& a)
+{
+    const QStringList nombres{"Ana", "Beto", "Ceci", "Dani", "Eva"};
+    for (int i = 0; i < nombres.size(); ++i)
+        a.AgregarEmpleado(QStringLiteral("%1").arg(i + 1, 10, 10, QLatin1Char('0')),
+                          QStringLiteral("CURP") + QChar('A' + i),
+                          i == 2 ? QStringLiteral("ALTC") : QString(), nombres[i]);
+}
+
+QString NombresEnBase(AlmacenPrueba& a)
+{
+    return a
+        .Valor(QStringLiteral("SELECT group_concat(Nombres, ',') FROM (SELECT Nombres FROM "
+                              "Empleados ORDER BY IdEmpleado)"))
+        .toString();
+}
+
+QString Limites(const TDataSet& ds)
+{
+    QStringList l;
+    if (ds.Bof()) l << QStringLiteral("BOF");
+    if (ds.Eof()) l << QStringLiteral("EOF");
+    return l.join(QLatin1Char(','));
+}
+
+// Splits "Campo=valor;Campo2=valor2".
+void Pares(const QString& texto, QStringList* campos, QVariantList* valores)
+{
+    for (const QString& par : texto.split(QLatin1Char(';'))) {
+        const qsizetype igual = par.indexOf(QLatin1Char('='));
+        *campos << par.left(igual);
+        *valores << par.mid(igual + 1);
+    }
+}
+
+// Runs one step of a case on the table; results that a step yields go to the log.
+void Paso(TTable& t, AlmacenPrueba& a, const QString& paso, QStringList* bitacora)
+{
+    const QString orden = paso.section(QLatin1Char(' '), 0, 0);
+    const QString resto = paso.section(QLatin1Char(' '), 1);
+    static const QHash<QString, void (TDataSet::*)()> simples{
+        {"abrir", &TDataSet::Open},      {"cerrar", &TDataSet::Close},
+        {"primero", &TDataSet::First},   {"anterior", &TDataSet::Prior},
+        {"siguiente", &TDataSet::Next},  {"ultimo", &TDataSet::Last},
+        {"insertar", &TDataSet::Insert}, {"editar", &TDataSet::Edit},
+        {"grabar", &TDataSet::Post},     {"cancelar", &TDataSet::Cancel},
+        {"borrar", &TDataSet::Delete}};
+    try {
+        if (simples.contains(orden))
+            (t.*simples.value(orden))();
+        else if (orden == QLatin1String("vaciar"))
+            a.Ejecutar(QStringLiteral("DELETE FROM Empleados"));
+        else if (orden == QLatin1String("ir"))
+            t.SetRecNo(resto.toInt());
+        else if (orden == QLatin1String("poner"))
+            t.FieldByName(resto.section(QLatin1Char('='), 0, 0))
+                .SetValue(resto.section(QLatin1Char('='), 1));
+        else if (orden == QLatin1String("buscar")) {
+            QStringList campos;
+            QVariantList valores;
+            Pares(resto, &campos, &valores);
+            *bitacora << (t.Locate(campos, valores) ? QStringLiteral("si") : QStringLiteral("no"));
+        } else if (orden == QLatin1String("filtrar")) {
+            t.SetFilter(resto.section(QLatin1Char('|'), 0, 0),
+                        {resto.section(QLatin1Char('|'), 1)});
+            t.SetFiltered(true);
+        } else if (orden == QLatin1String("rechazar")) {
+            t.BeforePost = [] { throw ErrorOperacion(QStringLiteral("Falta el nombre.")); };
+        } else if (orden == QLatin1String("recorrer")) {
+            QStringList vistos;
+            while (!t.Eof()) {
+                vistos << t.FieldByName(QStringLiteral("Nombres")).AsString();
+                t.Next();
+            }
+            *bitacora << vistos.join(QLatin1Char('+'));
+        } else {
+            QFAIL(qPrintable(QStringLiteral("paso desconocido: ") + paso));
+        }
+    } catch (const ErrorOperacion&) {
+        *bitacora << QStringLiteral("error");
+    }
+}
+
+} // namespace
+
+class TstTDataSet : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { Mensajes::ModoPrueba(true); }
+    void cleanup() { Mensajes::LimpiarHistorial(); }
+
+    // Every case starts on a closed table of the five employees. "limites" lists BOF/EOF
+    // ("*" leaves them unchecked); the signal counts run from before the first step.
+    void estadosYEventos_data()
+    {
+        QTest::addColumn<QStringList>("pasos");
+        QTest::addColumn<int>("estado");
+        QTest::addColumn<int>("recno");
+        QTest::addColumn<int>("cuenta");
+        QTest::addColumn<QString>("limites");
+        QTest::addColumn<QString>("nombre");
+        QTest::addColumn<QString>("enBase");
+        QTest::addColumn<QString>("bitacora");
+        QTest::addColumn<int>("desplazamientos");
+        QTest::addColumn<int>("cambiosDeEstado");
+
+        const int C = int(EstadoDS::Consulta);
+        const int E = int(EstadoDS::Edicion);
+        const int I = int(EstadoDS::Inactivo);
+        const QString todos = QStringLiteral("Ana,Beto,Ceci,Dani,Eva");
+        using L = QStringList;
+
+        // Opening and closing.
+        QTest::newRow("abrir") << L{"abrir"} << C << 1 << 5 << "BOF"
+                               << "Ana" << todos << "" << 1 << 1;
+        QTest::newRow("abrir vacía") << L{"vaciar", "abrir"} << C << 0 << 0 << "BOF,EOF"
+                                     << ""
+                                     << ""
+                                     << "" << 0 << 1;
+        QTest::newRow("cerrar") << L{"abrir", "cerrar"} << I << 0 << 0 << "BOF,EOF"
+                                << "" << todos << "" << 1 << 2;
+        QTest::newRow("mover cerrada") << L{"siguiente"} << I << 0 << 0 << "BOF,EOF"
+                                       << "" << todos << "error" << 0 << 0;
+
+        // Moves.
+        QTest::newRow("siguiente dos veces")
+            << L{"abrir", "siguiente", "siguiente"} << C << 3 << 5 << ""
+            << "Ceci" << todos << "" << 3 << 1;
+        QTest::newRow("último") << L{"abrir", "ultimo"} << C << 5 << 5 << "EOF"
+                                << "Eva" << todos << "" << 2 << 1;
+        QTest::newRow("siguiente tras el último")
+            << L{"abrir", "ultimo", "siguiente"} << C << 5 << 5 << "EOF"
+            << "Eva" << todos << "" << 2 << 1;
+        QTest::newRow("anterior en el primero") << L{"abrir", "anterior"} << C << 1 << 5 << "BOF"
+                                                << "Ana" << todos << "" << 1 << 1;
+        QTest::newRow("primero tras el último")
+            << L{"abrir", "ultimo", "primero"} << C << 1 << 5 << "BOF"
+            << "Ana" << todos << "" << 3 << 1;
+        QTest::newRow("anterior tras el último")
+            << L{"abrir", "ultimo", "anterior"} << C << 4 << 5 << ""
+            << "Dani" << todos << "" << 3 << 1;
+        QTest::newRow("ir al cuarto") << L{"abrir", "ir 4"} << C << 4 << 5 << ""
+                                      << "Dani" << todos << "" << 2 << 1;
+        QTest::newRow("ir fuera de rango") << L{"abrir", "ir 9", "ir 0"} << C << 1 << 5 << "BOF"
+                                           << "Ana" << todos << "" << 1 << 1;
+        QTest::newRow("recorrer hasta EOF tras abrir")
+            << L{"abrir", "recorrer"} << C << 5 << 5 << "EOF"
+            << "Eva" << todos << "Ana+Beto+Ceci+Dani+Eva" << 5 << 1;
+        QTest::newRow("recorrer vacía")
+            << L{"vaciar", "abrir", "recorrer"} << C << 0 << 0 << "BOF,EOF"
+            << ""
+            << ""
+            << "" << 0 << 1;
+
+        // Insert, edit, post, cancel.
+        QTest::newRow("insertar y grabar")
+            << L{"abrir", "insertar", "poner Nombres=Fer", "poner NumEmp=0000000006", "grabar"} << C
+            << 6 << 6 << "*"
+            << "Fer" << todos + ",Fer"
+            << "" << 2 << 3;
+        QTest::newRow("insertar y cancelar")
+            << L{"abrir", "siguiente", "insertar", "poner Nombres=Fer", "cancelar"} << C << 2 << 5
+            << "*"
+            << "Beto" << todos << "" << 4 << 3;
+        QTest::newRow("insertar en tabla vacía")
+            << L{"vaciar", "abrir", "insertar", "poner Nombres=Fer", "grabar"} << C << 1 << 1 << "*"
+            << "Fer"
+            << "Fer"
+            << "" << 1 << 3;
+        QTest::newRow("editar muestra el valor nuevo")
+            << L{"abrir", "editar", "poner Nombres=Alma"} << E << 1 << 5 << "*"
+            << "Alma" << todos << "" << 1 << 2;
+        QTest::newRow("editar y grabar")
+            << L{"abrir", "ir 2", "editar", "poner Nombres=Bruno", "grabar"} << C << 2 << 5 << "*"
+            << "Bruno"
+            << "Ana,Bruno,Ceci,Dani,Eva"
+            << "" << 2 << 3;
+        QTest::newRow("editar y cancelar devuelve el valor")
+            << L{"abrir", "ir 2", "editar", "poner Nombres=Bruno", "cancelar"} << C << 2 << 5 << "*"
+            << "Beto" << todos << "" << 2 << 3;
+        QTest::newRow("mover graba la edición")
+            << L{"abrir", "editar", "poner Nombres=Alma", "siguiente"} << C << 2 << 5 << ""
+            << "Beto"
+            << "Alma,Beto,Ceci,Dani,Eva"
+            << "" << 2 << 3;
+        QTest::newRow("BeforePost que rechaza sigue en edición")
+            << L{"abrir", "rechazar", "editar", "poner Nombres=Alma", "grabar"} << E << 1 << 5
+            << "*"
+            << "Alma" << todos << "error" << 1 << 2;
+        QTest::newRow("BeforePost que rechaza y cancelar")
+            << L{"abrir", "rechazar", "editar", "poner Nombres=Alma", "grabar", "cancelar"} << C
+            << 1 << 5 << "*"
+            << "Ana" << todos << "error" << 1 << 3;
+        QTest::newRow("campo de identidad no se escribe")
+            << L{"abrir", "editar", "poner IdEmpleado=99", "cancelar"} << C << 1 << 5 << "*"
+            << "Ana" << todos << "error" << 1 << 3;
+        QTest::newRow("número no válido en campo entero")
+            << L{"abrir", "editar", "poner Entidad_Nac=abc", "cancelar"} << C << 1 << 5 << "*"
+            << "Ana" << todos << "error" << 1 << 3;
+
+        // Delete.
+        QTest::newRow("borrar al final") << L{"abrir", "ultimo", "borrar"} << C << 4 << 4 << "*"
+                                         << "Dani"
+                                         << "Ana,Beto,Ceci,Dani"
+                                         << "" << 3 << 1;
+        QTest::newRow("borrar en medio") << L{"abrir", "ir 2", "borrar"} << C << 2 << 4 << "*"
+                                         << "Ceci"
+                                         << "Ana,Ceci,Dani,Eva"
+                                         << "" << 3 << 1;
+        QTest::newRow("borrar hasta vaciar")
+            << L{"abrir", "borrar", "borrar", "borrar", "borrar", "borrar", "borrar"} << C << 0 << 0
+            << "BOF,EOF"
+            << ""
+            << ""
+            << "error" << 6 << 1;
+        QTest::newRow("borrar mientras inserta cancela")
+            << L{"abrir", "insertar", "poner Nombres=Fer", "borrar"} << C << 1 << 5 << "*"
+            << "Ana" << todos << "" << 3 << 3;
+
+        // Locate: Curp, Curp_2 and NumEmp compare without regard to case.
+        QTest::newRow("buscar un campo") << L{"abrir", "buscar Curp=curpd"} << C << 4 << 5 << ""
+                                         << "Dani" << todos << "si" << 2 << 1;
+        QTest::newRow("buscar por Curp_2") << L{"abrir", "buscar Curp_2=altc"} << C << 3 << 5 << ""
+                                           << "Ceci" << todos << "si" << 2 << 1;
+        QTest::newRow("buscar dos campos")
+            << L{"abrir", "buscar NumEmp=0000000003;Curp=curpC"} << C << 3 << 5 << ""
+            << "Ceci" << todos << "si" << 2 << 1;
+        QTest::newRow("buscar dos campos sin coincidencia se queda")
+            << L{"abrir", "ir 2", "buscar NumEmp=0000000003;Curp=CURPD"} << C << 2 << 5 << ""
+            << "Beto" << todos << "no" << 2 << 1;
+        QTest::newRow("buscar campo inexistente")
+            << L{"abrir", "buscar NoExiste=1"} << C << 1 << 5 << "BOF"
+            << "Ana" << todos << "error" << 1 << 1;
+
+        // Filter.
+        QTest::newRow("filtro") << L{"filtrar NumEmp > ?|0000000002", "abrir"} << C << 1 << 3
+                                << "BOF"
+                                << "Ceci" << todos << "" << 1 << 1;
+        QTest::newRow("buscar fuera del filtro")
+            << L{"filtrar NumEmp > ?|0000000002", "abrir", "buscar Curp=CURPA"} << C << 1 << 3
+            << "BOF"
+            << "Ceci" << todos << "no" << 1 << 1;
+        QTest::newRow("valor del filtro con comillas")
+            << L{"filtrar Nombres = ?|Ana' OR '1'='1", "abrir"} << C << 0 << 0 << "BOF,EOF"
+            << "" << todos << "" << 0 << 1;
+    }
+
+    void estadosYEventos()
+    {
+        QFETCH(QStringList, pasos);
+        QFETCH(int, estado);
+        QFETCH(int, recno);
+        QFETCH(int, cuenta);
+        QFETCH(QString, limites);
+        QFETCH(QString, nombre);
+        QFETCH(QString, enBase);
+        QFETCH(QString, bitacora);
+        QFETCH(int, desplazamientos);
+        QFETCH(int, cambiosDeEstado);
+
+        AlmacenPrueba a;
+        Sembrar(a);
+        TTable t(&a.Conexion(), QStringLiteral("Empleados"));
+        QSignalSpy scroll(&t, &TDataSet::AfterScroll);
+        QSignalSpy cambios(&t, &TDataSet::StateChange);
+        QStringList log;
+        for (const QString& p : pasos)
+            Paso(t, a, p, &log);
+
+        QCOMPARE(int(t.State()), estado);
+        QCOMPARE(t.RecNo(), recno);
+        QCOMPARE(t.RecordCount(), cuenta);
+        if (limites != QLatin1String("*")) QCOMPARE(Limites(t), limites);
+        if (t.Active()) QCOMPARE(t.FieldByName(QStringLiteral("Nombres")).AsString(), nombre);
+        QCOMPARE(NombresEnBase(a), enBase);
+        QCOMPARE(log.join(QLatin1Char(',')), bitacora);
+        QCOMPARE(scroll.count(), desplazamientos);
+        QCOMPARE(cambios.count(), cambiosDeEstado);
+    }
+
+    void afterPostDespuesDeGrabar()
+    {
+        AlmacenPrueba a;
+        Sembrar(a);
+        TTable t(&a.Conexion(), QStringLiteral("Empleados"));
+        t.Open();
+        QSignalSpy grabados(&t, &TDataSet::AfterPost);
+        QString visto;
+        connect(&t, &TDataSet::AfterPost, this, [&] {
+            visto = a.Valor(QStringLiteral("SELECT Nombres FROM Empleados WHERE "
+                                           "IdEmpleado = 1"))
+                        .toString();
+        });
+        t.Edit();
+        t.FieldByName(QStringLiteral("Nombres")).SetValue(QStringLiteral("Alma"));
+        t.Post();
+        QCOMPARE(grabados.count(), 1);
+        QCOMPARE(visto, QStringLiteral("Alma"));
+    }
+
+    void consultaLeePorBloques()
+    {
+        AlmacenPrueba a;
+        a.Conexion().IniciarGrupo();
+        for (int i = 0; i < 1000; ++i)
+            a.Ejecutar(QStringLiteral("INSERT INTO EmpleadosBim (IdBimestre, NumEmp, Ahorro_ST, "
+                                      "CURP) VALUES (?, ?, ?, ?)"),
+                       {i < 999 ? 7 : 8, QStringLiteral("%1").arg(i, 10, 10, QLatin1Char('0')),
+                        i * 0.5, QStringLiteral("CURP%1").arg(i)});
+        a.Conexion().ConfirmarGrupo();
+
+        TQuery q(&a.Conexion());
+        q.SetSQL(QStringLiteral("SELECT NumEmp, Ahorro_ST, CURP FROM EmpleadosBim WHERE "
+                                "IdBimestre = ? ORDER BY rowid"),
+                 {7});
+        QSignalSpy agregadas(&q, &TDataSet::FilasAgregadas);
+        q.Open();
+        QCOMPARE(q.State(), EstadoDS::Consulta);
+        QVERIFY(q.FilasConocidas() > 0);
+        QVERIFY(q.FilasConocidas() < 999);
+        QVERIFY(q.HayMasFilas());
+        QVERIFY(!q.Eof());
+        QCOMPARE(q.FieldByName(QStringLiteral("numemp")).AsString(), QStringLiteral("0000000000"));
+
+        int vistas = 0;
+        bool enOrden = true;
+        while (!q.Eof()) {
+            enOrden = enOrden && q.FieldByName(QStringLiteral("NumEmp")).AsString() ==
+                                     QStringLiteral("%1").arg(vistas, 10, 10, QLatin1Char('0'));
+            ++vistas;
+            q.Next();
+        }
+        QCOMPARE(vistas, 999);
+        QVERIFY(enOrden);
+        QVERIFY(agregadas.count() > 0);
+        QVERIFY(!q.HayMasFilas());
+        QCOMPARE(q.RecordCount(), 999);
+        QCOMPARE(q.RecNo(), 999);
+        QCOMPARE(q.FieldByName(QStringLiteral("Ahorro_ST")).AsFloat(), 998 * 0.5);
+
+        QVERIFY(q.Locate(QStringLiteral("CURP"), QStringLiteral("curp500")));
+        QCOMPARE(q.RecNo(), 501);
+        q.First();
+        QCOMPARE(q.RecNo(), 1);
+        QVERIFY(q.Bof());
+    }
+
+    void consultaUltimoSinRecorrer()
+    {
+        AlmacenPrueba a;
+        a.Conexion().IniciarGrupo();
+        for (int i = 0; i < 1000; ++i)
+            a.Ejecutar(QStringLiteral("INSERT INTO EmpleadosBim (IdBimestre, NumEmp) VALUES "
+                                      "(1, ?)"),
+                       {QString::number(i)});
+        a.Conexion().ConfirmarGrupo();
+        TQuery q(&a.Conexion());
+        q.SetSQL(QStringLiteral("SELECT NumEmp FROM EmpleadosBim ORDER BY rowid"));
+        q.Open();
+        q.Last();
+        QCOMPARE(q.RecNo(), 1000);
+        QCOMPARE(q.FieldByName(QStringLiteral("NumEmp")).AsString(), QStringLiteral("999"));
+        QVERIFY(q.Eof());
+        q.Refresh();
+        QCOMPARE(q.RecNo(), 1);
+        QVERIFY(q.FilasConocidas() < 1000);
+    }
+
+    void consultaNoSeModifica_data()
+    {
+        QTest::addColumn<QString>("orden");
+        QTest::newRow("insertar") << "insertar";
+        QTest::newRow("editar") << "editar";
+        QTest::newRow("borrar") << "borrar";
+    }
+
+    void consultaNoSeModifica()
+    {
+        QFETCH(QString, orden);
+        AlmacenPrueba a;
+        Sembrar(a);
+        TQuery q(&a.Conexion());
+        q.SetSQL(QStringLiteral("SELECT Nombres FROM Empleados WHERE Nombres <> ?"),
+                 {QStringLiteral("Eva")});
+        q.Open();
+        if (orden == QLatin1String("insertar"))
+            QVERIFY_THROWS_EXCEPTION(ErrorOperacion, q.Insert());
+        else if (orden == QLatin1String("editar"))
+            QVERIFY_THROWS_EXCEPTION(ErrorOperacion, q.Edit());
+        else
+            QVERIFY_THROWS_EXCEPTION(ErrorOperacion, q.Delete());
+        QCOMPARE(q.State(), EstadoDS::Consulta);
+        QCOMPARE(q.RecordCount(), 4);
+        QCOMPARE(NombresEnBase(a), QStringLiteral("Ana,Beto,Ceci,Dani,Eva"));
+    }
+
+    void consultaConErrorDeSql()
+    {
+        AlmacenPrueba a;
+        TQuery q(&a.Conexion());
+        q.SetSQL(QStringLiteral("SELECT NoExiste FROM Empleados"));
+        QVERIFY_THROWS_EXCEPTION(ErrorOperacion, q.Open());
+        QCOMPARE(q.State(), EstadoDS::Inactivo);
+    }
+
+    void escribirEnTDBEditEditaLaFila()
+    {
+        AlmacenPrueba a;
+        Sembrar(a);
+        TTable t(&a.Conexion(), QStringLiteral("Empleados"));
+        TDataSource ds;
+        ds.SetDataSet(&t);
+        t.Open();
+        TDBEdit edit;
+        edit.Enlazar(&ds, QStringLiteral("Nombres"));
+        edit.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&edit));
+        QCOMPARE(edit.text(), QStringLiteral("Ana"));
+
+        edit.setCursorPosition(0);
+        QTest::keyClicks(&edit, QStringLiteral("Z"));
+        QCOMPARE(t.State(), EstadoDS::Edicion);
+        QCOMPARE(edit.text(), QStringLiteral("ZAna"));
+        QCOMPARE(edit.cursorPosition(), 1);
+        QTest::keyClicks(&edit, QStringLiteral("y"));
+        QCOMPARE(t.FieldByName(QStringLiteral("Nombres")).AsString(), QStringLiteral("ZyAna"));
+        QCOMPARE(NombresEnBase(a), QStringLiteral("Ana,Beto,Ceci,Dani,Eva"));
+
+        t.Post();
+        QCOMPARE(NombresEnBase(a), QStringLiteral("ZyAna,Beto,Ceci,Dani,Eva"));
+        t.Next();
+        QCOMPARE(edit.text(), QStringLiteral("Beto"));
+        t.Close();
+        QVERIFY(!edit.isEnabled());
+        QVERIFY(Mensajes::Historial().isEmpty());
+    }
+
+    void rejillaLeeFilasPorPartesYMarcaSiNo()
+    {
+        AlmacenPrueba a;
+        a.Conexion().IniciarGrupo();
+        for (int i = 0; i < 1000; ++i)
+            a.AgregarEmpleado(QStringLiteral("%1").arg(i, 10, 10, QLatin1Char('0')),
+                              QStringLiteral("CURP%1").arg(i));
+        a.Conexion().ConfirmarGrupo();
+        TQuery q(&a.Conexion());
+        q.SetSQL(QStringLiteral("SELECT NumEmp FROM Empleados ORDER BY NumEmp"));
+        TDataSource fq;
+        fq.SetDataSet(&q);
+        q.Open();
+        TDBGrid rejillaConsulta;
+        rejillaConsulta.Enlazar(&fq);
+        const int primeras = rejillaConsulta.Modelo()->rowCount();
+        QVERIFY(primeras > 0 && primeras < 1000);
+        QVERIFY(rejillaConsulta.Modelo()->canFetchMore({}));
+        rejillaConsulta.Modelo()->fetchMore({});
+        QVERIFY(rejillaConsulta.Modelo()->rowCount() > primeras);
+
+        TTable t(&a.Conexion(), QStringLiteral("Empleados"));
+        TDataSource ft;
+        ft.SetDataSet(&t);
+        t.Open();
+        TDBGrid rejilla;
+        rejilla.Enlazar(&ft, {{QStringLiteral("NumEmp"), QStringLiteral("Número"), -1},
+                              {QStringLiteral("Elegido"), QStringLiteral("Elegido"), -1}});
+        TModeloDatos* m = rejilla.Modelo();
+        QCOMPARE(m->rowCount(), 1000);
+        const QModelIndex celda = m->index(700, 1);
+        QCOMPARE(m->data(celda, Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+        QVERIFY(m->flags(celda) & Qt::ItemIsUserCheckable);
+        QVERIFY(m->setData(celda, int(Qt::Checked), Qt::CheckStateRole));
+        QCOMPARE(t.State(), EstadoDS::Consulta);
+        QCOMPARE(t.RecNo(), 701);
+        QCOMPARE(a.Valor(QStringLiteral("SELECT group_concat(NumEmp) FROM Empleados WHERE "
+                                        "Elegido"))
+                     .toString(),
+                 QStringLiteral("0000000700"));
+        QCOMPARE(m->data(celda, Qt::CheckStateRole).toInt(), int(Qt::Checked));
+    }
+};
+
+QTEST_MAIN(TstTDataSet)
+#include "tst_tdataset.moc"
