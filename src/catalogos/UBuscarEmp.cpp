@@ -97,11 +97,31 @@ void TFBuscarEmp::Limpiar()
 void TFBuscarEmp::txtBusChange()
 {
     QBuscar->Close();
-    QBuscar->SetSQL(QStringLiteral("SELECT NumEmp, ") + kNombreCompleto +
-                        QStringLiteral(" AS NombreCom, Curp, IdEmpleado FROM Empleados "
-                                       "WHERE NumEmp LIKE ? ESCAPE '\\' OR ") +
-                        kNombreCompleto + QStringLiteral(" LIKE ? ESCAPE '\\'"),
-                    {Patron(txtBus->text()), Patron(txtBus->text())});
+    const QString texto = txtBus->text();
+    const QString select = QStringLiteral("SELECT NumEmp, ") + kNombreCompleto +
+                           QStringLiteral(" AS NombreCom, Curp, IdEmpleado FROM Empleados");
+    const QString enCampos = QStringLiteral(
+        "Nombres LIKE ? ESCAPE '\\' OR Apaterno LIKE ? ESCAPE '\\' OR Amaterno LIKE ? ESCAPE '\\'");
+    const QString patron = Patron(texto);
+    // A text without blanks lies inside one name field when it lies inside the full name,
+    // so the fields are searched directly; with blanks, a word of the text must be in a
+    // field before the full name is built and searched.
+    QString largo;
+    for (const QString& palabra : texto.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        if (palabra.size() > largo.size())
+            largo = palabra;
+    if (texto.isEmpty()) {
+        QBuscar->SetSQL(select);
+    } else if (!texto.contains(QLatin1Char(' '))) {
+        QBuscar->SetSQL(select + QStringLiteral(" WHERE NumEmp LIKE ? ESCAPE '\\' OR ") + enCampos,
+                        {patron, patron, patron, patron});
+    } else {
+        const QString palabra = Patron(largo);
+        QBuscar->SetSQL(select + QStringLiteral(" WHERE NumEmp LIKE ? ESCAPE '\\' OR ((") +
+                            enCampos + QStringLiteral(") AND ") + kNombreCompleto +
+                            QStringLiteral(" LIKE ? ESCAPE '\\')"),
+                        {patron, palabra, palabra, palabra, patron});
+    }
     Mensajes::Intentar([this] { QBuscar->Open(); }, this);
 }
 

@@ -3,11 +3,15 @@
 #include "app/Periodos.h"
 #include "app/Udm.h"
 #include "plataforma/ControlesDatos.h"
+#include "plataforma/Dialogos.h"
+#include "plataforma/EscritorAnsi.h"
+#include "plataforma/Ocupado.h"
 #include "plataforma/ErrorOperacion.h"
 #include "plataforma/Mensajes.h"
 #include "plataforma/TConexion.h"
 #include "plataforma/TDBGrid.h"
 #include "plataforma/TTable.h"
+#include "voluntarias/AportacionesVoluntarias.h"
 #include "voluntarias/UBuscarBim.h"
 
 #include <QDateEdit>
@@ -184,13 +188,43 @@ void TFBimestre::btnBuscarClick()
 
 void TFBimestre::BitBtn1Click() {}
 
-void TFBimestre::BitBtn4Click() {}
+void TFBimestre::BitBtn4Click()
+{
+    if (!TNodos->Active()) {
+        Mensajes::MostrarError(AportacionesVoluntarias::kSinPeriodo, this);
+        return;
+    }
+    if (TNodos->IsEmpty()) {
+        Mensajes::MostrarError(AportacionesVoluntarias::kSinRegistros, this);
+        return;
+    }
+    const qint64 periodo = PeriodoActual();
+    Mensajes::Intentar(
+        [this, periodo] {
+            TEncabezado->Close();
+            TEncabezado->Open();
+            const QString encabezado = AportacionesVoluntarias::Encabezado(
+                *TEncabezado, periodo, TNodos->RecordCount(), FechaEm->date());
+            const QString ruta = Dialogos::GuardarArchivo(QStringLiteral("Archivo de texto|*.txt"),
+                                                          QStringLiteral("txt"), this);
+            if (ruta.isEmpty())
+                return;
+            Ocupado ocupado(this, QStringLiteral("Creando el archivo..."));
+            EscritorAnsi salida(ruta);
+            AportacionesVoluntarias::Escribir(*dm->Conector, periodo, encabezado, salida,
+                                              ocupado.Aviso());
+            salida.Cerrar();
+            ocupado.Terminar();
+            Mensajes::MostrarInformacion(QStringLiteral("Conversión terminada"), this);
+        },
+        this);
+}
 
 void TFBimestre::BitBtn5Click()
 {
     const qint64 periodo = PeriodoActual();
     if (periodo == 0) {
-        Mensajes::MostrarError(QStringLiteral("No hay un bimestre guardado seleccionado."), this);
+        Mensajes::MostrarError(AportacionesVoluntarias::kSinPeriodo, this);
         return;
     }
     if (!Mensajes::Confirmar(
@@ -198,9 +232,7 @@ void TFBimestre::BitBtn5Click()
         return;
     Mensajes::Intentar(
         [this, periodo] {
-            dm->Conector->Ejecutar(
-                QStringLiteral("Delete from EmpleadosBim where IdBimestre = ") +
-                QString::number(periodo));
+            AportacionesVoluntarias::Eliminar(*dm->Conector, periodo);
             RefrescarNodos();
         },
         this);
