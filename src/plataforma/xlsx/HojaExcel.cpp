@@ -311,7 +311,8 @@ std::string_view HojaExcel::Crudo(const Celda& c) const
 QString HojaExcel::Cadena(const Celda& c) const
 {
     const std::string_view s = Crudo(c);
-    return QuitarEscapes(QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())));
+    const QString texto = QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+    return s.find("_x") == std::string_view::npos ? texto : QuitarEscapes(texto);
 }
 
 QString HojaExcel::Letra(int columna) const

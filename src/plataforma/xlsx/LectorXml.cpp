@@ -3,6 +3,7 @@
 #include "plataforma/ErrorOperacion.h"
 #include "plataforma/xlsx/FlujoZip.h"
 
+#include <array>
 #include <cstring>
 
 namespace
@@ -14,6 +15,15 @@ constexpr size_t kMaximo = 32 * 1024 * 1024;
 bool EsBlanco(char c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+// Position of c in [desde, hasta), or hasta. The runs searched are mostly a few bytes long,
+// where a plain loop beats a library call.
+size_t Hallar(const char* b, size_t desde, size_t hasta, char c)
+{
+    while (desde < hasta && b[desde] != c)
+        ++desde;
+    return desde;
 }
 
 std::string_view Local(std::string_view nombre)
@@ -154,9 +164,8 @@ LectorXml::Paso LectorXml::Buscar(std::string_view fin, size_t desde, size_t& do
 LectorXml::Paso LectorXml::EscanearTexto(Evento& evento)
 {
     const char* b = m_buf.get();
-    const void* p = std::memchr(b + m_pos, '<', m_fin - m_pos);
-    if (!p && !m_eof) return Paso::Incompleto;
-    const size_t fin = p ? static_cast<size_t>(static_cast<const char*>(p) - b) : m_fin;
+    const size_t fin = Hallar(b, m_pos, m_fin, '<');
+    if (fin == m_fin && !m_eof) return Paso::Incompleto;
     m_texto = std::string_view(b + m_pos, fin - m_pos);
     m_cdata = false;
     m_pos = fin;
@@ -167,9 +176,8 @@ LectorXml::Paso LectorXml::EscanearTexto(Evento& evento)
 LectorXml::Paso LectorXml::EscanearFin(Evento& evento)
 {
     const char* b = m_buf.get();
-    const void* p = std::memchr(b + m_pos + 2, '>', m_fin - m_pos - 2);
-    if (!p) return Paso::Incompleto;
-    const size_t cierre = static_cast<size_t>(static_cast<const char*>(p) - b);
+    const size_t cierre = Hallar(b, m_pos + 2, m_fin, '>');
+    if (cierre == m_fin) return Paso::Incompleto;
     std::string_view nombre(b + m_pos + 2, cierre - m_pos - 2);
     while (!nombre.empty() && EsBlanco(nombre.back()))
         nombre.remove_suffix(1);
@@ -217,12 +225,11 @@ LectorXml::Paso LectorXml::EscanearInicio(Evento& evento)
 {
     const char* b = m_buf.get();
     size_t i = m_pos + 1;
-    while (i < m_fin && !EsBlanco(b[i]) && b[i] != '/' && b[i] != '>')
-        ++i;
-    if (i == m_fin) return Paso::Incompleto;
-    const std::string_view nombre(b + m_pos + 1, i - m_pos - 1);
-    if (nombre.empty() || nombre.find_first_of("<=\"'") != std::string_view::npos)
+    size_t local = i;
+    if (!LeerNombre(b, i, local)) return Paso::Incompleto;
+    if (i == m_pos + 1 || b[i] == '=' || b[i] == '<' || b[i] == '"' || b[i] == '\'')
         Error(QStringLiteral("etiqueta mal formada"));
+    const std::string_view nombre(b + local, i - local);
     m_atributos.clear();
     for (;;) {
         while (i < m_fin && EsBlanco(b[i]))
@@ -230,13 +237,13 @@ LectorXml::Paso LectorXml::EscanearInicio(Evento& evento)
         if (i == m_fin) return Paso::Incompleto;
         if (b[i] == '>' || b[i] == '/') break;
         const size_t ini = i;
-        while (i < m_fin && !EsBlanco(b[i]) && b[i] != '=' && b[i] != '>' && b[i] != '/')
-            ++i;
-        const std::string_view atributo(b + ini, i - ini);
+        size_t localAtributo = i;
+        if (!LeerNombre(b, i, localAtributo)) return Paso::Incompleto;
+        const std::string_view atributo(b + localAtributo, i - localAtributo);
         while (i < m_fin && EsBlanco(b[i]))
             ++i;
         if (i + 1 >= m_fin) return Paso::Incompleto;
-        if (b[i] != '=') Error(QStringLiteral("atributo sin valor"));
+        if (b[i] != '=' || i == ini) Error(QStringLiteral("atributo sin valor"));
         ++i;
         while (i < m_fin && EsBlanco(b[i]))
             ++i;
@@ -244,10 +251,9 @@ LectorXml::Paso LectorXml::EscanearInicio(Evento& evento)
         const char comilla = b[i];
         if (comilla != '"' && comilla != '\'')
             Error(QStringLiteral("valor de atributo sin comillas"));
-        const void* p = std::memchr(b + i + 1, comilla, m_fin - i - 1);
-        if (!p) return Paso::Incompleto;
-        const size_t cierre = static_cast<size_t>(static_cast<const char*>(p) - b);
-        m_atributos.push_back({Local(atributo), std::string_view(b + i + 1, cierre - i - 1)});
+        const size_t cierre = Hallar(b, i + 1, m_fin, comilla);
+        if (cierre == m_fin) return Paso::Incompleto;
+        m_atributos.push_back({atributo, std::string_view(b + i + 1, cierre - i - 1)});
         i = cierre + 1;
     }
     if (b[i] == '/') {
@@ -256,11 +262,28 @@ LectorXml::Paso LectorXml::EscanearInicio(Evento& evento)
         m_finPendiente = true;
         ++i;
     }
-    m_nombre = Local(nombre);
+    m_nombre = nombre;
     m_pos = i + 1;
     ++m_profundidad;
     evento = Evento::Inicio;
     return Paso::Listo;
+}
+
+bool LectorXml::LeerNombre(const char* b, size_t& i, size_t& local) const
+{
+    // Stops at a blank or at one of / > = < " ' ; local moves past the last prefix colon.
+    static const auto fin = [] {
+        std::array<bool, 256> t{};
+        for (const unsigned char c : std::string_view(" \t\n\r/>=<\"'"))
+            t[c] = true;
+        return t;
+    }();
+    for (; i < m_fin; ++i) {
+        const auto c = static_cast<unsigned char>(b[i]);
+        if (fin[c]) return true;
+        if (c == ':') local = i + 1;
+    }
+    return false;
 }
 
 std::string_view LectorXml::Atributo(std::string_view local) const

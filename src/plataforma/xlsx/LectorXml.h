@@ -49,6 +49,7 @@ private:
     Paso EscanearFin(Evento& evento);
     Paso EscanearEspecial(Evento& evento);
     Paso EscanearInicio(Evento& evento);
+    bool LeerNombre(const char* b, size_t& i, size_t& local) const;
     Paso Buscar(std::string_view fin, size_t desde, size_t& donde) const;
     bool Recargar();
     void RevisarInicio();

@@ -1,0 +1,114 @@
+#include "plataforma/xlsx/HojaExcel.h"
+#include "plataforma/xlsx/LibroExcel.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <benchmark/benchmark.h>
+#include <xlsxwriter.h>
+
+namespace
+{
+// A late-payment sheet: CURP, three day counts as text, two salaries, a saving flag, two
+// amounts, and for ten columns a date. Written once in constant-memory mode and kept in the
+// temporary folder for later runs.
+QString Preparar(int filas, int columnas)
+{
+    const QString carpeta = QDir::temp().filePath(QStringLiteral("valtiner-bench-xlsx"));
+    QDir().mkpath(carpeta);
+    const QString ruta = carpeta + QStringLiteral("/hoja_%1x%2.xlsx").arg(filas).arg(columnas);
+    if (QFileInfo::exists(ruta)) return ruta;
+    const QString temporal = ruta + QStringLiteral(".tmp");
+    lxw_workbook_options opciones{};
+    opciones.constant_memory = LXW_TRUE;
+    lxw_workbook* wb = workbook_new_opt(temporal.toUtf8().constData(), &opciones);
+    lxw_format* fecha = workbook_add_format(wb);
+    format_set_num_format(fecha, "dd/mm/yyyy");
+    lxw_worksheet* ws = workbook_add_worksheet(wb, "Datos");
+    const char* titulos[] = {"CURP",       "DiasCot",   "DiasInc",    "DiasAus",  "SueldoBas",
+                             "PagosFijos", "AhorroSol", "ImporteSol", "Vivienda", "Fecha"};
+    for (int c = 0; c < columnas; ++c)
+        worksheet_write_string(ws, 0, static_cast<lxw_col_t>(c), titulos[c], nullptr);
+    char curp[32];
+    for (int f = 1; f <= filas; ++f) {
+        const auto fila = static_cast<lxw_row_t>(f);
+        std::snprintf(curp, sizeof curp, "GOMA%06dHDFRRN%02d", f, f % 100);
+        worksheet_write_string(ws, fila, 0, curp, nullptr);
+        worksheet_write_string(ws, fila, 1, "60", nullptr);
+        worksheet_write_string(ws, fila, 2, f % 7 ? "0" : "3", nullptr);
+        worksheet_write_string(ws, fila, 3, "0", nullptr);
+        worksheet_write_number(ws, fila, 4, 12345.67 + f, nullptr);
+        worksheet_write_number(ws, fila, 5, 2500.5, nullptr);
+        worksheet_write_string(ws, fila, 6, "S", nullptr);
+        worksheet_write_number(ws, fila, 7, 0.07 * f, nullptr);
+        worksheet_write_number(ws, fila, 8, f % 3 ? 0 : 150.25, nullptr);
+        if (columnas > 9) worksheet_write_number(ws, fila, 9, 43831 + f % 3000, fecha);
+    }
+    if (workbook_close(wb) != LXW_NO_ERROR) return {};
+    QFile::rename(temporal, ruta);
+    return ruta;
+}
+
+// Reads every cell the way the late-payment import does; returns a checksum of the amounts.
+double LeerHoja(const QString& ruta, qint64& filas)
+{
+    LibroExcel libro(ruta);
+    auto hoja = libro.AbrirHoja(QStringLiteral("Datos"));
+    const bool conFecha = hoja->Columnas() > 9;
+    double suma = 0;
+    filas = 0;
+    while (hoja->Siguiente()) {
+        benchmark::DoNotOptimize(hoja->Texto(0));
+        benchmark::DoNotOptimize(hoja->Texto(1));
+        benchmark::DoNotOptimize(hoja->Texto(2));
+        benchmark::DoNotOptimize(hoja->Texto(3));
+        suma += hoja->Numero(4) + hoja->Numero(5);
+        benchmark::DoNotOptimize(hoja->Texto(6));
+        suma += hoja->Numero(7) + hoja->Numero(8);
+        if (conFecha) benchmark::DoNotOptimize(hoja->Fecha(9));
+        ++filas;
+    }
+    return suma;
+}
+
+// Peak resident memory of the process since the last reset, in megabytes (Linux).
+double PicoMb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& linea : status.readAll().split('\n'))
+        if (linea.startsWith("VmHWM:"))
+            return linea.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return -1;
+}
+
+void ReiniciarPico()
+{
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly)) f.write("5");
+}
+
+void BM_LeerHoja(benchmark::State& state)
+{
+    const int filas = static_cast<int>(state.range(0));
+    const int columnas = static_cast<int>(state.range(1));
+    const QString ruta = Preparar(filas, columnas);
+    if (ruta.isEmpty()) {
+        state.SkipWithError("no se pudo escribir el libro");
+        return;
+    }
+    ReiniciarPico();
+    qint64 leidas = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(LeerHoja(ruta, leidas));
+        if (leidas != filas) state.SkipWithError("no se leyeron todas las filas");
+    }
+    state.counters["celdas"] = double(filas) * columnas;
+    state.counters["pico_MB"] = PicoMb();
+    state.counters["MB_archivo"] = QFileInfo(ruta).size() / (1024.0 * 1024.0);
+}
+BENCHMARK(BM_LeerHoja)->Args({100000, 9})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LeerHoja)->Args({500000, 10})->Iterations(1)->Unit(benchmark::kMillisecond);
+} // namespace
+
+BENCHMARK_MAIN();
