@@ -1,0 +1,127 @@
+#include "GeneradorAlmacen.h"
+
+#include "app/Almacen.h"
+#include "plataforma/EscritorAnsi.h"
+#include "plataforma/TConexion.h"
+#include "plataforma/TTable.h"
+#include "plataforma/xlsx/HojaExcel.h"
+#include "plataforma/xlsx/LibroExcel.h"
+#include "voluntarias/AportacionesVoluntarias.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <xlsxwriter.h>
+
+namespace
+{
+
+constexpr int kEmpleados = 200000;
+constexpr int kFilas = 100000;
+
+// A sheet of kFilas CURPs of the store's employees with their amounts, built once.
+QString LibroAportaciones()
+{
+    const QString ruta = QDir::temp().filePath(QStringLiteral("valtiner-bench-voluntarias-%1.xlsx").arg(kFilas));
+    if (QFile::exists(ruta))
+        return ruta;
+    lxw_workbook_options opciones{};
+    opciones.constant_memory = LXW_TRUE;
+    lxw_workbook* libro = workbook_new_opt(ruta.toUtf8().constData(), &opciones);
+    lxw_worksheet* hoja = workbook_add_worksheet(libro, "Aportaciones");
+    worksheet_write_string(hoja, 0, 0, "CURP", nullptr);
+    worksheet_write_string(hoja, 0, 1, "IMPORTE", nullptr);
+    for (int i = 0; i < kFilas; ++i) {
+        // Every 50th CURP belongs to nobody, so the list of rows not found is used too.
+        const QString curp = i % 50 == 0 ? QStringLiteral("XXXX%1HDFNNN00").arg(i, 6, 10, QLatin1Char('0'))
+                                         : GeneradorAlmacen::Curp((i * 7) % kEmpleados);
+        worksheet_write_string(hoja, lxw_row_t(i + 1), 0, curp.toLatin1().constData(), nullptr);
+        worksheet_write_number(hoja, lxw_row_t(i + 1), 1, 100.0 + (i % 1000) / 100.0, nullptr);
+    }
+    workbook_close(libro);
+    return ruta;
+}
+
+// A private copy of the large store, so the loads do not grow the shared one.
+QString CopiaAlmacen(QTemporaryDir& dir)
+{
+    const QString copia = dir.filePath(QStringLiteral("valtiner.db"));
+    QFile::copy(GeneradorAlmacen::Preparar(kEmpleados), copia);
+    return copia;
+}
+
+qint64 MemoriaMaximaMb()
+{
+    rusage uso{};
+    getrusage(RUSAGE_SELF, &uso);
+    return uso.ru_maxrss / 1024;
+}
+
+void BM_ImportarVoluntarias(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    TConexion base(QStringLiteral("bench-importar"));
+    Almacen::Abrir(base, CopiaAlmacen(dir));
+    base.Ejecutar(QStringLiteral("INSERT INTO Bimestres (Anio, Bimestre) VALUES (2026, 1)"));
+    const QString libro = LibroAportaciones();
+    qint64 faltantes = 0;
+    for (auto _ : state) {
+        LibroExcel excel(libro);
+        auto hoja = excel.AbrirHoja(QStringLiteral("Aportaciones"));
+        faltantes = 0;
+        AportacionesVoluntarias::Importar(base, 1, *hoja, [&](const QString&) { ++faltantes; });
+        state.PauseTiming();
+        base.Ejecutar(QStringLiteral("DELETE FROM EmpleadosBim"));
+        state.ResumeTiming();
+    }
+    if (faltantes != kFilas / 50)
+        state.SkipWithError("faltantes inesperados");
+    state.counters["filas"] = kFilas;
+    state.counters["memoria_max_MB"] = double(MemoriaMaximaMb());
+}
+BENCHMARK(BM_ImportarVoluntarias)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_ArchivoVoluntarias(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    TConexion base(QStringLiteral("bench-archivo"));
+    Almacen::Abrir(base, CopiaAlmacen(dir));
+    base.Ejecutar(QStringLiteral("INSERT INTO Bimestres (Anio, Bimestre) VALUES (2026, 1)"));
+    base.Ejecutar(QStringLiteral("INSERT INTO EmpleadosBim (IdBimestre, NumEmp, Ahorro_ST, CURP) "
+                                 "SELECT 1, NumEmp, 100 + IdEmpleado % 1000 / 100.0, Curp "
+                                 "FROM Empleados WHERE IdEmpleado <= ?"),
+                  {kFilas});
+    TTable encabezado(&base, QStringLiteral("encabezado"));
+    encabezado.Open();
+    const QString salida = dir.filePath(QStringLiteral("voluntarias.txt"));
+    for (auto _ : state) {
+        const qint64 registros = AportacionesVoluntarias::ContarRegistros(base, 1);
+        const QString cabecera =
+            AportacionesVoluntarias::Encabezado(encabezado, 1, registros, QDate(2026, 12, 15));
+        EscritorAnsi escritor(salida);
+        AportacionesVoluntarias::Escribir(base, 1, cabecera, escritor);
+        escritor.Cerrar();
+    }
+    // Every detail record is 420 characters and CR LF.
+    if (QFileInfo(salida).size() < qint64(kFilas) * 422)
+        state.SkipWithError("archivo incompleto");
+    state.counters["filas"] = kFilas;
+}
+BENCHMARK(BM_ArchivoVoluntarias)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    QCoreApplication app(argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,315 @@
+#include "AlmacenPrueba.h"
+#include "LibrosPrueba.h"
+
+#include "app/Arranque.h"
+#include "app/Uconexion.h"
+#include "catalogos/UPrincipal.h"
+#include "plataforma/ControlesDatos.h"
+#include "plataforma/Dialogos.h"
+#include "plataforma/Mensajes.h"
+#include "plataforma/TDBGrid.h"
+#include "plataforma/TQuery.h"
+#include "plataforma/TTable.h"
+#include "voluntarias/UBimestre.h"
+#include "voluntarias/UBuscarBim.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+#include <functional>
+#include <memory>
+
+// The voluntary contributions window and its period search, on the real windows.
+class TstUBimestre : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<AlmacenPrueba> m_base;
+    QTemporaryDir m_dir;
+
+    qint64 Periodo(int anio, int bimestre)
+    {
+        m_base->Ejecutar("INSERT INTO Bimestres (Anio, Bimestre, Observaciones) VALUES (?, ?, 'x')",
+                         {anio, bimestre});
+        return m_base->Valor("SELECT max(IdBimestre) FROM Bimestres").toLongLong();
+    }
+
+    void Fila(qint64 periodo, const QString& numEmp, double importe)
+    {
+        m_base->Ejecutar("INSERT INTO EmpleadosBim (IdBimestre, NumEmp, Ahorro_ST) VALUES (?, ?, ?)",
+                         {periodo, numEmp, importe});
+    }
+
+    // Opens the window from the hub's button and runs the test's steps inside it.
+    void EnVentana(const std::function<void()>& pasos)
+    {
+        bool corrio = false;
+        QTimer::singleShot(0, this, [&] {
+            pasos();
+            corrio = true;
+            FBimestre->close();
+        });
+        QTest::mouseClick(FPrincipal->BitBtn2, Qt::LeftButton);
+        QVERIFY(corrio);
+    }
+
+    // Runs the search dialog from "Buscar" with the given steps inside it.
+    void EnBusqueda(const std::function<void()>& pasos)
+    {
+        bool corrio = false;
+        QTimer::singleShot(0, this, [&] {
+            pasos();
+            corrio = true;
+            if (FBuscarBim->isVisible())
+                FBuscarBim->reject();
+        });
+        QTest::mouseClick(FBimestre->btnBuscar, Qt::LeftButton);
+        QVERIFY(corrio);
+    }
+
+    QList<int> Lista()
+    {
+        QList<int> ids;
+        TQuery* q = FBuscarBim->QBimestres;
+        for (int i = 0; i < q->RecordCount(); ++i)
+            ids << q->ValorEn(i, q->IndiceCampo("IdBimestre")).toInt();
+        return ids;
+    }
+
+    int FilasGrid() { return FBimestre->DBGrid1->model()->rowCount(); }
+
+    QString Estado()
+    {
+        QString s;
+        for (QPushButton* b : {FBimestre->BtnNuevo, FBimestre->BtnEditar, FBimestre->BtnGuardar,
+                               FBimestre->BtnCancelar, FBimestre->btnBuscar})
+            s += b->isEnabled() ? '1' : '0';
+        return s;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        Mensajes::ModoPrueba(true);
+        Dialogos::ModoPrueba(true);
+        Arranque::ModoPrueba(true);
+        m_base = std::make_unique<AlmacenPrueba>();
+        FijarCarpetaPrograma(m_base->Carpeta());
+        Arranque::CrearVentanas();
+    }
+
+    void cleanup()
+    {
+        Arranque::DestruirVentanas();
+        m_base.reset();
+        FijarCarpetaPrograma(QString());
+    }
+
+    void busqueda()
+    {
+        const int a = Periodo(2020, 3), b = Periodo(2021, 3), c = Periodo(2021, 1), d = Periodo(2020, 1);
+        Q_UNUSED(d)
+        EnVentana([&] {
+            EnBusqueda([&] {
+                // The first opening lists every period although the boxes show 2012.
+                QCOMPARE(FBuscarBim->CBAnio->currentText(), QString("2012"));
+                QCOMPARE(FBuscarBim->CBMes->currentText(), QString("1er Bimestre"));
+                QCOMPARE(Lista().size(), 4);
+                FBuscarBim->CBAnio->setCurrentText("2021");
+                FBuscarBim->CBMes->setCurrentIndex(2);
+                QCOMPARE(Lista(), QList<int>{b});
+                TQuery* q = FBuscarBim->QBimestres;
+                QCOMPARE(q->ValorEn(0, q->IndiceCampo("NomBimestre")).toString(), QString("3er. Bimestre"));
+                // Typed text in the period box searches period 1.
+                FBuscarBim->CBMes->setEditText("lo que sea");
+                QCOMPARE(Lista(), QList<int>{c});
+                // A year typed digit by digit searches at each keystroke: "20" finds nothing.
+                FBuscarBim->CBAnio->setEditText("");
+                QTest::keyClicks(FBuscarBim->CBAnio->lineEdit(), "20");
+                QCOMPARE(Lista(), QList<int>{});
+                FBuscarBim->CBAnio->setEditText("dos mil");
+                QCOMPARE(Lista(), QList<int>{});
+                // "Aceptar" on an empty list changes nothing.
+                QTest::mouseClick(FBuscarBim->BitBtn1, Qt::LeftButton);
+            });
+            QCOMPARE(FBimestre->PeriodoActual(), qint64(a));
+            EnBusqueda([&] {
+                // The last search stays in force at the next opening.
+                QCOMPARE(Lista(), QList<int>{});
+                FBuscarBim->CBAnio->setEditText("2021");
+                FBuscarBim->CBMes->setCurrentIndex(2);
+                QTest::mouseClick(FBuscarBim->BitBtn1, Qt::LeftButton);
+            });
+            QCOMPARE(FBimestre->PeriodoActual(), qint64(b));
+            QCOMPARE(FBimestre->DBComboBox2->currentText(), QString("2021"));
+            QCOMPARE(FBimestre->DBComboBox1->currentText(), QString("3er. Bimestre"));
+        });
+    }
+
+    void gridSigueAlPeriodo()
+    {
+        const qint64 a = Periodo(2020, 1), b = Periodo(2020, 2);
+        Fila(a, "0000000001", 1);
+        Fila(b, "0000000002", 2);
+        Fila(a, "0000000003", 3);
+        EnVentana([&] {
+            QCOMPARE(FilasGrid(), 2);
+            QCOMPARE(FBimestre->DBGrid1->model()->index(1, 0).data().toString(), QString("0000000003"));
+            FBimestre->TBimestres->Next();
+            QCOMPARE(FilasGrid(), 1);
+            QCOMPARE(FBimestre->DBGrid1->model()->index(0, 1).data().toString(), QString("2"));
+        });
+    }
+
+    void nuevoCancelarYGuardar()
+    {
+        const qint64 a = Periodo(2020, 1);
+        Fila(a, "0000000001", 1);
+        EnVentana([&] {
+            QCOMPARE(Estado(), QString("11001"));
+            QVERIFY(!FBimestre->BtnEliminar->isVisible());
+            QTest::mouseClick(FBimestre->BtnNuevo, Qt::LeftButton);
+            QCOMPARE(Estado(), QString("00110"));
+            QCOMPARE(FilasGrid(), 0);
+            QTest::mouseClick(FBimestre->BtnCancelar, Qt::LeftButton);
+            QCOMPARE(Estado(), QString("11001"));
+            QCOMPARE(FilasGrid(), 1);
+
+            QTest::mouseClick(FBimestre->BtnNuevo, Qt::LeftButton);
+            const QStringList anios = [] {
+                QStringList l;
+                for (int i = 0; i < FBimestre->DBComboBox2->count(); ++i)
+                    l << FBimestre->DBComboBox2->itemText(i);
+                return l;
+            }();
+            QCOMPARE(anios.first(), QString("2013"));
+            QCOMPARE(anios.last(), QString::number(QDate::currentDate().year() + 1));
+            FBimestre->DBComboBox1->setCurrentIndex(3);
+            Q_EMIT FBimestre->DBComboBox1->activated(3);
+            FBimestre->DBComboBox2->setCurrentIndex(0);
+            Q_EMIT FBimestre->DBComboBox2->activated(0);
+            QTest::mouseClick(FBimestre->BtnGuardar, Qt::LeftButton);
+            QCOMPARE(Estado(), QString("11001"));
+            // Saving is no move: the grid stays as it was, empty, until another period is current.
+            QCOMPARE(FilasGrid(), 0);
+        });
+        QCOMPARE(m_base->Valor("SELECT Anio || '/' || Bimestre FROM Bimestres ORDER BY IdBimestre DESC").toString(),
+                 QString("2013/4"));
+    }
+
+    void typingEdits()
+    {
+        Periodo(2020, 1);
+        EnVentana([&] {
+            QTest::keyClicks(FBimestre->DBEdit1, "y");
+            QCOMPARE(Estado(), QString("00110"));
+            QTest::mouseClick(FBimestre->BtnGuardar, Qt::LeftButton);
+        });
+        QCOMPARE(m_base->Valor("SELECT Observaciones FROM Bimestres").toString(), QString("xy"));
+    }
+
+    void sinPeriodos()
+    {
+        EnVentana([&] {
+            QCOMPARE(FilasGrid(), 0);
+            QVERIFY(FBimestre->DBComboBox1->currentText().isEmpty());
+            QTest::mouseClick(FBimestre->BitBtn4, Qt::LeftButton);
+            QTest::mouseClick(FBimestre->BitBtn5, Qt::LeftButton);
+            QCOMPARE(Mensajes::Historial().size(), 2);
+            QCOMPARE(Dialogos::Pedidos(), 0);
+            QTest::mouseClick(FBimestre->BtnNuevo, Qt::LeftButton);
+            QCOMPARE(Estado(), QString("00110"));
+            QTest::mouseClick(FBimestre->BtnCancelar, Qt::LeftButton);
+        });
+        QCOMPARE(m_base->Valor("SELECT count(*) FROM Bimestres").toInt(), 0);
+    }
+
+    void crearArchivo()
+    {
+        const qint64 vacio = Periodo(2020, 1);
+        const qint64 a = Periodo(2020, 2);
+        Q_UNUSED(vacio)
+        Fila(a, "0000000001", 1);
+        Fila(a, "0000000002", 2.5);
+        const QString ruta = m_dir.filePath("salida");
+        EnVentana([&] {
+            // A period without rows: message, no dialog.
+            QTest::mouseClick(FBimestre->BitBtn4, Qt::LeftButton);
+            QCOMPARE(Mensajes::Ultimo(), QString("No existen registros para exportar"));
+            QCOMPARE(Mensajes::Historial().last().icono, Mensajes::Error);
+            QCOMPARE(Dialogos::Pedidos(), 0);
+
+            FBimestre->TBimestres->Next();
+            FBimestre->FechaEm->setDate(QDate(2024, 2, 29));
+            Mensajes::LimpiarHistorial();
+            // Cancelled: nothing written, nothing said.
+            QTest::mouseClick(FBimestre->BitBtn4, Qt::LeftButton);
+            QCOMPARE(Dialogos::Pedidos(), 1);
+            QVERIFY(Mensajes::Historial().isEmpty());
+            QVERIFY(!QFile::exists(ruta + ".txt"));
+
+            Dialogos::FijarSiguienteArchivo(ruta);
+            QTest::mouseClick(FBimestre->BitBtn4, Qt::LeftButton);
+            QCOMPARE(Mensajes::Ultimo(), QString("Conversión terminada"));
+            QCOMPARE(Mensajes::Historial().last().icono, Mensajes::Informacion);
+        });
+        QFile f(ruta + ".txt");
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lineas = f.readAll().split('\n');
+        QCOMPARE(lineas.size(), 4);
+        QVERIFY(lineas[0].contains("20240229000002000000000000000000000350"));
+        QVERIFY(lineas[2].startsWith("020982"));
+        QVERIFY(lineas[2].contains("000000000000000000000250000000000000"));
+    }
+
+    void eliminarAportaciones()
+    {
+        const qint64 a = Periodo(2020, 1), b = Periodo(2020, 2);
+        Fila(a, "0000000001", 1);
+        Fila(a, "0000000002", 2);
+        Fila(b, "0000000003", 3);
+        EnVentana([&] {
+            Mensajes::FijarSiguienteRespuesta(Mensajes::No);
+            QTest::mouseClick(FBimestre->BitBtn5, Qt::LeftButton);
+            QCOMPARE(Mensajes::Ultimo(), QString("Esto eliminará todas las aportaciones, ¿está seguro (a)?"));
+            QCOMPARE(FilasGrid(), 2);
+            Mensajes::FijarSiguienteRespuesta(Mensajes::Si);
+            QTest::mouseClick(FBimestre->BitBtn5, Qt::LeftButton);
+            QCOMPARE(FilasGrid(), 0);
+        });
+        QCOMPARE(m_base->Valor("SELECT count(*) FROM EmpleadosBim WHERE IdBimestre = ?", {a}).toInt(), 0);
+        QCOMPARE(m_base->Valor("SELECT count(*) FROM EmpleadosBim WHERE IdBimestre = ?", {b}).toInt(), 1);
+        QCOMPARE(m_base->Valor("SELECT count(*) FROM Bimestres").toInt(), 2);
+    }
+
+    void textos()
+    {
+        QCOMPARE(FBimestre->windowTitle(), QString("Aportaciones Voluntarias"));
+        QCOMPARE(FBuscarBim->windowTitle(), QString("Buscar Bimestres"));
+        const QList<QPair<QPushButton*, QString>> botones{
+            {FBimestre->BtnNuevo, "&Nuevo"}, {FBimestre->BtnEditar, "Editar"},
+            {FBimestre->BtnEliminar, "Eliminar"}, {FBimestre->BtnGuardar, "Guardar"},
+            {FBimestre->BtnCancelar, "Cancelar"}, {FBimestre->btnBuscar, "Buscar"},
+            {FBimestre->BtnCerrar, "&Cerrar"}, {FBimestre->BitBtn1, "Cargar Excel..."},
+            {FBimestre->BitBtn5, "Eliminar Aportaciones"}, {FBimestre->BitBtn4, "Crear Ap. Voluntarias"},
+            {FBuscarBim->BitBtn1, "Aceptar"}, {FBuscarBim->BitBtn2, "Cancelar"}};
+        for (const auto& [b, t] : botones)
+            QCOMPARE(b->text(), t);
+        QStringList etiquetas;
+        for (QLabel* l : FBimestre->findChildren<QLabel*>())
+            etiquetas << l->text();
+        for (const char* e : {"Elegir Bimestre:", "Elegir Año:", "Observaciones:", "Fecha de Emisión"})
+            QVERIFY2(etiquetas.contains(QString::fromUtf8(e)), e);
+        QCOMPARE(FBimestre->DBGrid1->model()->headerData(0, Qt::Horizontal).toString(), QString("Número de Empleado"));
+        QCOMPARE(FBimestre->DBGrid1->model()->headerData(1, Qt::Horizontal).toString(), QString("Aportación Voluntaria"));
+        QCOMPARE(FBuscarBim->CBAnio->itemText(0), QString("2012"));
+        QCOMPARE(FBimestre->FechaEm->date(), QDate::currentDate());
+    }
+};
+
+QTEST_MAIN(TstUBimestre)
+#include "tst_ubimestre.moc"
