@@ -5,7 +5,9 @@
 #include "app/Ulogin.h"
 #include "catalogos/UAcerca.h"
 #include "catalogos/UBuscarEmp.h"
+#include "catalogos/UEncabezado.h"
 #include "catalogos/UPrincipal.h"
+#include "catalogos/Uusuarios.h"
 
 #include <QCoreApplication>
 
@@ -22,10 +24,14 @@ void Arranque::CrearVentanas()
     FPrincipal = new TFPrincipal();
     FBuscarEmp = new TFBuscarEmp();
     FAcerca = new TFAcerca();
+    FEncabezado = new TFEncabezado();
+    FUsuarios = new TFUsuarios();
 }
 
 void Arranque::DestruirVentanas()
 {
+    delete FUsuarios;
+    delete FEncabezado;
     delete FAcerca;
     delete FBuscarEmp;
     delete FPrincipal;

@@ -4,6 +4,8 @@
 #include "app/Udm.h"
 #include "catalogos/UAcerca.h"
 #include "catalogos/UBuscarEmp.h"
+#include "catalogos/UEncabezado.h"
+#include "catalogos/Uusuarios.h"
 #include "plataforma/ControlesDatos.h"
 #include "plataforma/Mensajes.h"
 #include "plataforma/TQuery.h"
@@ -163,10 +165,12 @@ void TFPrincipal::CrearControles()
     for (QPushButton* b : {BitBtn2, BitBtn7, BitBtn5, BitBtn6, BitBtn9, BitBtn8, BitBtn4, BitBtn1})
         abajo->addWidget(b);
     // Windows not built yet keep their buttons disabled.
-    for (QPushButton* b : {BitBtn2, BitBtn7, BitBtn5, BitBtn6, BitBtn9, BitBtn8})
+    for (QPushButton* b : {BitBtn2, BitBtn7, BitBtn9, BitBtn8})
         b->setEnabled(false);
     raiz->addLayout(abajo);
 
+    connect(BitBtn5, &QPushButton::clicked, this, &TFPrincipal::BitBtn5Click);
+    connect(BitBtn6, &QPushButton::clicked, this, &TFPrincipal::BitBtn6Click);
     connect(BitBtn3, &QPushButton::clicked, this, &TFPrincipal::BitBtn3Click);
     connect(BitBtn4, &QPushButton::clicked, this, &TFPrincipal::BitBtn4Click);
     connect(BitBtn1, &QPushButton::clicked, this, &TFPrincipal::BitBtn1Click);
@@ -182,6 +186,23 @@ void TFPrincipal::DSEmpleadosStateChange()
 {
     if (TEmpleados->State() == EstadoDS::Edicion)
         NavegadorClick(6);
+}
+
+void TFPrincipal::BitBtn5Click()
+{
+    // Reopened so the window shows the stored row; an edit left open there is dropped.
+    FEncabezado->TEncabezado->Close();
+    if (!Mensajes::Intentar([] { FEncabezado->TEncabezado->Open(); }, this))
+        return;
+    FEncabezado->exec();
+}
+
+void TFPrincipal::BitBtn6Click()
+{
+    FUsuarios->Tusuarios->Close();
+    if (!Mensajes::Intentar([] { FUsuarios->Tusuarios->Open(); }, this))
+        return;
+    FUsuarios->exec();
 }
 
 void TFPrincipal::BitBtn3Click()

@@ -52,6 +52,8 @@ public:
     QPushButton* BitBtn1;
 
     void NavegadorClick(int accion);
+    void BitBtn5Click();
+    void BitBtn6Click();
     void BitBtn3Click();
     void BitBtn4Click();
     void BitBtn1Click();

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "catalogos/UNavegar.h"
+
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class TDBEdit;
+class TDBGrid;
+class TDataSource;
+class TTable;
+
+// The users who may sign in. A password is typed twice and stored only as its hash.
+class TFUsuarios : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TFUsuarios(QWidget* padre = nullptr);
+
+    TTable* Tusuarios;
+    TDataSource* DSUsuarios;
+    BotonesNavegador Navegador;
+
+    QLabel* Label1;
+    TDBEdit* DBEdit1;
+    QLabel* Label2;
+    QLineEdit* txtPass1;
+    QLabel* Label3;
+    QLineEdit* txtPass;
+    TDBGrid* DBGrid1;
+    QPushButton* BitBtn1;
+
+    void NavegadorClick(int accion);
+    void DSUsuariosStateChange();
+    void TusuariosAfterScroll();
+    void TusuariosBeforePost();
+    void TusuariosAfterPost();
+    void BitBtn1Click();
+
+private:
+    void CrearControles();
+    bool EsUltimoConAcceso();
+};
+
+extern TFUsuarios* FUsuarios;
