@@ -1,3 +1,4 @@
+#include "ZipMemoria.h"
 #include "plataforma/ErrorOperacion.h"
 #include "plataforma/xlsx/HojaExcel.h"
 #include "plataforma/xlsx/LibroExcel.h"
@@ -5,7 +6,6 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <xlsxwriter.h>
-#include <zip.h>
 
 namespace
 {
@@ -16,25 +16,7 @@ const QByteArray kRel = "http://schemas.openxmlformats.org/officeDocument/2006/r
 
 QByteArray Zip(const Partes& partes, bool comprimir = true)
 {
-    zip_error_t error;
-    zip_error_init(&error);
-    zip_source_t* fuente = zip_source_buffer_create(nullptr, 0, 0, &error);
-    zip_source_keep(fuente);
-    zip_t* z = zip_open_from_source(fuente, ZIP_TRUNCATE, &error);
-    for (const auto& [nombre, datos] : partes) {
-        zip_source_t* s = zip_source_buffer(z, datos.constData(), datos.size(), 0);
-        const zip_int64_t i = zip_file_add(z, nombre.toUtf8().constData(), s, ZIP_FL_ENC_UTF_8);
-        zip_set_file_compression(z, i, comprimir ? ZIP_CM_DEFLATE : ZIP_CM_STORE, 0);
-    }
-    zip_close(z);
-    zip_source_open(fuente);
-    zip_source_seek(fuente, 0, SEEK_END);
-    QByteArray salida(zip_source_tell(fuente), '\0');
-    zip_source_seek(fuente, 0, SEEK_SET);
-    zip_source_read(fuente, salida.data(), salida.size());
-    zip_source_close(fuente);
-    zip_source_free(fuente);
-    return salida;
+    return ZipMemoria(partes, comprimir);
 }
 
 QByteArray Relaciones(const QList<std::pair<QByteArray, QByteArray>>& lista,
@@ -627,6 +609,18 @@ void TstLectorXlsx::topes()
     error = LeerTodo(Zip(PartesMinimas(grande)), chicos);
     QVERIFY2(error.contains(QStringLiteral("tamaño permitido (1 MB)")), qPrintable(error));
     QCOMPARE(LeerTodo(Zip(PartesMinimas(grande))), QString());
+
+    // The shared strings spend the whole budget of the workbook: the sheet gets nothing.
+    QByteArray items;
+    for (int i = 0; i < 20000; ++i)
+        items += "<si><t>" + QByteArray::number(i) + "</t></si>";
+    const Partes partes = PartesMinimas(ConTitulos({}), Cadenas(items));
+    LimitesLibro presupuesto;
+    presupuesto.total = 0;
+    for (const auto& [nombre, datos] : partes)
+        if (!nombre.endsWith(QLatin1String("sheet1.xml"))) presupuesto.total += datos.size();
+    error = LeerTodo(Zip(partes), presupuesto);
+    QVERIFY2(error.contains(QStringLiteral("sheet1.xml se expande")), qPrintable(error));
 }
 
 void TstLectorXlsx::zip64()

@@ -21,6 +21,8 @@ qint64 FlujoZip::Leer(char* destino, qint64 max)
     if (m_fin || max <= 0) return 0;
     // Never ask for more than the cap allows, plus one byte to see that it was passed.
     const qint64 restante = m_topes.bytes - m_leidos + 1;
+    if (restante <= 0)
+        Excedido(); // the workbook's budget was spent before this part began
     const qint64 pedido = qMin(max, restante);
     const zip_int64_t n = zip_fread(m_archivo, destino, static_cast<zip_uint64_t>(pedido));
     if (n < 0) {
@@ -58,7 +60,7 @@ void FlujoZip::Excedido() const
         QStringLiteral("El libro \"%1\" no se puede leer: la parte %2 se expande más allá del "
                        "tamaño permitido (%3 MB); el archivo puede estar dañado o ser malicioso.")
             .arg(m_libro, m_parte)
-            .arg(m_topes.bytes / (1024 * 1024)));
+            .arg(qMax<qint64>(m_topes.bytes, 0) / (1024 * 1024)));
 }
 
 void FlujoZip::Desproporcionado() const
