@@ -391,13 +391,15 @@ void TstLectorXlsx::filas()
     QCOMPARE(h->Columna(QStringLiteral(" NOMBRE ")), 1);
     QCOMPARE(h->Columna(QStringLiteral("f1")), 0);
     QList<int> numeros;
-    QStringList nombres;
+    QStringList nombres, primeras;
     while (h->Siguiente()) {
         numeros << h->FilaActual();
         nombres << h->Texto(QStringLiteral("Nombre"));
+        primeras << h->Texto(0);
     }
     QCOMPARE(numeros, QList<int>({4, 7, 8}));
     QCOMPARE(nombres, QStringList({"a", "b", ""}));
+    QCOMPARE(primeras, QStringList({"1", "", "9"})); // no cell is left over from a row before
     QCOMPARE(h->FilasEstimadas(), 3);
     QCOMPARE(h->Progreso(), 1.0);
 }

@@ -91,7 +91,7 @@ void HojaExcel::LeerEncabezado()
 {
     if (!LeerFila()) return;
     m_filaEncabezado = m_filaXml;
-    for (int i = 0; i < static_cast<int>(m_celdas.size()); ++i) {
+    for (int i = 0; i < m_ancho; ++i) {
         const QString titulo = Vacia(i) ? QStringLiteral("F%1").arg(i + 1) : Texto(i);
         m_titulos << titulo;
         const QString clave = titulo.trimmed().toLower();
@@ -102,8 +102,7 @@ void HojaExcel::LeerEncabezado()
 bool HojaExcel::Siguiente()
 {
     if (!LeerFila()) {
-        m_celdas.clear();
-        m_texto.clear();
+        VaciarFila();
         return false;
     }
     m_fila = m_filaXml;
@@ -134,6 +133,17 @@ bool HojaExcel::LeerFila()
     return false;
 }
 
+// Only the cells the last row set are cleared: a wide row costs nothing to the rows after it.
+void HojaExcel::VaciarFila()
+{
+    for (const int i : m_usadas)
+        m_celdas[static_cast<size_t>(i)] = Celda();
+    m_usadas.clear();
+    m_ancho = 0;
+    m_texto.clear();
+    m_conValores = false;
+}
+
 bool HojaExcel::LeerRow()
 {
     int fila = m_filaXml + 1;
@@ -147,9 +157,7 @@ bool HojaExcel::LeerRow()
     }
     if (fila > kMaxFilas) Invalida(QStringLiteral("la hoja pasa de la fila %1").arg(kMaxFilas));
     m_filaXml = fila;
-    m_celdas.clear();
-    m_texto.clear();
-    m_conValores = false;
+    VaciarFila();
     int columna = 0;
     for (;;) {
         const Evento e = m_xml->Siguiente();
@@ -265,9 +273,11 @@ void HojaExcel::Guardar(int indice, Tipo tipo, quint32 estilo, size_t inicio, bo
     }
     if (c.tipo == Tipo::Vacia) return;
     c.fecha = c.tipo == Tipo::Numero && m_datos->estilos.EsFecha(estilo);
-    if (static_cast<size_t>(indice) >= m_celdas.size())
-        m_celdas.resize(static_cast<size_t>(indice) + 1);
-    m_celdas[static_cast<size_t>(indice)] = c;
+    const auto i = static_cast<size_t>(indice);
+    if (i >= m_celdas.size()) m_celdas.resize(i + 1);
+    if (m_celdas[i].tipo == Tipo::Vacia) m_usadas.push_back(indice);
+    m_celdas[i] = c;
+    m_ancho = qMax(m_ancho, indice + 1);
     m_conValores = true;
 }
 
@@ -297,7 +307,7 @@ const HojaExcel::Celda* HojaExcel::En(int columna) const
         throw ErrorOperacion(QStringLiteral("No existe la columna %1 en la hoja \"%2\".")
                                  .arg(columna + 1)
                                  .arg(m_nombre));
-    if (static_cast<size_t>(columna) >= m_celdas.size()) return nullptr;
+    if (columna >= m_ancho) return nullptr;
     const Celda& c = m_celdas[static_cast<size_t>(columna)];
     return c.tipo == Tipo::Vacia ? nullptr : &c;
 }

@@ -74,6 +74,7 @@ private:
     bool BuscarDatos();
     bool LeerFila();
     bool LeerRow();
+    void VaciarFila();
     void LeerCelda(int& columna);
     void CapturarTexto(std::string& destino);
     void CapturarEnLinea(std::string& destino);
@@ -101,6 +102,8 @@ private:
     int m_fila = 0;
     qint64 m_leidas = 0;
     std::vector<Celda> m_celdas;
+    std::vector<int> m_usadas;
+    int m_ancho = 0;
     std::string m_texto;
     bool m_conValores = false;
 };
