@@ -51,9 +51,14 @@ void AportacionesVoluntarias::Importar(TConexion& base, qint64 idBimestre, HojaE
 {
     if (idBimestre <= 0)
         throw ErrorOperacion(kSinPeriodo);
-    // Several employees may hold the CURP: the first in the table's order wins.
-    QSqlQuery buscar = Preparar(base, QStringLiteral("SELECT NumEmp FROM Empleados WHERE Curp = ? "
-                                                     "OR Curp_2 = ? ORDER BY IdEmpleado LIMIT 1"));
+    // Several employees may hold the CURP: the first in the table's order wins. Each key
+    // is probed on its own index; an OR would sort through a temporary table every row.
+    QSqlQuery buscar = Preparar(
+        base, QStringLiteral("SELECT NumEmp FROM Empleados WHERE IdEmpleado = min("
+                             "ifnull((SELECT min(IdEmpleado) FROM Empleados WHERE Curp = ?), "
+                             "9223372036854775807), "
+                             "ifnull((SELECT min(IdEmpleado) FROM Empleados WHERE Curp_2 = ?), "
+                             "9223372036854775807))"));
     QSqlQuery insertar = Preparar(base, QStringLiteral("INSERT INTO EmpleadosBim (NumEmp, "
                                                        "Ahorro_ST, IdBimestre, CURP) VALUES (?, ?, ?, ?)"));
     MedidorProgreso medidor(progreso);
