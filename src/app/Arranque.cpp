@@ -8,6 +8,8 @@
 #include "catalogos/UEncabezado.h"
 #include "catalogos/UPrincipal.h"
 #include "catalogos/Uusuarios.h"
+#include "voluntarias/UBimestre.h"
+#include "voluntarias/UBuscarBim.h"
 
 #include <QCoreApplication>
 
@@ -22,18 +24,22 @@ void Arranque::CrearVentanas()
     new Tdm();
     Form1 = new TForm1();
     FPrincipal = new TFPrincipal();
+    FBuscarBim = new TFBuscarBim();
     FBuscarEmp = new TFBuscarEmp();
     FAcerca = new TFAcerca();
     FEncabezado = new TFEncabezado();
     FUsuarios = new TFUsuarios();
+    FBimestre = new TFBimestre();
 }
 
 void Arranque::DestruirVentanas()
 {
+    delete FBimestre;
     delete FUsuarios;
     delete FEncabezado;
     delete FAcerca;
     delete FBuscarEmp;
+    delete FBuscarBim;
     delete FPrincipal;
     delete Form1;
     delete dm;

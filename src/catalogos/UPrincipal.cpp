@@ -10,6 +10,7 @@
 #include "plataforma/Mensajes.h"
 #include "plataforma/TQuery.h"
 #include "plataforma/TTable.h"
+#include "voluntarias/UBimestre.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -165,10 +166,11 @@ void TFPrincipal::CrearControles()
     for (QPushButton* b : {BitBtn2, BitBtn7, BitBtn5, BitBtn6, BitBtn9, BitBtn8, BitBtn4, BitBtn1})
         abajo->addWidget(b);
     // Windows not built yet keep their buttons disabled.
-    for (QPushButton* b : {BitBtn2, BitBtn7, BitBtn9, BitBtn8})
+    for (QPushButton* b : {BitBtn7, BitBtn9, BitBtn8})
         b->setEnabled(false);
     raiz->addLayout(abajo);
 
+    connect(BitBtn2, &QPushButton::clicked, this, &TFPrincipal::BitBtn2Click);
     connect(BitBtn5, &QPushButton::clicked, this, &TFPrincipal::BitBtn5Click);
     connect(BitBtn6, &QPushButton::clicked, this, &TFPrincipal::BitBtn6Click);
     connect(BitBtn3, &QPushButton::clicked, this, &TFPrincipal::BitBtn3Click);
@@ -186,6 +188,15 @@ void TFPrincipal::DSEmpleadosStateChange()
 {
     if (TEmpleados->State() == EstadoDS::Edicion)
         NavegadorClick(6);
+}
+
+void TFPrincipal::BitBtn2Click()
+{
+    // Reopened so the window shows the store's current periods; a pending edit is dropped.
+    FBimestre->TBimestres->Close();
+    if (!Mensajes::Intentar([] { FBimestre->TBimestres->Open(); }, this))
+        return;
+    FBimestre->exec();
 }
 
 void TFPrincipal::BitBtn5Click()

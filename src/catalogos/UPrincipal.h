@@ -52,6 +52,7 @@ public:
     QPushButton* BitBtn1;
 
     void NavegadorClick(int accion);
+    void BitBtn2Click();
     void BitBtn5Click();
     void BitBtn6Click();
     void BitBtn3Click();
