@@ -10,6 +10,7 @@
 #include "catalogos/Uusuarios.h"
 #include "voluntarias/UBimestre.h"
 #include "voluntarias/UBuscarBim.h"
+#include "voluntarias/UElegirHoja.h"
 
 #include <QCoreApplication>
 
@@ -25,6 +26,7 @@ void Arranque::CrearVentanas()
     Form1 = new TForm1();
     FPrincipal = new TFPrincipal();
     FBuscarBim = new TFBuscarBim();
+    FElegirHoja = new TFElegirHoja();
     FBuscarEmp = new TFBuscarEmp();
     FAcerca = new TFAcerca();
     FEncabezado = new TFEncabezado();
@@ -39,6 +41,7 @@ void Arranque::DestruirVentanas()
     delete FEncabezado;
     delete FAcerca;
     delete FBuscarEmp;
+    delete FElegirHoja;
     delete FBuscarBim;
     delete FPrincipal;
     delete Form1;

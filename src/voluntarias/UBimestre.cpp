@@ -2,6 +2,8 @@
 
 #include "app/Periodos.h"
 #include "app/Udm.h"
+#include "layout/AbrirLibro.h"
+#include "layout/ConexionLibro.h"
 #include "plataforma/ControlesDatos.h"
 #include "plataforma/Dialogos.h"
 #include "plataforma/EscritorAnsi.h"
@@ -13,6 +15,7 @@
 #include "plataforma/TTable.h"
 #include "voluntarias/AportacionesVoluntarias.h"
 #include "voluntarias/UBuscarBim.h"
+#include "voluntarias/UElegirHoja.h"
 
 #include <QDateEdit>
 #include <QGridLayout>
@@ -42,12 +45,15 @@ TFBimestre::TFBimestre(QWidget* padre)
     DSNodos->SetDataSet(TNodos);
     TEncabezado = new TTable(dm->Conector, QStringLiteral("encabezado"), this);
     TEncabezado->setObjectName(QStringLiteral("TEncabezado"));
+    ADOConnection1 = std::make_unique<ConexionLibro>();
 
     CrearControles();
     connect(TBimestres, &TDataSet::AfterScroll, this, &TFBimestre::TBimestresAfterScroll);
     connect(DSBimestres, &TDataSource::StateChange, this, &TFBimestre::DSBimestresStateChange);
     DSBimestresStateChange();
 }
+
+TFBimestre::~TFBimestre() = default;
 
 void TFBimestre::CrearControles()
 {
@@ -186,7 +192,10 @@ void TFBimestre::btnBuscarClick()
     Mensajes::Intentar([this, id] { TBimestres->Locate(QStringLiteral("IdBimestre"), id); }, this);
 }
 
-void TFBimestre::BitBtn1Click() {}
+void TFBimestre::BitBtn1Click()
+{
+    AbrirLibro(this, *ADOConnection1, *FElegirHoja, QStringLiteral("xlsx"));
+}
 
 void TFBimestre::BitBtn4Click()
 {

@@ -1,8 +1,9 @@
 #pragma once
 
-#include <QWidget>
 #include <QDialog>
+#include <memory>
 
+class ConexionLibro;
 class QDateEdit;
 class QPushButton;
 class TDBComboBox;
@@ -18,12 +19,15 @@ class TFBimestre : public QDialog {
     Q_OBJECT
 public:
     explicit TFBimestre(QWidget* padre = nullptr);
+    ~TFBimestre() override;
 
     TTable* TBimestres;
     TDataSource* DSBimestres;
     TTable* TNodos;
     TDataSource* DSNodos;
     TTable* TEncabezado;
+    // The workbook picked by "Cargar Excel...", open until the next one.
+    std::unique_ptr<ConexionLibro> ADOConnection1;
 
     QPushButton* BtnNuevo;
     QPushButton* BtnEditar;

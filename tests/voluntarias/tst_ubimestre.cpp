@@ -12,11 +12,13 @@
 #include "plataforma/TTable.h"
 #include "voluntarias/UBimestre.h"
 #include "voluntarias/UBuscarBim.h"
+#include "voluntarias/UElegirHoja.h"
 
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
@@ -284,6 +286,72 @@ private Q_SLOTS:
         QCOMPARE(m_base->Valor("SELECT count(*) FROM EmpleadosBim WHERE IdBimestre = ?", {a}).toInt(), 0);
         QCOMPARE(m_base->Valor("SELECT count(*) FROM EmpleadosBim WHERE IdBimestre = ?", {b}).toInt(), 1);
         QCOMPARE(m_base->Valor("SELECT count(*) FROM Bimestres").toInt(), 2);
+    }
+
+    // Runs the chooser that "Cargar Excel..." opens, with the test's steps inside it.
+    void EnElegir(const QString& libro, const std::function<void()>& pasos)
+    {
+        Dialogos::FijarSiguienteArchivo(libro);
+        bool corrio = false;
+        QTimer::singleShot(0, this, [&] {
+            pasos();
+            corrio = true;
+            FElegirHoja->close();
+        });
+        QTest::mouseClick(FBimestre->BitBtn1, Qt::LeftButton);
+        QVERIFY(corrio);
+    }
+
+    void deLibroAArchivo()
+    {
+        m_base->AgregarEmpleado("0000000001", "AAAA800101HDFXXX01", {}, "JUAN", "PEREZ", "LOPEZ");
+        m_base->AgregarEmpleado("0000000002", "BBBB800101HDFXXX02", "ERRB800101HDFXXX09", "ANA", "SOTO", "RUIZ");
+        const qint64 a = Periodo(2026, 5);
+        const QString libro = m_dir.filePath("aportaciones.xlsx");
+        CrearLibro(libro, {{"Resumen", {{"Nada"}}},
+                           {"Aportaciones", {{"CURP", "IMPORTE"},
+                                             {"AAAA800101HDFXXX01", 150.0},
+                                             {"NOEX000000HDFXXX00", 80.0},
+                                             {"ERRB800101HDFXXX09", 453.21}}}});
+        const QString salida = m_dir.filePath("vol.txt");
+        EnVentana([&] {
+            // Cancelling the workbook dialog.
+            QTest::mouseClick(FBimestre->BitBtn1, Qt::LeftButton);
+            QCOMPARE(Mensajes::Ultimo(), QString("El usuario canceló la operación"));
+
+            EnElegir(libro, [&] {
+                QCOMPARE(FElegirHoja->windowTitle(), QString("Elegir hoja de Excel"));
+                QCOMPARE(FElegirHoja->ComboBox1->count(), 2);
+                QCOMPARE(FElegirHoja->ComboBox1->currentText(), QString("Resumen"));
+                FElegirHoja->ComboBox1->setCurrentIndex(1);
+                QTest::mouseClick(FElegirHoja->BitBtn1, Qt::LeftButton);
+                QCOMPARE(FElegirHoja->Memo1->toPlainText(), QString("NOEX000000HDFXXX00 Faltante"));
+            });
+            QCOMPARE(FilasGrid(), 2);
+            // A new period not yet saved takes no rows.
+            QTest::mouseClick(FBimestre->BtnNuevo, Qt::LeftButton);
+            Mensajes::LimpiarHistorial();
+            EnElegir(libro, [&] {
+                FElegirHoja->ComboBox1->setCurrentIndex(1);
+                QTest::mouseClick(FElegirHoja->BitBtn1, Qt::LeftButton);
+                QCOMPARE(Mensajes::Historial().size(), 1);
+                // The list keeps the lines of the earlier load.
+                QCOMPARE(FElegirHoja->Memo1->toPlainText(), QString("NOEX000000HDFXXX00 Faltante"));
+            });
+            QTest::mouseClick(FBimestre->BtnCancelar, Qt::LeftButton);
+            QCOMPARE(FilasGrid(), 2);
+
+            Dialogos::FijarSiguienteArchivo(salida);
+            QTest::mouseClick(FBimestre->BitBtn4, Qt::LeftButton);
+            QCOMPARE(Mensajes::Ultimo(), QString("Conversión terminada"));
+        });
+        QCOMPARE(m_base->Valor("SELECT count(*) FROM EmpleadosBim WHERE IdBimestre = ?", {a}).toInt(), 2);
+        QCOMPARE(m_base->Valor("SELECT count(*) FROM Bimestres").toInt(), 1);
+        QFile f(salida);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lineas = f.readAll().split('\n');
+        QCOMPARE(lineas.size(), 4);
+        QVERIFY(lineas[2].startsWith("020982             BBBB800101HDFXXX02"));
     }
 
     void textos()
