@@ -80,7 +80,8 @@ QString TModeloDatos::Texto(int columna, const QVariant& valor) const
         return d.toString(QStringLiteral("dd/MM/yyyy")) + (s.size() > 10 ? s.mid(10).replace(QLatin1Char('T'), QLatin1Char(' ')) : QString());
     }
     case TDefCampo::Real:
-        return QString::number(valor.toDouble(), 'g', 15);
+        // Every REAL column of the store is an amount of money.
+        return QString::number(valor.toDouble(), 'f', 2);
     default:
         return valor.toString();
     }

@@ -45,6 +45,7 @@ TFBuscarBim::TFBuscarBim(QWidget* padre)
     CBAnio->addItems(Periodos::Anios(2012));
     CBAnio->setCurrentIndex(-1);
     CBAnio->setEditText(QStringLiteral("2012"));
+    CBAnio->setMinimumWidth(90);
     CBMes = new QComboBox(this);
     CBMes->setObjectName(QStringLiteral("CBMes"));
     CBMes->setEditable(true);
@@ -52,6 +53,7 @@ TFBuscarBim::TFBuscarBim(QWidget* padre)
     CBMes->addItems(Periodos::Nombres());
     CBMes->setCurrentIndex(-1);
     CBMes->setEditText(QStringLiteral("1er Bimestre"));
+    CBMes->setMinimumWidth(150);
 
     DBGrid1 = new TDBGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));

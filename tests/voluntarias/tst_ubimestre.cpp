@@ -163,7 +163,7 @@ private Q_SLOTS:
             QCOMPARE(FBimestre->DBGrid1->model()->index(1, 0).data().toString(), QString("0000000003"));
             FBimestre->TBimestres->Next();
             QCOMPARE(FilasGrid(), 1);
-            QCOMPARE(FBimestre->DBGrid1->model()->index(0, 1).data().toString(), QString("2"));
+            QCOMPARE(FBimestre->DBGrid1->model()->index(0, 1).data().toString(), QString("2.00"));
         });
     }
 
