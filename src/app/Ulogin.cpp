@@ -5,6 +5,7 @@
 #include "app/Uconexion.h"
 #include "app/Udm.h"
 #include "catalogos/UPrincipal.h"
+#include "plataforma/Boton.h"
 #include "plataforma/ControlesDatos.h"
 #include "plataforma/ErrorOperacion.h"
 #include "plataforma/Imagenes.h"
@@ -47,14 +48,8 @@ TForm1::TForm1(QWidget* padre)
     Password->setObjectName(QStringLiteral("Password"));
     Password->setEchoMode(QLineEdit::Password);
 
-    BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton),
-                              QStringLiteral("Aceptar"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setDefault(true);
-    BitBtn2 = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton),
-                              QStringLiteral("Cancelar"), this);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    BitBtn2->setAutoDefault(false);
+    BitBtn1 = CrearBoton(this, "BitBtn1", QStringLiteral("Aceptar"), QStyle::SP_DialogOkButton, true);
+    BitBtn2 = CrearBoton(this, "BitBtn2", QStringLiteral("Cancelar"), QStyle::SP_DialogCancelButton);
 
     auto* campos = new QGridLayout;
     campos->addWidget(Label1, 0, 0);

@@ -1,6 +1,7 @@
 #include "catalogos/UBuscarEmp.h"
 
 #include "app/Udm.h"
+#include "plataforma/Boton.h"
 #include "plataforma/Mensajes.h"
 #include "plataforma/TDBGrid.h"
 #include "plataforma/TQuery.h"
@@ -57,14 +58,8 @@ TFBuscarEmp::TFBuscarEmp(QWidget* padre)
                                   {QStringLiteral("NombreCom"), QStringLiteral("Nombre"), 310},
                                   {QStringLiteral("Curp"), QStringLiteral("Curp"), 189},
                                   {QStringLiteral("IdEmpleado"), QStringLiteral("IdEmpleado"), -1}});
-    BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton),
-                              QStringLiteral("Aceptar"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setDefault(true);
-    BitBtn2 = new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton),
-                              QStringLiteral("Cerrar"), this);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    BitBtn2->setAutoDefault(false);
+    BitBtn1 = CrearBoton(this, "BitBtn1", QStringLiteral("Aceptar"), QStyle::SP_DialogOkButton, true);
+    BitBtn2 = CrearBoton(this, "BitBtn2", QStringLiteral("Cerrar"), QStyle::SP_DialogCloseButton);
 
     auto* busqueda = new QHBoxLayout;
     busqueda->addWidget(Label1);

@@ -1,6 +1,7 @@
 #include "catalogos/UEncabezado.h"
 
 #include "app/Udm.h"
+#include "plataforma/Boton.h"
 #include "plataforma/ControlesDatos.h"
 #include "plataforma/Mensajes.h"
 #include "plataforma/TTable.h"
@@ -41,9 +42,7 @@ void TFEncabezado::CrearBotones()
     auto* fila = new QHBoxLayout(panel);
     auto boton = [panel, fila](const char* nombre, const QString& texto,
                                QStyle::StandardPixmap icono) {
-        auto* b = new QPushButton(panel->style()->standardIcon(icono), texto, panel);
-        b->setObjectName(QLatin1String(nombre));
-        b->setAutoDefault(false);
+        auto* b = CrearBoton(panel, nombre, texto, icono);
         b->setMinimumHeight(34);
         fila->addWidget(b);
         return b;

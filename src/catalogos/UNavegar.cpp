@@ -1,5 +1,6 @@
 #include "catalogos/UNavegar.h"
 
+#include "plataforma/Boton.h"
 #include "plataforma/Mensajes.h"
 #include "plataforma/TDataSet.h"
 
@@ -40,11 +41,9 @@ BotonesNavegador CrearNavegador(QWidget* padre, QHBoxLayout* fila, bool conToolt
     QVector<QPushButton*> botones;
     int tag = 1;
     for (const Def& d : defs) {
-        auto* b = new QPushButton(padre->style()->standardIcon(d.icono), d.texto, padre);
-        b->setObjectName(QLatin1String(d.nombre));
+        auto* b = CrearBoton(padre, d.nombre, d.texto, d.icono);
         b->setProperty("Tag", tag++);
         b->setEnabled(d.habilitado);
-        b->setAutoDefault(false);
         b->setMinimumHeight(44);
         if (conTooltips && !d.ayuda.isEmpty())
             b->setToolTip(d.ayuda);

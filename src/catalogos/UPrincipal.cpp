@@ -6,6 +6,7 @@
 #include "catalogos/UBuscarEmp.h"
 #include "catalogos/UEncabezado.h"
 #include "catalogos/Uusuarios.h"
+#include "plataforma/Boton.h"
 #include "plataforma/ControlesDatos.h"
 #include "plataforma/Mensajes.h"
 #include "plataforma/TQuery.h"
@@ -66,8 +67,7 @@ TFPrincipal::TFPrincipal(QWidget* padre) : QWidget(padre, Qt::Window)
 
 QPushButton* TFPrincipal::BotonInferior(const char* nombre, const QString& texto, int icono)
 {
-    auto* b = new QPushButton(style()->standardIcon(QStyle::StandardPixmap(icono)), texto, this);
-    b->setObjectName(QLatin1String(nombre));
+    auto* b = CrearBoton(this, nombre, texto, QStyle::StandardPixmap(icono));
     b->setMinimumHeight(34);
     return b;
 }

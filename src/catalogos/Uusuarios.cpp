@@ -2,6 +2,7 @@
 
 #include "app/Claves.h"
 #include "app/Udm.h"
+#include "plataforma/Boton.h"
 #include "plataforma/ControlesDatos.h"
 #include "plataforma/ErrorOperacion.h"
 #include "plataforma/Mensajes.h"
@@ -84,10 +85,7 @@ void TFUsuarios::CrearControles()
     DBGrid1->SetSoloLectura(true);
     raiz->addWidget(DBGrid1, 1);
 
-    BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton),
-                              QStringLiteral("Cerrar"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setAutoDefault(false);
+    BitBtn1 = CrearBoton(this, "BitBtn1", QStringLiteral("Cerrar"), QStyle::SP_DialogCloseButton);
     auto* abajo = new QHBoxLayout;
     abajo->addStretch();
     abajo->addWidget(BitBtn1);

@@ -1,5 +1,6 @@
 #include "layout/TFElegirHojaBase.h"
 
+#include "plataforma/Boton.h"
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -23,10 +24,7 @@ TFElegirHojaBase::TFElegirHojaBase(const QString& titulo, bool conFaltantes, QWi
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setReadOnly(true);
 
-    BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogApplyButton),
-                              QStringLiteral("Cargar"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setAutoDefault(false);
+    BitBtn1 = CrearBoton(this, "BitBtn1", QStringLiteral("Cargar"), QStyle::SP_DialogApplyButton);
 
     Cuerpo = new QVBoxLayout(this);
     Cuerpo->addWidget(ComboBox1);

@@ -4,6 +4,7 @@
 #include "app/Udm.h"
 #include "layout/AbrirLibro.h"
 #include "layout/ConexionLibro.h"
+#include "plataforma/Boton.h"
 #include "plataforma/ControlesDatos.h"
 #include "plataforma/Dialogos.h"
 #include "plataforma/EscritorAnsi.h"
@@ -58,9 +59,7 @@ TFBimestre::~TFBimestre() = default;
 void TFBimestre::CrearControles()
 {
     auto boton = [this](const char* nombre, const QString& texto, QStyle::StandardPixmap icono) {
-        auto* b = new QPushButton(style()->standardIcon(icono), texto, this);
-        b->setObjectName(QLatin1String(nombre));
-        b->setAutoDefault(false);
+        auto* b = CrearBoton(this, nombre, texto, icono);
         b->setMinimumHeight(40);
         return b;
     };

@@ -2,6 +2,7 @@
 
 #include "app/Periodos.h"
 #include "app/Udm.h"
+#include "plataforma/Boton.h"
 #include "plataforma/Mensajes.h"
 #include "plataforma/TDBGrid.h"
 #include "plataforma/TQuery.h"
@@ -63,14 +64,8 @@ TFBuscarBim::TFBuscarBim(QWidget* padre)
         columnas.append({QLatin1String(c), QLatin1String(c), -1});
     DBGrid1->Enlazar(DSBimestres, columnas);
 
-    BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton),
-                              QStringLiteral("Aceptar"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setDefault(true);
-    BitBtn2 = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton),
-                              QStringLiteral("Cancelar"), this);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    BitBtn2->setAutoDefault(false);
+    BitBtn1 = CrearBoton(this, "BitBtn1", QStringLiteral("Aceptar"), QStyle::SP_DialogOkButton, true);
+    BitBtn2 = CrearBoton(this, "BitBtn2", QStringLiteral("Cancelar"), QStyle::SP_DialogCancelButton);
 
     auto* filtros = new QGridLayout;
     filtros->addWidget(new QLabel(QStringLiteral("Año"), this), 0, 0);

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+#include <QStyle>
+
+class QPushButton;
+class QWidget;
+
+// A push button with a picture above or beside its caption, named for tests. Only the
+// default button of a dialog takes Enter.
+QPushButton* CrearBoton(QWidget* padre, const char* nombre, const QString& texto,
+                        QStyle::StandardPixmap icono, bool porOmision = false);
