@@ -88,6 +88,9 @@ void Almacen::Abrir(TConexion& conexion, const QString& ruta)
     try {
         conexion.Valor(QStringLiteral("PRAGMA journal_mode=WAL"));
         conexion.Ejecutar(QStringLiteral("PRAGMA synchronous=NORMAL"));
+        // Reads straight from the mapped file: a search that scans every employee does not
+        // copy each page again at every keystroke.
+        conexion.Valor(QStringLiteral("PRAGMA mmap_size=268435456"));
     } catch (...) {
         conexion.Cerrar();
         throw;

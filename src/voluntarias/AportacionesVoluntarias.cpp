@@ -1,5 +1,6 @@
 #include "voluntarias/AportacionesVoluntarias.h"
 
+#include "app/BuscadorCurp.h"
 #include "layout/UEncabezadoLayout.h"
 #include "layout/ULayout.h"
 #include "plataforma/ErrorOperacion.h"
@@ -51,14 +52,7 @@ void AportacionesVoluntarias::Importar(TConexion& base, qint64 idBimestre, HojaE
 {
     if (idBimestre <= 0)
         throw ErrorOperacion(kSinPeriodo);
-    // Several employees may hold the CURP: the first in the table's order wins. Each key
-    // is probed on its own index; an OR would sort through a temporary table every row.
-    QSqlQuery buscar = Preparar(
-        base, QStringLiteral("SELECT NumEmp FROM Empleados WHERE IdEmpleado = min("
-                             "ifnull((SELECT min(IdEmpleado) FROM Empleados WHERE Curp = ?), "
-                             "9223372036854775807), "
-                             "ifnull((SELECT min(IdEmpleado) FROM Empleados WHERE Curp_2 = ?), "
-                             "9223372036854775807))"));
+    BuscadorCurp empleados(base);
     QSqlQuery insertar = Preparar(base, QStringLiteral("INSERT INTO EmpleadosBim (NumEmp, "
                                                        "Ahorro_ST, IdBimestre, CURP) VALUES (?, ?, ?, ?)"));
     MedidorProgreso medidor(progreso);
@@ -69,16 +63,12 @@ void AportacionesVoluntarias::Importar(TConexion& base, qint64 idBimestre, HojaE
         if (!(importe > 0))
             continue;
         const QString curp = hoja.Texto(0);
-        buscar.bindValue(0, curp);
-        buscar.bindValue(1, curp);
-        Ejecutar(buscar);
-        if (!buscar.next()) {
+        QVariant numEmp;
+        if (!empleados.Buscar(curp, &numEmp)) {
             if (faltante)
                 faltante(curp + QStringLiteral(" Faltante"));
             continue;
         }
-        const QVariant numEmp = buscar.value(0);
-        buscar.finish();
         insertar.bindValue(0, numEmp);
         insertar.bindValue(1, importe);
         insertar.bindValue(2, idBimestre);

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+
+class TConexion;
+
+// The CURP rule of the imports: a CURP names the employee whose Curp or Curp_2 equals it
+// (as the store compares text); when several do, the first in the table's order.
+class BuscadorCurp {
+public:
+    explicit BuscadorCurp(TConexion& base);
+    // NumEmp of the employee the CURP names; false when none.
+    bool Buscar(const QString& curp, QVariant* numEmp);
+
+private:
+    QSqlQuery m_consulta;
+};
