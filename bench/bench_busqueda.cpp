@@ -26,8 +26,8 @@ void BM_TeclaEnBusqueda(benchmark::State& state)
     dialogo.Limpiar();
     QApplication::processEvents();
     // Typing a surname letter by letter, then deleting it, keystroke after keystroke.
-    const QStringList textos{"G", "GA", "GAR", "GARC", "GARCI", "GARCIA", "GARCI", "GARC",
-                             "GAR", "GA", "G", "", "1", "12", "123", "12"};
+    const QStringList textos{"G",   "GA", "GAR", "GARC", "GARCI", "GARCIA", "GARCI", "GARC",
+                             "GAR", "GA", "G",   "",     "1",     "12",     "123",   "12"};
     int i = 0;
     for (auto _ : state) {
         dialogo.txtBus->setText(textos[i++ % textos.size()]);
@@ -65,8 +65,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     QApplication app(argc, argv);
     Mensajes::ModoPrueba(true);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

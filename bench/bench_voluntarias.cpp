@@ -26,9 +26,9 @@ constexpr int kFilas = 100000;
 // A sheet of kFilas CURPs of the store's employees with their amounts, built once.
 QString LibroAportaciones()
 {
-    const QString ruta = QDir::temp().filePath(QStringLiteral("valtiner-bench-voluntarias-%1.xlsx").arg(kFilas));
-    if (QFile::exists(ruta))
-        return ruta;
+    const QString ruta =
+        QDir::temp().filePath(QStringLiteral("valtiner-bench-voluntarias-%1.xlsx").arg(kFilas));
+    if (QFile::exists(ruta)) return ruta;
     lxw_workbook_options opciones{};
     opciones.constant_memory = LXW_TRUE;
     lxw_workbook* libro = workbook_new_opt(ruta.toUtf8().constData(), &opciones);
@@ -37,8 +37,9 @@ QString LibroAportaciones()
     worksheet_write_string(hoja, 0, 1, "IMPORTE", nullptr);
     for (int i = 0; i < kFilas; ++i) {
         // Every 50th CURP belongs to nobody, so the list of rows not found is used too.
-        const QString curp = i % 50 == 0 ? QStringLiteral("XXXX%1HDFNNN00").arg(i, 6, 10, QLatin1Char('0'))
-                                         : GeneradorAlmacen::Curp((i * 7) % kEmpleados);
+        const QString curp = i % 50 == 0
+                                 ? QStringLiteral("XXXX%1HDFNNN00").arg(i, 6, 10, QLatin1Char('0'))
+                                 : GeneradorAlmacen::Curp((i * 7) % kEmpleados);
         worksheet_write_string(hoja, lxw_row_t(i + 1), 0, curp.toLatin1().constData(), nullptr);
         worksheet_write_number(hoja, lxw_row_t(i + 1), 1, 100.0 + (i % 1000) / 100.0, nullptr);
     }
@@ -78,8 +79,7 @@ void BM_ImportarVoluntarias(benchmark::State& state)
         base.Ejecutar(QStringLiteral("DELETE FROM EmpleadosBim"));
         state.ResumeTiming();
     }
-    if (faltantes != kFilas / 50)
-        state.SkipWithError("faltantes inesperados");
+    if (faltantes != kFilas / 50) state.SkipWithError("faltantes inesperados");
     state.counters["filas"] = kFilas;
     state.counters["memoria_max_MB"] = double(MemoriaMaximaMb());
 }
@@ -107,8 +107,7 @@ void BM_ArchivoVoluntarias(benchmark::State& state)
         escritor.Cerrar();
     }
     // Every detail record is 420 characters and CR LF.
-    if (QFileInfo(salida).size() < qint64(kFilas) * 422)
-        state.SkipWithError("archivo incompleto");
+    if (QFileInfo(salida).size() < qint64(kFilas) * 422) state.SkipWithError("archivo incompleto");
     state.counters["filas"] = kFilas;
 }
 BENCHMARK(BM_ArchivoVoluntarias)->Unit(benchmark::kMillisecond);
@@ -119,8 +118,7 @@ int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
     QCoreApplication app(argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

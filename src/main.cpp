@@ -1,3 +1,6 @@
 #include "app/Arranque.h"
 
-int main(int argc, char* argv[]) { return Arranque::Ejecutar(argc, argv); }
+int main(int argc, char* argv[])
+{
+    return Arranque::Ejecutar(argc, argv);
+}

@@ -11,7 +11,10 @@
 #include <QSqlQuery>
 #include <QUuid>
 
-static void IniciarRecursos() { Q_INIT_RESOURCE(app); }
+static void IniciarRecursos()
+{
+    Q_INIT_RESOURCE(app);
+}
 
 QString Almacen::Esquema()
 {
@@ -29,8 +32,8 @@ void Almacen::Crear(const QString& ruta)
                              QDir::toNativeSeparators(ruta));
     const QString esquema = Esquema();
     // Build beside the target and move into place, so a failure leaves no half store.
-    const QString temporal = ruta + QStringLiteral(".nuevo-") +
-                             QUuid::createUuid().toString(QUuid::Id128).left(8);
+    const QString temporal =
+        ruta + QStringLiteral(".nuevo-") + QUuid::createUuid().toString(QUuid::Id128).left(8);
     {
         QFile crear(temporal);
         if (!crear.open(QIODevice::NewOnly))
@@ -48,8 +51,7 @@ void Almacen::Crear(const QString& ruta)
         const QStringList sentencias =
             texto.split(QRegularExpression(QStringLiteral(";\\s*(\\n|$)")), Qt::SkipEmptyParts);
         for (const QString& s : sentencias)
-            if (!s.trimmed().isEmpty())
-                conexion.Ejecutar(s);
+            if (!s.trimmed().isEmpty()) conexion.Ejecutar(s);
         conexion.Ejecutar(QStringLiteral("INSERT INTO encabezado DEFAULT VALUES"));
         conexion.ConfirmarGrupo();
         conexion.Ejecutar(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));

@@ -5,7 +5,8 @@
 class TConexion;
 
 // The store file of this system: creating it, and telling it apart from any other file.
-class Almacen {
+class Almacen
+{
 public:
     static constexpr int IdAplicacion = 1447121236;
 

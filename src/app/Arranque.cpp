@@ -14,7 +14,8 @@
 
 #include <QCoreApplication>
 
-namespace {
+namespace
+{
 bool g_terminando = false;
 bool g_prueba = false;
 } // namespace
@@ -51,15 +52,23 @@ void Arranque::DestruirVentanas()
 void Arranque::Terminar()
 {
     g_terminando = true;
-    if (!g_prueba)
-        QCoreApplication::exit(0);
+    if (!g_prueba) QCoreApplication::exit(0);
 }
 
-void Arranque::ModoPrueba(bool activo) { g_prueba = activo; }
+void Arranque::ModoPrueba(bool activo)
+{
+    g_prueba = activo;
+}
 
-bool Arranque::Terminando() { return g_terminando; }
+bool Arranque::Terminando()
+{
+    return g_terminando;
+}
 
-void Arranque::ReiniciarTerminacion() { g_terminando = false; }
+void Arranque::ReiniciarTerminacion()
+{
+    g_terminando = false;
+}
 
 int Arranque::Ejecutar(int argc, char* argv[])
 {

@@ -1,7 +1,8 @@
 #pragma once
 
 // Start-up of the desktop program: theme, data module, every window once, message loop.
-class Arranque {
+class Arranque
+{
 public:
     static int Ejecutar(int argc, char* argv[]);
     // Creates the data module and every window once, in the program's fixed order.

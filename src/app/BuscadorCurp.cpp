@@ -12,7 +12,8 @@ BuscadorCurp::BuscadorCurp(TConexion& base) : m_consulta(base.Base())
     if (!m_consulta.prepare(QStringLiteral(
             "SELECT NumEmp FROM Empleados WHERE IdEmpleado = min("
             "ifnull((SELECT min(IdEmpleado) FROM Empleados WHERE Curp = ?), 9223372036854775807), "
-            "ifnull((SELECT min(IdEmpleado) FROM Empleados WHERE Curp_2 = ?), 9223372036854775807))")))
+            "ifnull((SELECT min(IdEmpleado) FROM Empleados WHERE Curp_2 = ?), "
+            "9223372036854775807))")))
         throw ErrorOperacion(DescribirErrorSql(m_consulta.lastError()));
 }
 
@@ -20,10 +21,8 @@ bool BuscadorCurp::Buscar(const QString& curp, QVariant* numEmp)
 {
     m_consulta.bindValue(0, curp);
     m_consulta.bindValue(1, curp);
-    if (!m_consulta.exec())
-        throw ErrorOperacion(DescribirErrorSql(m_consulta.lastError()));
-    if (!m_consulta.next())
-        return false;
+    if (!m_consulta.exec()) throw ErrorOperacion(DescribirErrorSql(m_consulta.lastError()));
+    if (!m_consulta.next()) return false;
     *numEmp = m_consulta.value(0);
     m_consulta.finish();
     return true;

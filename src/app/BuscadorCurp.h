@@ -8,7 +8,8 @@ class TConexion;
 
 // The CURP rule of the imports: a CURP names the employee whose Curp or Curp_2 equals it
 // (as the store compares text); when several do, the first in the table's order.
-class BuscadorCurp {
+class BuscadorCurp
+{
 public:
     explicit BuscadorCurp(TConexion& base);
     // NumEmp of the employee the CURP names; false when none.

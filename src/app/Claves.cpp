@@ -4,7 +4,8 @@
 
 #include <sodium.h>
 
-namespace {
+namespace
+{
 void IniciarSodium()
 {
     static const bool listo = sodium_init() >= 0;
@@ -21,7 +22,8 @@ QString Claves::Cifrar(const QString& clave)
     if (crypto_pwhash_str(salida, texto.constData(), static_cast<unsigned long long>(texto.size()),
                           crypto_pwhash_OPSLIMIT_INTERACTIVE,
                           crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
-        throw ErrorOperacion(QStringLiteral("No hay memoria suficiente para cifrar la contraseña."));
+        throw ErrorOperacion(
+            QStringLiteral("No hay memoria suficiente para cifrar la contraseña."));
     return QString::fromLatin1(salida);
 }
 
@@ -29,8 +31,7 @@ bool Claves::Verificar(const QString& almacenada, const QString& clave)
 {
     IniciarSodium();
     const QByteArray hash = almacenada.toLatin1();
-    if (hash.isEmpty() || hash.size() >= crypto_pwhash_STRBYTES)
-        return false;
+    if (hash.isEmpty() || hash.size() >= crypto_pwhash_STRBYTES) return false;
     char buffer[crypto_pwhash_STRBYTES] = {};
     memcpy(buffer, hash.constData(), static_cast<size_t>(hash.size()));
     const QByteArray texto = clave.toUtf8();

@@ -5,7 +5,8 @@
 #include <QDate>
 #include <QStringList>
 
-namespace {
+namespace
+{
 
 struct Persona {
     const char* nombres;
@@ -16,36 +17,34 @@ struct Persona {
 
 // Invented names; any likeness to a real person is chance.
 const Persona kPersonas[] = {
-    {"ANA LUISA", "ROBLEDO", "MARTIN", 'F'},   {"JORGE", "SALAZAR", "PENA", 'M'},
-    {"MARIA ELENA", "VEGA", "CORONA", 'F'},    {"LUIS ALBERTO", "MONTES", "RIVAS", 'M'},
-    {"ROSA", "ITURBE", "LARA", 'F'},           {"CARLOS", "DELGADO", "NUNEZ", 'M'},
-    {"PATRICIA", "OCHOA", "BRAVO", 'F'},       {"FERNANDO", "QUIROGA", "SOTO", 'M'},
-    {"GABRIELA", "UZETA", "MORA", 'F'},        {"RAUL", "ECHEVERRIA", "PAZ", 'M'},
-    {"SOFIA", "ARELLANO", "VILLA", 'F'},       {"HECTOR", "BECERRA", "LUNA", 'M'},
-    {"DIANA", "CASTELAN", "REYES", 'F'},       {"MIGUEL ANGEL", "FUENTES", "GIL", 'M'},
-    {"LAURA", "GALINDO", "TAPIA", 'F'},        {"ROBERTO", "HERRERA", "CANO", 'M'},
-    {"ADRIANA", "IBARRA", "SOLIS", 'F'},       {"JAVIER", "JUAREZ", "MEZA", 'M'},
-    {"CLAUDIA", "KURI", "ORTEGA", 'F'},        {"ARTURO", "LEYVA", "PRADO", 'M'},
-    {"VERONICA", "MACIAS", "RUIZ", 'F'},       {"ERNESTO", "NAVA", "SEGURA", 'M'},
-    {"TERESA", "OLVERA", "TREJO", 'F'},        {"SERGIO", "PALACIOS", "URIBE", 'M'},
-    {"MONICA", "QUEZADA", "VALDEZ", 'F'},      {"ALEJANDRO", "RANGEL", "ZAMORA", 'M'},
-    {"BEATRIZ", "SANDOVAL", "AVILA", 'F'},     {"OSCAR", "TOVAR", "BUENO", 'M'},
-    {"LILIANA", "URBINA", "CRUZ", 'F'},        {"MANUEL", "VARGAS", "DIAZ", 'M'},
+    {"ANA LUISA", "ROBLEDO", "MARTIN", 'F'}, {"JORGE", "SALAZAR", "PENA", 'M'},
+    {"MARIA ELENA", "VEGA", "CORONA", 'F'},  {"LUIS ALBERTO", "MONTES", "RIVAS", 'M'},
+    {"ROSA", "ITURBE", "LARA", 'F'},         {"CARLOS", "DELGADO", "NUNEZ", 'M'},
+    {"PATRICIA", "OCHOA", "BRAVO", 'F'},     {"FERNANDO", "QUIROGA", "SOTO", 'M'},
+    {"GABRIELA", "UZETA", "MORA", 'F'},      {"RAUL", "ECHEVERRIA", "PAZ", 'M'},
+    {"SOFIA", "ARELLANO", "VILLA", 'F'},     {"HECTOR", "BECERRA", "LUNA", 'M'},
+    {"DIANA", "CASTELAN", "REYES", 'F'},     {"MIGUEL ANGEL", "FUENTES", "GIL", 'M'},
+    {"LAURA", "GALINDO", "TAPIA", 'F'},      {"ROBERTO", "HERRERA", "CANO", 'M'},
+    {"ADRIANA", "IBARRA", "SOLIS", 'F'},     {"JAVIER", "JUAREZ", "MEZA", 'M'},
+    {"CLAUDIA", "KURI", "ORTEGA", 'F'},      {"ARTURO", "LEYVA", "PRADO", 'M'},
+    {"VERONICA", "MACIAS", "RUIZ", 'F'},     {"ERNESTO", "NAVA", "SEGURA", 'M'},
+    {"TERESA", "OLVERA", "TREJO", 'F'},      {"SERGIO", "PALACIOS", "URIBE", 'M'},
+    {"MONICA", "QUEZADA", "VALDEZ", 'F'},    {"ALEJANDRO", "RANGEL", "ZAMORA", 'M'},
+    {"BEATRIZ", "SANDOVAL", "AVILA", 'F'},   {"OSCAR", "TOVAR", "BUENO", 'M'},
+    {"LILIANA", "URBINA", "CRUZ", 'F'},      {"MANUEL", "VARGAS", "DIAZ", 'M'},
 };
 
 QChar Vocal(const QString& s)
 {
     for (int i = 1; i < s.size(); ++i)
-        if (QStringLiteral("AEIOU").contains(s[i]))
-            return s[i];
+        if (QStringLiteral("AEIOU").contains(s[i])) return s[i];
     return QLatin1Char('X');
 }
 
 QChar Consonante(const QString& s)
 {
     for (int i = 1; i < s.size(); ++i)
-        if (s[i].isLetter() && !QStringLiteral("AEIOU").contains(s[i]))
-            return s[i];
+        if (s[i].isLetter() && !QStringLiteral("AEIOU").contains(s[i])) return s[i];
     return QLatin1Char('X');
 }
 
@@ -78,7 +77,8 @@ void DatosDemo::Cargar(TConexion& base)
                                  Consonante(no) + QStringLiteral("0") + QString::number(i % 10);
             const QString rfc = raiz + QStringLiteral("A") + QString::number(10 + i);
             const QString numero = QStringLiteral("%1").arg(1001 + i, 10, 10, QLatin1Char('0'));
-            const QString nss = QStringLiteral("%1").arg(12345670000LL + i * 37, 11, 10, QLatin1Char('0'));
+            const QString nss =
+                QStringLiteral("%1").arg(12345670000LL + i * 37, 11, 10, QLatin1Char('0'));
             base.Ejecutar(
                 QStringLiteral(
                     "INSERT INTO Empleados (NumEmp, Nombres, Apaterno, Amaterno, Rfc, Curp, "
@@ -87,16 +87,38 @@ void DatosDemo::Cargar(TConexion& base)
                     "FechaIngreso, FechaCot, CredFov, DiasCot, DiasInc, DiasAus, SueldoBasCot, "
                     "SueldoRCV, SueldoViv, AhorroSol, ImpAhoSol, Elegido) VALUES "
                     "(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,0)"),
-                {numero, no, ap, am, rfc, curp, nss, QStringLiteral("00001"),
-                 QStringLiteral("00001"), nacimiento.toString(Qt::ISODate), 1 + i % 32,
-                 QString(QLatin1Char(p.sexo)), i % 2,
-                 QStringLiteral("CALLE %1 NUM %2").arg(QChar(QLatin1Char('A' + i % 26))).arg(10 + i),
-                 QStringLiteral("CENTRO"), QStringLiteral("CIUDAD DE MEXICO"),
-                 QStringLiteral("06%1").arg(100 + i, 3, 10, QLatin1Char('0')), 9, 1 + i % 3, 1,
+                {numero,
+                 no,
+                 ap,
+                 am,
+                 rfc,
+                 curp,
+                 nss,
+                 QStringLiteral("00001"),
+                 QStringLiteral("00001"),
+                 nacimiento.toString(Qt::ISODate),
+                 1 + i % 32,
+                 QString(QLatin1Char(p.sexo)),
+                 i % 2,
+                 QStringLiteral("CALLE %1 NUM %2")
+                     .arg(QChar(QLatin1Char('A' + i % 26)))
+                     .arg(10 + i),
+                 QStringLiteral("CENTRO"),
+                 QStringLiteral("CIUDAD DE MEXICO"),
+                 QStringLiteral("06%1").arg(100 + i, 3, 10, QLatin1Char('0')),
+                 9,
+                 1 + i % 3,
+                 1,
                  QDate(2005 + i % 15, 1 + i % 12, 1).toString(Qt::ISODate),
-                 QDate(2005 + i % 15, 1 + i % 12, 1).toString(Qt::ISODate), i % 4 == 0 ? 1 : 0,
-                 QStringLiteral("61"), QStringLiteral("0"), QStringLiteral("0"),
-                 12000.0 + i * 350.25, 12000.0 + i * 350.25, 12000.0 + i * 350.25, i % 3 == 0 ? 1 : 0,
+                 QDate(2005 + i % 15, 1 + i % 12, 1).toString(Qt::ISODate),
+                 i % 4 == 0 ? 1 : 0,
+                 QStringLiteral("61"),
+                 QStringLiteral("0"),
+                 QStringLiteral("0"),
+                 12000.0 + i * 350.25,
+                 12000.0 + i * 350.25,
+                 12000.0 + i * 350.25,
+                 i % 3 == 0 ? 1 : 0,
                  i % 3 == 0 ? 250.0 : 0.0});
             numeros << numero;
             curps << curp;
@@ -106,7 +128,8 @@ void DatosDemo::Cargar(TConexion& base)
             base.Ejecutar(QStringLiteral("INSERT INTO Bimestres (Anio, Bimestre, Observaciones) "
                                          "VALUES (?, ?, ?)"),
                           {anio, b, QStringLiteral("Periodo de demostración")});
-            const qlonglong id = base.Valor(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
+            const qlonglong id =
+                base.Valor(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
             for (int i = 0; i < n; i += b)
                 base.Ejecutar(QStringLiteral("INSERT INTO EmpleadosBim (IdBimestre, NumEmp, "
                                              "Ahorro_ST, CURP) VALUES (?, ?, ?, ?)"),
@@ -116,15 +139,15 @@ void DatosDemo::Cargar(TConexion& base)
             base.Ejecutar(QStringLiteral("INSERT INTO BimestresExt (Anio, Bimestre, "
                                          "Observaciones) VALUES (?, ?, ?)"),
                           {anio - 1, b + 4, QStringLiteral("Pago extemporáneo de demostración")});
-            const qlonglong id = base.Valor(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
+            const qlonglong id =
+                base.Valor(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
             for (int i = b - 1; i < n; i += 3)
                 base.Ejecutar(
                     QStringLiteral("INSERT INTO EmpleadosBimExt (IdBimestre, NumEmp, DiasCot, "
                                    "DiasInc, DiasAus, SueldoBas, PagosFijos, AhorroSol, "
                                    "ImporteSol, Vivienda) VALUES (?,?,?,?,?,?,?,?,?,?)"),
-                    {id, numeros[i], QStringLiteral("61"), QStringLiteral("0"),
-                     QStringLiteral("0"), 11500.0 + i * 100, 850.5 + i, QStringLiteral("1"),
-                     125.0, 345.67 + i});
+                    {id, numeros[i], QStringLiteral("61"), QStringLiteral("0"), QStringLiteral("0"),
+                     11500.0 + i * 100, 850.5 + i, QStringLiteral("1"), 125.0, 345.67 + i});
         }
         base.ConfirmarGrupo();
     } catch (...) {

@@ -4,7 +4,8 @@ class TConexion;
 
 // A small set of fictional employees, periods, amounts and header values, so that a
 // newcomer can try every window.
-class DatosDemo {
+class DatosDemo
+{
 public:
     static void Cargar(TConexion& base);
 };

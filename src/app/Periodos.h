@@ -3,7 +3,8 @@
 #include <QStringList>
 
 // Names of the six two-month periods and the year lists of the period windows.
-class Periodos {
+class Periodos
+{
 public:
     // "1er Bimestre" ... "6to. Bimestre"; empty outside 1 to 6.
     static QString Nombre(int bimestre);

@@ -3,7 +3,8 @@
 #include <QApplication>
 
 // The application object: an error that escapes a handler is shown, never a crash.
-class TAplicacion : public QApplication {
+class TAplicacion : public QApplication
+{
     Q_OBJECT
 public:
     TAplicacion(int& argc, char** argv);

@@ -7,7 +7,8 @@
 #include <QCoreApplication>
 #include <QDir>
 
-namespace {
+namespace
+{
 QString g_carpeta;
 }
 
@@ -16,13 +17,15 @@ QString CarpetaPrograma()
     return g_carpeta.isEmpty() ? QCoreApplication::applicationDirPath() : g_carpeta;
 }
 
-void FijarCarpetaPrograma(const QString& carpeta) { g_carpeta = carpeta; }
+void FijarCarpetaPrograma(const QString& carpeta)
+{
+    g_carpeta = carpeta;
+}
 
 QString RutaBD(const QString& base, const QString& carpeta)
 {
     QDir dir(CarpetaPrograma());
-    if (!carpeta.isEmpty())
-        dir.setPath(dir.filePath(carpeta));
+    if (!carpeta.isEmpty()) dir.setPath(dir.filePath(carpeta));
     return dir.filePath(base + QStringLiteral(".db"));
 }
 

@@ -14,8 +14,7 @@ Tdm::Tdm(QObject* padre) : QObject(padre)
     DSUsuario = new TDataSource(this);
     DSUsuario->setObjectName(QStringLiteral("DSUsuario"));
     DSUsuario->SetDataSet(TUsuario);
-    if (!dm)
-        dm = this;
+    if (!dm) dm = this;
 }
 
 Tdm::~Tdm()
@@ -23,6 +22,5 @@ Tdm::~Tdm()
     // Tables go before the connection they read through.
     delete TUsuario;
     TUsuario = nullptr;
-    if (dm == this)
-        dm = nullptr;
+    if (dm == this) dm = nullptr;
 }

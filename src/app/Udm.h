@@ -8,7 +8,8 @@ class TDataSource;
 
 // The data module: the one store connection of the program and the user table that the
 // sign-in list shows.
-class Tdm : public QObject {
+class Tdm : public QObject
+{
     Q_OBJECT
 public:
     explicit Tdm(QObject* padre = nullptr);

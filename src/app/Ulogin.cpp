@@ -48,8 +48,10 @@ TForm1::TForm1(QWidget* padre)
     Password->setObjectName(QStringLiteral("Password"));
     Password->setEchoMode(QLineEdit::Password);
 
-    BitBtn1 = CrearBoton(this, "BitBtn1", QStringLiteral("Aceptar"), QStyle::SP_DialogOkButton, true);
-    BitBtn2 = CrearBoton(this, "BitBtn2", QStringLiteral("Cancelar"), QStyle::SP_DialogCancelButton);
+    BitBtn1 =
+        CrearBoton(this, "BitBtn1", QStringLiteral("Aceptar"), QStyle::SP_DialogOkButton, true);
+    BitBtn2 =
+        CrearBoton(this, "BitBtn2", QStringLiteral("Cancelar"), QStyle::SP_DialogCancelButton);
 
     auto* campos = new QGridLayout;
     campos->addWidget(Label1, 0, 0);
@@ -73,8 +75,7 @@ TForm1::TForm1(QWidget* padre)
 
     connect(BitBtn1, &QPushButton::clicked, this, &TForm1::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &TForm1::BitBtn2Click);
-    connect(DBLookupComboBox1, &TDBLookupComboBox::CloseUp, this,
-            [this] { Password->setFocus(); });
+    connect(DBLookupComboBox1, &TDBLookupComboBox::CloseUp, this, [this] { Password->setFocus(); });
 
     DBLookupComboBox1->Enlazar(dm->DSUsuario, QStringLiteral("Usuario"), QStringLiteral("ide"));
     FormCreate();
@@ -91,18 +92,15 @@ void TForm1::FormCreate()
 
 bool TForm1::Autenticar(const QString& usuario, const QString& clave)
 {
-    if (!dm->Conector->Conectado() || usuario.isEmpty())
-        return false;
+    if (!dm->Conector->Conectado() || usuario.isEmpty()) return false;
     QSqlQuery q(dm->Conector->Base());
     q.setForwardOnly(true);
     q.prepare(QStringLiteral("SELECT pass FROM Usuarios WHERE Usuario = ? ORDER BY ide"));
     q.addBindValue(usuario);
-    if (!q.exec())
-        return false;
+    if (!q.exec()) return false;
     // Two users may share a name: the one whose hash verifies signs in.
     while (q.next())
-        if (Claves::Verificar(q.value(0).toString(), clave))
-            return true;
+        if (Claves::Verificar(q.value(0).toString(), clave)) return true;
     return false;
 }
 
@@ -118,9 +116,15 @@ void TForm1::BitBtn1Click()
     FPrincipal->show();
 }
 
-void TForm1::BitBtn2Click() { Arranque::Terminar(); }
+void TForm1::BitBtn2Click()
+{
+    Arranque::Terminar();
+}
 
-void TForm1::reject() { close(); }
+void TForm1::reject()
+{
+    close();
+}
 
 void TForm1::closeEvent(QCloseEvent* e)
 {

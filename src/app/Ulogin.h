@@ -8,7 +8,8 @@ class QPushButton;
 class TDBLookupComboBox;
 
 // Sign-in window: the program's main window. Opens the store while it is created.
-class TForm1 : public QDialog {
+class TForm1 : public QDialog
+{
     Q_OBJECT
 public:
     explicit TForm1(QWidget* padre = nullptr);

@@ -35,7 +35,8 @@ TFAcerca::TFAcerca(QWidget* padre)
     Organizacion = new QLabel(QStringLiteral("Dependencia de la Administración Pública"), panel);
     Organizacion->setObjectName(QStringLiteral("Label1"));
     Departamento = new QLabel(
-        QStringLiteral("Dirección de Administración\nDepartamento de Nómina y Prestaciones"), panel);
+        QStringLiteral("Dirección de Administración\nDepartamento de Nómina y Prestaciones"),
+        panel);
     Departamento->setObjectName(QStringLiteral("Label2"));
     Producto = new QLabel(panel);
     Producto->setObjectName(QStringLiteral("Label3"));

@@ -6,7 +6,8 @@ class QLabel;
 class QPushButton;
 
 // About box: who runs the system. No behaviour of its own.
-class TFAcerca : public QDialog {
+class TFAcerca : public QDialog
+{
     Q_OBJECT
 public:
     explicit TFAcerca(QWidget* padre = nullptr);

@@ -15,7 +15,8 @@
 
 TFBuscarEmp* FBuscarEmp = nullptr;
 
-namespace {
+namespace
+{
 
 const QString kNombreCompleto = QStringLiteral(
     "trim(ifnull(Nombres,'')) || ' ' || ifnull(Apaterno,'') || ' ' || ifnull(Amaterno,'')");
@@ -54,11 +55,13 @@ TFBuscarEmp::TFBuscarEmp(QWidget* padre)
     JvDBGrid1->setObjectName(QStringLiteral("JvDBGrid1"));
     JvDBGrid1->SetSoloLectura(true);
     JvDBGrid1->SetAltoFila(23);
-    JvDBGrid1->Enlazar(DSBuscar, {{QStringLiteral("NumEmp"), QStringLiteral("# Empleado"), 95},
-                                  {QStringLiteral("NombreCom"), QStringLiteral("Nombre"), 310},
-                                  {QStringLiteral("Curp"), QStringLiteral("Curp"), 189},
-                                  {QStringLiteral("IdEmpleado"), QStringLiteral("IdEmpleado"), -1}});
-    BitBtn1 = CrearBoton(this, "BitBtn1", QStringLiteral("Aceptar"), QStyle::SP_DialogOkButton, true);
+    JvDBGrid1->Enlazar(DSBuscar,
+                       {{QStringLiteral("NumEmp"), QStringLiteral("# Empleado"), 95},
+                        {QStringLiteral("NombreCom"), QStringLiteral("Nombre"), 310},
+                        {QStringLiteral("Curp"), QStringLiteral("Curp"), 189},
+                        {QStringLiteral("IdEmpleado"), QStringLiteral("IdEmpleado"), -1}});
+    BitBtn1 =
+        CrearBoton(this, "BitBtn1", QStringLiteral("Aceptar"), QStyle::SP_DialogOkButton, true);
     BitBtn2 = CrearBoton(this, "BitBtn2", QStringLiteral("Cerrar"), QStyle::SP_DialogCloseButton);
 
     auto* busqueda = new QHBoxLayout;
@@ -103,8 +106,7 @@ void TFBuscarEmp::txtBusChange()
     // field before the full name is built and searched.
     QString largo;
     for (const QString& palabra : texto.split(QLatin1Char(' '), Qt::SkipEmptyParts))
-        if (palabra.size() > largo.size())
-            largo = palabra;
+        if (palabra.size() > largo.size()) largo = palabra;
     if (texto.isEmpty()) {
         QBuscar->SetSQL(select);
     } else if (!texto.contains(QLatin1Char(' '))) {
@@ -122,15 +124,20 @@ void TFBuscarEmp::txtBusChange()
 
 QVariant TFBuscarEmp::ValorElegido(const QString& campo) const
 {
-    if (!QBuscar->Active() || QBuscar->IsEmpty())
-        return {};
+    if (!QBuscar->Active() || QBuscar->IsEmpty()) return {};
     const int i = QBuscar->IndiceCampo(campo);
     return i < 0 ? QVariant() : QBuscar->Valor(i);
 }
 
-QVariant TFBuscarEmp::IdElegido() const { return ValorElegido(QStringLiteral("IdEmpleado")); }
+QVariant TFBuscarEmp::IdElegido() const
+{
+    return ValorElegido(QStringLiteral("IdEmpleado"));
+}
 
-QVariant TFBuscarEmp::NumEmpElegido() const { return ValorElegido(QStringLiteral("NumEmp")); }
+QVariant TFBuscarEmp::NumEmpElegido() const
+{
+    return ValorElegido(QStringLiteral("NumEmp"));
+}
 
 void TFBuscarEmp::showEvent(QShowEvent* e)
 {

@@ -11,7 +11,8 @@ class TQuery;
 
 // Finds an employee by a fragment of the number or of the full name; the current row of
 // QBuscar is the choice.
-class TFBuscarEmp : public QDialog {
+class TFBuscarEmp : public QDialog
+{
     Q_OBJECT
 public:
     explicit TFBuscarEmp(QWidget* padre = nullptr);

@@ -36,7 +36,8 @@ BotonesNavegador CrearNavegador(QWidget* padre, QHBoxLayout* fila, bool conToolt
         {"BtnEditar", QStringLiteral("Editar"), QString(), QStyle::SP_FileDialogContentsView, true},
         {"BtnEliminar", QStringLiteral("Eliminar"), QString(), QStyle::SP_TrashIcon, true},
         {"BtnGuardar", QStringLiteral("Guardar"), QString(), QStyle::SP_DialogSaveButton, false},
-        {"BtnCancelar", QStringLiteral("Cancelar"), QString(), QStyle::SP_DialogCancelButton, false},
+        {"BtnCancelar", QStringLiteral("Cancelar"), QString(), QStyle::SP_DialogCancelButton,
+         false},
     };
     QVector<QPushButton*> botones;
     int tag = 1;
@@ -45,8 +46,7 @@ BotonesNavegador CrearNavegador(QWidget* padre, QHBoxLayout* fila, bool conToolt
         b->setProperty("Tag", tag++);
         b->setEnabled(d.habilitado);
         b->setMinimumHeight(44);
-        if (conTooltips && !d.ayuda.isEmpty())
-            b->setToolTip(d.ayuda);
+        if (conTooltips && !d.ayuda.isEmpty()) b->setToolTip(d.ayuda);
         fila->addWidget(b);
         botones << b;
     }
@@ -63,7 +63,8 @@ BotonesNavegador CrearNavegador(QWidget* padre, QHBoxLayout* fila, bool conToolt
     return n;
 }
 
-namespace {
+namespace
+{
 
 void Inicio(const BotonesNavegador& b, bool habilitado)
 {
@@ -140,17 +141,14 @@ void NavegarTabla(int accion, TDataSet* tabla, const BotonesNavegador& b)
             Mensajes::MostrarError(QStringLiteral("La tabla está vacía"));
             return;
         }
-        if (Mensajes::Confirmar(QStringLiteral("Está Seguro de eliminar")))
-            tabla->Delete();
+        if (Mensajes::Confirmar(QStringLiteral("Está Seguro de eliminar"))) tabla->Delete();
         break;
     case 8:
-        if (tabla->Editando())
-            tabla->Post();
+        if (tabla->Editando()) tabla->Post();
         Edicion(b, false);
         break;
     case 9:
-        if (tabla->Editando())
-            tabla->Cancel();
+        if (tabla->Editando()) tabla->Cancel();
         Edicion(b, false);
         break;
     default:

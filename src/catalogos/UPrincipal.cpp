@@ -23,15 +23,20 @@
 
 TFPrincipal* FPrincipal = nullptr;
 
-namespace {
+namespace
+{
 
-const char* const kEstados[] = {
-    "AGUASCALIENTES", "BAJA CALIFORNIA", "BAJA CALIFORNIA SUR", "CAMPECHE", "COAHUILA",
-    "COLIMA", "CHIAPAS", "CHIHUAHUA", "DISTRITO FEDERAL", "DURANGO", "GUANAJUATO",
-    "GUERRERO", "HIDALGO", "JALISCO", "MÉXICO", "MICHOACÁN", "MORELOS", "NAYARIT",
-    "NUEVO LEÓN", "OAXACA", "PUEBLA", "QUERÉTARO", "QUINTANA ROO", "SAN LUIS POTOSÍ",
-    "SINALOA", "SONORA", "TABASCO", "TAMAULIPAS", "TLAXCALA", "VERACRUZ", "YUCATÁN",
-    "ZACATECAS"};
+const char* const kEstados[] = {"AGUASCALIENTES", "BAJA CALIFORNIA", "BAJA CALIFORNIA SUR",
+                                "CAMPECHE",       "COAHUILA",        "COLIMA",
+                                "CHIAPAS",        "CHIHUAHUA",       "DISTRITO FEDERAL",
+                                "DURANGO",        "GUANAJUATO",      "GUERRERO",
+                                "HIDALGO",        "JALISCO",         "MÉXICO",
+                                "MICHOACÁN",      "MORELOS",         "NAYARIT",
+                                "NUEVO LEÓN",     "OAXACA",          "PUEBLA",
+                                "QUERÉTARO",      "QUINTANA ROO",    "SAN LUIS POTOSÍ",
+                                "SINALOA",        "SONORA",          "TABASCO",
+                                "TAMAULIPAS",     "TLAXCALA",        "VERACRUZ",
+                                "YUCATÁN",        "ZACATECAS"};
 
 // A label over its control, as one cell of a row of fields.
 QWidget* Campo(QWidget* padre, const QString& texto, QWidget* control)
@@ -81,8 +86,8 @@ void TFPrincipal::CrearControles()
         connect(b, &QPushButton::clicked, this,
                 [this, b] { NavegadorClick(b->property("Tag").toInt()); });
     arriba->addStretch();
-    BitBtn3 = BotonInferior("BitBtn3", QStringLiteral("&Buscar..."),
-                            QStyle::SP_FileDialogContentsView);
+    BitBtn3 =
+        BotonInferior("BitBtn3", QStringLiteral("&Buscar..."), QStyle::SP_FileDialogContentsView);
     arriba->addWidget(BitBtn3);
     raiz->addLayout(arriba);
 
@@ -155,13 +160,16 @@ void TFPrincipal::CrearControles()
     raiz->addStretch();
 
     auto* abajo = new QHBoxLayout;
-    BitBtn2 = BotonInferior("BitBtn2", QStringLiteral("Ap. Voluntarias"), QStyle::SP_FileDialogDetailedView);
-    BitBtn7 = BotonInferior("BitBtn7", QStringLiteral("Pagos Extemporaneos"), QStyle::SP_FileDialogListView);
+    BitBtn2 = BotonInferior("BitBtn2", QStringLiteral("Ap. Voluntarias"),
+                            QStyle::SP_FileDialogDetailedView);
+    BitBtn7 = BotonInferior("BitBtn7", QStringLiteral("Pagos Extemporaneos"),
+                            QStyle::SP_FileDialogListView);
     BitBtn5 = BotonInferior("BitBtn5", QStringLiteral("Encabezado"), QStyle::SP_FileDialogInfoView);
     BitBtn6 = BotonInferior("BitBtn6", QStringLiteral("Usuarios"), QStyle::SP_DirHomeIcon);
     BitBtn9 = BotonInferior("BitBtn9", QStringLiteral("Bajas"), QStyle::SP_BrowserStop);
     BitBtn8 = BotonInferior("BitBtn8", QStringLiteral("Importar..."), QStyle::SP_ArrowDown);
-    BitBtn4 = BotonInferior("BitBtn4", QStringLiteral("Acerca de..."), QStyle::SP_MessageBoxInformation);
+    BitBtn4 =
+        BotonInferior("BitBtn4", QStringLiteral("Acerca de..."), QStyle::SP_MessageBoxInformation);
     BitBtn1 = BotonInferior("BitBtn1", QStringLiteral("Salir"), QStyle::SP_DialogCloseButton);
     for (QPushButton* b : {BitBtn2, BitBtn7, BitBtn5, BitBtn6, BitBtn9, BitBtn8, BitBtn4, BitBtn1})
         abajo->addWidget(b);
@@ -186,16 +194,14 @@ void TFPrincipal::NavegadorClick(int accion)
 
 void TFPrincipal::DSEmpleadosStateChange()
 {
-    if (TEmpleados->State() == EstadoDS::Edicion)
-        NavegadorClick(6);
+    if (TEmpleados->State() == EstadoDS::Edicion) NavegadorClick(6);
 }
 
 void TFPrincipal::BitBtn2Click()
 {
     // Reopened so the window shows the store's current periods; a pending edit is dropped.
     FBimestre->TBimestres->Close();
-    if (!Mensajes::Intentar([] { FBimestre->TBimestres->Open(); }, this))
-        return;
+    if (!Mensajes::Intentar([] { FBimestre->TBimestres->Open(); }, this)) return;
     FBimestre->exec();
 }
 
@@ -203,33 +209,35 @@ void TFPrincipal::BitBtn5Click()
 {
     // Reopened so the window shows the stored row; an edit left open there is dropped.
     FEncabezado->TEncabezado->Close();
-    if (!Mensajes::Intentar([] { FEncabezado->TEncabezado->Open(); }, this))
-        return;
+    if (!Mensajes::Intentar([] { FEncabezado->TEncabezado->Open(); }, this)) return;
     FEncabezado->exec();
 }
 
 void TFPrincipal::BitBtn6Click()
 {
     FUsuarios->Tusuarios->Close();
-    if (!Mensajes::Intentar([] { FUsuarios->Tusuarios->Open(); }, this))
-        return;
+    if (!Mensajes::Intentar([] { FUsuarios->Tusuarios->Open(); }, this)) return;
     FUsuarios->exec();
 }
 
 void TFPrincipal::BitBtn3Click()
 {
     FBuscarEmp->Limpiar();
-    if (FBuscarEmp->exec() != QDialog::Accepted)
-        return;
+    if (FBuscarEmp->exec() != QDialog::Accepted) return;
     const QVariant id = FBuscarEmp->IdElegido();
-    if (id.isNull())
-        return;
+    if (id.isNull()) return;
     Mensajes::Intentar([this, id] { TEmpleados->Locate(QStringLiteral("IdEmpleado"), id); }, this);
 }
 
-void TFPrincipal::BitBtn4Click() { FAcerca->exec(); }
+void TFPrincipal::BitBtn4Click()
+{
+    FAcerca->exec();
+}
 
-void TFPrincipal::BitBtn1Click() { close(); }
+void TFPrincipal::BitBtn1Click()
+{
+    close();
+}
 
 void TFPrincipal::closeEvent(QCloseEvent* e)
 {

@@ -14,7 +14,8 @@ class TTable;
 
 // The employee catalogue: one employee at a time, the navigator row, and the buttons that
 // open every other window. Closing it ends the program.
-class TFPrincipal : public QWidget {
+class TFPrincipal : public QWidget
+{
     Q_OBJECT
 public:
     explicit TFPrincipal(QWidget* padre = nullptr);

@@ -18,8 +18,7 @@ Argumentos::Argumentos(const QStringList& args, const QStringList& conValor,
         const QString& a = args[i];
         if (a.startsWith(QLatin1String("--"))) {
             if (conValor.contains(a)) {
-                if (i + 1 >= args.size())
-                    throw ErrorUso{QStringLiteral("Falta el valor de ") + a};
+                if (i + 1 >= args.size()) throw ErrorUso{QStringLiteral("Falta el valor de ") + a};
                 m_valores.insert(a, args[++i]);
             } else if (banderas.contains(a)) {
                 m_banderas << a;
@@ -34,8 +33,7 @@ Argumentos::Argumentos(const QStringList& args, const QStringList& conValor,
 
 QString Argumentos::Requerido(const QString& opcion) const
 {
-    if (!m_valores.contains(opcion))
-        throw ErrorUso{QStringLiteral("Falta la opción ") + opcion};
+    if (!m_valores.contains(opcion)) throw ErrorUso{QStringLiteral("Falta la opción ") + opcion};
     return m_valores.value(opcion);
 }
 
@@ -62,15 +60,13 @@ QDate Argumentos::Fecha(const QString& opcion) const
 QString HojaPorOmision(const LibroExcel& libro)
 {
     const QStringList hojas = libro.Hojas();
-    if (hojas.isEmpty())
-        throw ErrorOperacion(QStringLiteral("El libro no tiene hojas."));
+    if (hojas.isEmpty()) throw ErrorOperacion(QStringLiteral("El libro no tiene hojas."));
     return hojas.first();
 }
 
 QString Argumentos::Posicional(int i, const QString& nombre) const
 {
-    if (i >= m_posicionales.size())
-        throw ErrorUso{QStringLiteral("Falta ") + nombre};
+    if (i >= m_posicionales.size()) throw ErrorUso{QStringLiteral("Falta ") + nombre};
     return m_posicionales[i];
 }
 
@@ -97,12 +93,12 @@ TConexion& ContextoCli::Base()
     return *m_conexion;
 }
 
-namespace {
+namespace
+{
 
 QString PedirClave(ContextoCli& ctx)
 {
-    if (!ctx.LeerClave)
-        throw ErrorOperacion(QStringLiteral("No se pudo leer la contraseña."));
+    if (!ctx.LeerClave) throw ErrorOperacion(QStringLiteral("No se pudo leer la contraseña."));
     return ctx.LeerClave(QStringLiteral("Contraseña: "), true);
 }
 
@@ -120,8 +116,7 @@ void CrearBase(ContextoCli& ctx, const QStringList& args)
     TConexion& base = ctx.Base();
     base.Ejecutar(QStringLiteral("INSERT INTO Usuarios (Usuario, pass) VALUES (?, ?)"),
                   {usuario, Claves::Cifrar(clave)});
-    if (a.Tiene(QStringLiteral("--demo")))
-        DatosDemo::Cargar(base);
+    if (a.Tiene(QStringLiteral("--demo"))) DatosDemo::Cargar(base);
 }
 
 void Usuario(ContextoCli& ctx, const QStringList& args)
@@ -132,21 +127,21 @@ void Usuario(ContextoCli& ctx, const QStringList& args)
     TConexion& base = ctx.Base();
     const QString hash = Claves::Cifrar(PedirClave(ctx));
     const QVariant ide = base.Valor(
-        QStringLiteral("SELECT ide FROM Usuarios WHERE Usuario = ? ORDER BY ide LIMIT 1"), {nombre});
+        QStringLiteral("SELECT ide FROM Usuarios WHERE Usuario = ? ORDER BY ide LIMIT 1"),
+        {nombre});
     if (ide.isNull())
         base.Ejecutar(QStringLiteral("INSERT INTO Usuarios (Usuario, pass) VALUES (?, ?)"),
                       {nombre, hash});
     else
-        base.Ejecutar(QStringLiteral("UPDATE Usuarios SET pass = ? WHERE ide = ?"),
-                      {hash, ide});
+        base.Ejecutar(QStringLiteral("UPDATE Usuarios SET pass = ? WHERE ide = ?"), {hash, ide});
 }
 
 void Periodo(ContextoCli& ctx, const QStringList& args)
 {
-    const Argumentos a(args,
-                       {QStringLiteral("--anio"), QStringLiteral("--bimestre"),
-                        QStringLiteral("--observaciones")},
-                       {});
+    const Argumentos a(
+        args,
+        {QStringLiteral("--anio"), QStringLiteral("--bimestre"), QStringLiteral("--observaciones")},
+        {});
     a.MaximoPosicionales(1);
     const QString tipo = a.Posicional(0, QStringLiteral("el tipo de periodo"));
     QString tabla;
@@ -172,8 +167,7 @@ void Periodo(ContextoCli& ctx, const QStringList& args)
 OrdenCli PorTipo(const QString& orden, QMap<QString, OrdenCli> tipos)
 {
     return [orden, tipos](ContextoCli& ctx, const QStringList& args) {
-        if (args.isEmpty())
-            throw ErrorUso{QStringLiteral("Falta el tipo de ") + orden};
+        if (args.isEmpty()) throw ErrorUso{QStringLiteral("Falta el tipo de ") + orden};
         const auto it = tipos.constFind(args.first());
         if (it == tipos.constEnd())
             throw ErrorUso{QStringLiteral("Tipo desconocido para ") + orden + QStringLiteral(": ") +
@@ -191,9 +185,11 @@ QMap<QString, OrdenCli>& OrdenesCli()
         {QStringLiteral("usuario"), Usuario},
         {QStringLiteral("periodo"), Periodo},
         {QStringLiteral("importar"),
-         PorTipo(QStringLiteral("importar"), {{QStringLiteral("voluntarias"), ImportarVoluntarias}})},
+         PorTipo(QStringLiteral("importar"),
+                 {{QStringLiteral("voluntarias"), ImportarVoluntarias}})},
         {QStringLiteral("exportar"),
-         PorTipo(QStringLiteral("exportar"), {{QStringLiteral("voluntarias"), ExportarVoluntarias}})},
+         PorTipo(QStringLiteral("exportar"),
+                 {{QStringLiteral("voluntarias"), ExportarVoluntarias}})},
     };
     return ordenes;
 }
@@ -214,7 +210,8 @@ QString UsoCli()
         "  importar bajas LIBRO [--hoja NOMBRE]\n"
         "  elegir todos | ninguno | solidario ID | extemporaneos ID | curps [ARCHIVO]\n"
         "  exportar voluntarias --periodo ID --fecha AAAA-MM-DD SALIDA\n"
-        "  exportar extemporaneas --periodo ID --fecha AAAA-MM-DD [--vivienda] [--solo-vivienda] SALIDA\n"
+        "  exportar extemporaneas --periodo ID --fecha AAAA-MM-DD [--vivienda] [--solo-vivienda] "
+        "SALIDA\n"
         "  exportar anexo --fecha AAAA-MM-DD [--incluir-bajas] [--sin-vivienda] [--solo-vivienda]\n"
         "                 [--ahorro-solidario ID] [--extemporanea ID] SALIDA\n"
         "  exportar bajas --fecha AAAA-MM-DD SALIDA\n"

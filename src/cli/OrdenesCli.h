@@ -16,10 +16,14 @@ struct ErrorUso {
 };
 
 // The arguments of one order: options with a value, flags, and the rest in order.
-class Argumentos {
+class Argumentos
+{
 public:
     Argumentos(const QStringList& args, const QStringList& conValor, const QStringList& banderas);
-    bool Tiene(const QString& opcion) const { return m_banderas.contains(opcion) || m_valores.contains(opcion); }
+    bool Tiene(const QString& opcion) const
+    {
+        return m_banderas.contains(opcion) || m_valores.contains(opcion);
+    }
     QString Valor(const QString& opcion) const { return m_valores.value(opcion); }
     QString Requerido(const QString& opcion) const;
     int Entero(const QString& opcion, int minimo, int maximo) const;
@@ -36,7 +40,8 @@ private:
 };
 
 // What every order gets: the store path, the streams, and the store once opened.
-class ContextoCli {
+class ContextoCli
+{
 public:
     ContextoCli(QString rutaBase, QTextStream& salida, QTextStream& errores);
     ~ContextoCli();

@@ -17,7 +17,8 @@
 #include <unistd.h>
 #endif
 
-namespace {
+namespace
+{
 
 void Eco(bool activo)
 {
@@ -28,8 +29,7 @@ void Eco(bool activo)
     SetConsoleMode(h, activo ? (modo | ENABLE_ECHO_INPUT) : (modo & ~ENABLE_ECHO_INPUT));
 #else
     termios t{};
-    if (tcgetattr(STDIN_FILENO, &t) != 0)
-        return;
+    if (tcgetattr(STDIN_FILENO, &t) != 0) return;
     if (activo)
         t.c_lflag |= ECHO;
     else
@@ -45,8 +45,7 @@ QString LeerLinea()
     std::string linea;
     if (!std::getline(std::cin, linea))
         throw ErrorOperacion(QStringLiteral("No se pudo leer la contraseña."));
-    if (!linea.empty() && linea.back() == '\r')
-        linea.pop_back();
+    if (!linea.empty() && linea.back() == '\r') linea.pop_back();
     return QString::fromStdString(linea);
 }
 
@@ -68,15 +67,12 @@ QString PreguntarSinEco(const QString& pregunta)
 // On a terminal the password is asked twice without echo; otherwise it is the first line.
 QString LeerClave(const QString& pregunta, bool confirmar)
 {
-    if (!isatty(fileno(stdin)))
-        return LeerLinea();
+    if (!isatty(fileno(stdin))) return LeerLinea();
     for (;;) {
         const QString primera = PreguntarSinEco(pregunta);
-        if (!confirmar)
-            return primera;
+        if (!confirmar) return primera;
         const QString segunda = PreguntarSinEco(QStringLiteral("Repita la contraseña: "));
-        if (primera == segunda)
-            return primera;
+        if (primera == segunda) return primera;
         std::cerr << "Las contraseñas no son iguales." << std::endl;
     }
 }

@@ -7,7 +7,10 @@
 #include <QScopedValueRollback>
 #include <QSignalBlocker>
 
-TDataSet* EnlaceDatos::DataSet() const { return m_fuente ? m_fuente->DataSet() : nullptr; }
+TDataSet* EnlaceDatos::DataSet() const
+{
+    return m_fuente ? m_fuente->DataSet() : nullptr;
+}
 
 int EnlaceDatos::IndiceCampo() const
 {
@@ -18,11 +21,9 @@ int EnlaceDatos::IndiceCampo() const
 bool EnlaceDatos::EmpezarEdicion(QWidget* control)
 {
     TDataSet* ds = DataSet();
-    if (!ds || !ds->Active())
-        return false;
+    if (!ds || !ds->Active()) return false;
     try {
-        if (!ds->Editando())
-            ds->Edit();
+        if (!ds->Editando()) ds->Edit();
         return true;
     } catch (const ErrorOperacion& e) {
         Mensajes::MostrarError(e.Mensaje(), control);
@@ -32,8 +33,7 @@ bool EnlaceDatos::EmpezarEdicion(QWidget* control)
 
 void EnlaceDatos::Escribir(QWidget* control, const QVariant& valor)
 {
-    if (!EmpezarEdicion(control))
-        return;
+    if (!EmpezarEdicion(control)) return;
     try {
         DataSet()->FijarValor(IndiceCampo(), valor);
     } catch (const ErrorOperacion& e) {
@@ -55,8 +55,7 @@ void TDBEdit::Enlazar(TDataSource* fuente, const QString& campo)
     m_fuente = fuente;
     m_campo = campo;
     connect(fuente, &TDataSource::DataChange, this, [this](int c) {
-        if (c < 0 || c == IndiceCampo())
-            Refrescar();
+        if (c < 0 || c == IndiceCampo()) Refrescar();
     });
     connect(fuente, &TDataSource::StateChange, this, &TDBEdit::Refrescar);
     Refrescar();
@@ -64,8 +63,7 @@ void TDBEdit::Enlazar(TDataSource* fuente, const QString& campo)
 
 void TDBEdit::Refrescar()
 {
-    if (m_escribiendo)
-        return;
+    if (m_escribiendo) return;
     TDataSet* ds = DataSet();
     const int c = IndiceCampo();
     setEnabled(ds && ds->Active());
@@ -84,8 +82,7 @@ void TDBEdit::Refrescar()
 TDBComboBox::TDBComboBox(QWidget* padre) : QComboBox(padre)
 {
     connect(this, &QComboBox::activated, this, [this](int i) {
-        if (i >= 0 && i < m_valores.size())
-            Escribir(this, m_valores[i]);
+        if (i >= 0 && i < m_valores.size()) Escribir(this, m_valores[i]);
     });
 }
 
@@ -94,8 +91,7 @@ void TDBComboBox::Enlazar(TDataSource* fuente, const QString& campo)
     m_fuente = fuente;
     m_campo = campo;
     connect(fuente, &TDataSource::DataChange, this, [this](int c) {
-        if (c < 0 || c == IndiceCampo())
-            Refrescar();
+        if (c < 0 || c == IndiceCampo()) Refrescar();
     });
     connect(fuente, &TDataSource::StateChange, this, &TDBComboBox::Refrescar);
     Refrescar();
@@ -140,8 +136,7 @@ TDBDateTimePicker::TDBDateTimePicker(QWidget* padre) : QDateEdit(padre)
     setMinimumDate(QDate(1752, 9, 14));
     setSpecialValueText(QStringLiteral(" "));
     connect(this, &QDateEdit::dateChanged, this, [this](QDate d) {
-        if (m_cargando)
-            return;
+        if (m_cargando) return;
         Escribir(this, d == minimumDate() ? QVariant() : QVariant(d));
     });
 }
@@ -151,8 +146,7 @@ void TDBDateTimePicker::Enlazar(TDataSource* fuente, const QString& campo)
     m_fuente = fuente;
     m_campo = campo;
     connect(fuente, &TDataSource::DataChange, this, [this](int c) {
-        if (c < 0 || c == IndiceCampo())
-            Refrescar();
+        if (c < 0 || c == IndiceCampo()) Refrescar();
     });
     connect(fuente, &TDataSource::StateChange, this, &TDBDateTimePicker::Refrescar);
     Refrescar();
@@ -164,8 +158,7 @@ void TDBDateTimePicker::Refrescar()
     const int c = IndiceCampo();
     setEnabled(ds && ds->Active());
     QDate d;
-    if (c >= 0)
-        d = ds->Campo(c).AsDate();
+    if (c >= 0) d = ds->Campo(c).AsDate();
     m_cargando = true;
     setDate(d.isValid() ? d : minimumDate());
     m_cargando = false;
@@ -191,18 +184,19 @@ void TDBLookupComboBox::Refrescar()
     const QString anterior = currentText();
     clear();
     TDataSet* ds = m_lista ? m_lista->DataSet() : nullptr;
-    if (!ds || !ds->Active())
-        return;
+    if (!ds || !ds->Active()) return;
     const int lista = ds->IndiceCampo(m_campoLista);
     const int clave = ds->IndiceCampo(m_campoClave);
-    if (lista < 0 || clave < 0)
-        return;
+    if (lista < 0 || clave < 0) return;
     for (int fila = 0; fila < ds->RecordCount(); ++fila)
         addItem(ds->ValorEn(fila, lista).toString(), ds->ValorEn(fila, clave));
     setCurrentIndex(findText(anterior));
 }
 
-QVariant TDBLookupComboBox::KeyValue() const { return currentData(); }
+QVariant TDBLookupComboBox::KeyValue() const
+{
+    return currentData();
+}
 
 void TDBLookupComboBox::hidePopup()
 {

@@ -11,7 +11,8 @@ class TDataSource;
 class TDataSet;
 
 // Shared part of the bound controls: which column of which data source they show.
-class EnlaceDatos {
+class EnlaceDatos
+{
 public:
     virtual ~EnlaceDatos() = default;
     TDataSet* DataSet() const;
@@ -27,7 +28,8 @@ protected:
     QString m_campo;
 };
 
-class TDBEdit : public QLineEdit, public EnlaceDatos {
+class TDBEdit : public QLineEdit, public EnlaceDatos
+{
     Q_OBJECT
 public:
     explicit TDBEdit(QWidget* padre = nullptr);
@@ -40,7 +42,8 @@ private:
 
 // A value list: shows an item text for the stored value, stores the value of the item
 // picked.
-class TDBComboBox : public QComboBox, public EnlaceDatos {
+class TDBComboBox : public QComboBox, public EnlaceDatos
+{
     Q_OBJECT
 public:
     explicit TDBComboBox(QWidget* padre = nullptr);
@@ -53,7 +56,8 @@ private:
 };
 
 // A date picker; a row without a date shows an empty box.
-class TDBDateTimePicker : public QDateEdit, public EnlaceDatos {
+class TDBDateTimePicker : public QDateEdit, public EnlaceDatos
+{
     Q_OBJECT
 public:
     explicit TDBDateTimePicker(QWidget* padre = nullptr);
@@ -65,7 +69,8 @@ private:
 };
 
 // A list of the rows of a data set: shows ListField, hands back KeyField. Bound to no row.
-class TDBLookupComboBox : public QComboBox {
+class TDBLookupComboBox : public QComboBox
+{
     Q_OBJECT
 public:
     explicit TDBLookupComboBox(QWidget* padre = nullptr);

@@ -4,7 +4,8 @@
 #include <QFileInfo>
 #include <QStringList>
 
-namespace {
+namespace
+{
 bool g_prueba = false;
 QStringList g_archivos;
 int g_pedidos = 0;
@@ -25,8 +26,7 @@ QString Dialogos::AbrirArchivo(const QString& filtro, const QString& extension, 
     return Ejecutar(false, filtro, extension, padre);
 }
 
-QString Dialogos::GuardarArchivo(const QString& filtro, const QString& extension,
-                                 QWidget* padre)
+QString Dialogos::GuardarArchivo(const QString& filtro, const QString& extension, QWidget* padre)
 {
     return Ejecutar(true, filtro, extension, padre);
 }
@@ -43,8 +43,7 @@ QString Dialogos::Ejecutar(bool guardar, const QString& filtro, const QString& e
         dlg.setNameFilter(FiltroQt(filtro));
         dlg.setAcceptMode(guardar ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
         dlg.setFileMode(guardar ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-        if (!extension.isEmpty())
-            dlg.setDefaultSuffix(extension);
+        if (!extension.isEmpty()) dlg.setDefaultSuffix(extension);
         if (dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty())
             ruta = dlg.selectedFiles().first();
     }
@@ -60,6 +59,12 @@ void Dialogos::ModoPrueba(bool activo)
     g_pedidos = 0;
 }
 
-void Dialogos::FijarSiguienteArchivo(const QString& ruta) { g_archivos.append(ruta); }
+void Dialogos::FijarSiguienteArchivo(const QString& ruta)
+{
+    g_archivos.append(ruta);
+}
 
-int Dialogos::Pedidos() { return g_pedidos; }
+int Dialogos::Pedidos()
+{
+    return g_pedidos;
+}

@@ -6,7 +6,8 @@ class QWidget;
 
 // File dialogs behind one seam. A filter is given as "Descripción|*.ext"; an empty
 // result means the user cancelled.
-class Dialogos {
+class Dialogos
+{
 public:
     static QString AbrirArchivo(const QString& filtro, const QString& extension = {},
                                 QWidget* padre = nullptr);

@@ -4,7 +4,8 @@
 #include <exception>
 
 // A failed operation, carrying the Spanish message the user is shown.
-class ErrorOperacion : public std::exception {
+class ErrorOperacion : public std::exception
+{
 public:
     explicit ErrorOperacion(QString mensaje)
         : m_mensaje(std::move(mensaje)), m_utf8(m_mensaje.toUtf8())

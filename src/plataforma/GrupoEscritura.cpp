@@ -3,7 +3,8 @@
 #include "plataforma/ErrorOperacion.h"
 #include "plataforma/TConexion.h"
 
-namespace {
+namespace
+{
 constexpr int kFilasPorGrupo = 500;
 constexpr int kMsPorGrupo = 100;
 } // namespace
@@ -12,8 +13,7 @@ GrupoEscritura::GrupoEscritura(TConexion& conexion) : m_conexion(conexion)
 {
     // Inside a group someone else opened, that group decides when to commit.
     m_propio = !m_conexion.EnGrupo();
-    if (m_propio)
-        m_conexion.IniciarGrupo();
+    if (m_propio) m_conexion.IniciarGrupo();
     m_reloj.start();
 }
 
@@ -28,10 +28,8 @@ GrupoEscritura::~GrupoEscritura()
 
 void GrupoEscritura::Fila()
 {
-    if (!m_propio)
-        return;
-    if (++m_filas < kFilasPorGrupo && m_reloj.elapsed() < kMsPorGrupo)
-        return;
+    if (!m_propio) return;
+    if (++m_filas < kFilasPorGrupo && m_reloj.elapsed() < kMsPorGrupo) return;
     m_conexion.ConfirmarGrupo();
     m_conexion.IniciarGrupo();
     m_filas = 0;
@@ -40,8 +38,7 @@ void GrupoEscritura::Fila()
 
 void GrupoEscritura::Terminar()
 {
-    if (!m_propio)
-        return;
+    if (!m_propio) return;
     m_propio = false;
     m_conexion.ConfirmarGrupo();
 }

@@ -6,7 +6,8 @@ class TConexion;
 
 // Commits a bulk load in short groups (a few hundred rows or 100 ms of work), and commits
 // what was built before a failure, so a stopped load keeps exactly the rows before the stop.
-class GrupoEscritura {
+class GrupoEscritura
+{
 public:
     explicit GrupoEscritura(TConexion& conexion);
     ~GrupoEscritura(); // commits what is pending, also when unwinding from an error

@@ -5,7 +5,8 @@
 #include <QApplication>
 #include <QMessageBox>
 
-namespace {
+namespace
+{
 bool g_prueba = false;
 QList<Mensajes::Respuesta> g_respuestas;
 QList<Mensajes::Mostrado> g_historial;
@@ -30,14 +31,12 @@ Mensajes::Respuesta Mensajes::Mostrar(Icono icono, const QString& texto, QWidget
 {
     if (g_prueba) {
         g_historial.append({icono, texto});
-        if (icono != Confirmacion)
-            return Ok;
+        if (icono != Confirmacion) return Ok;
         return g_respuestas.isEmpty() ? No : g_respuestas.takeFirst();
     }
     // A busy pointer must not hide behind a box that waits for the user.
     const bool ocupado = QApplication::overrideCursor() != nullptr;
-    if (ocupado)
-        QApplication::setOverrideCursor(Qt::ArrowCursor);
+    if (ocupado) QApplication::setOverrideCursor(Qt::ArrowCursor);
     Respuesta r = Ok;
     switch (icono) {
     case Error:
@@ -48,14 +47,13 @@ Mensajes::Respuesta Mensajes::Mostrar(Icono icono, const QString& texto, QWidget
         break;
     case Confirmacion:
         r = QMessageBox::question(padre, QApplication::applicationDisplayName(), texto,
-                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
-                    QMessageBox::Yes
+                                  QMessageBox::Yes | QMessageBox::No,
+                                  QMessageBox::No) == QMessageBox::Yes
                 ? Si
                 : No;
         break;
     }
-    if (ocupado)
-        QApplication::restoreOverrideCursor();
+    if (ocupado) QApplication::restoreOverrideCursor();
     return r;
 }
 
@@ -66,13 +64,25 @@ void Mensajes::ModoPrueba(bool activo)
     g_historial.clear();
 }
 
-void Mensajes::FijarSiguienteRespuesta(Respuesta r) { g_respuestas.append(r); }
+void Mensajes::FijarSiguienteRespuesta(Respuesta r)
+{
+    g_respuestas.append(r);
+}
 
-QList<Mensajes::Mostrado> Mensajes::Historial() { return g_historial; }
+QList<Mensajes::Mostrado> Mensajes::Historial()
+{
+    return g_historial;
+}
 
-void Mensajes::LimpiarHistorial() { g_historial.clear(); }
+void Mensajes::LimpiarHistorial()
+{
+    g_historial.clear();
+}
 
-QString Mensajes::Ultimo() { return g_historial.isEmpty() ? QString() : g_historial.last().texto; }
+QString Mensajes::Ultimo()
+{
+    return g_historial.isEmpty() ? QString() : g_historial.last().texto;
+}
 
 bool Mensajes::Intentar(const std::function<void()>& trabajo, QWidget* padre)
 {

@@ -8,7 +8,8 @@ class QWidget;
 
 // Every message box of the program goes through here, so tests can read what was shown
 // and queue the answers instead of a person clicking.
-class Mensajes {
+class Mensajes
+{
 public:
     enum Icono { Error, Informacion, Confirmacion };
     enum Respuesta { Ok, Si, No };

@@ -10,7 +10,8 @@ class QWidget;
 
 // While a long operation runs: the busy pointer, and a progress dialog (rows done of rows
 // total, no cancel button) that shows once the work lasts long enough to be noticed.
-class Ocupado {
+class Ocupado
+{
 public:
     Ocupado(QWidget* padre, const QString& texto);
     ~Ocupado();

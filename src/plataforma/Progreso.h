@@ -7,13 +7,13 @@
 using AvisoProgreso = std::function<void(qint64 hechas, qint64 total)>;
 
 // Calls the notice at most every few tens of milliseconds, so a tight loop pays little.
-class MedidorProgreso {
+class MedidorProgreso
+{
 public:
     explicit MedidorProgreso(AvisoProgreso aviso) : m_aviso(std::move(aviso)) { m_reloj.start(); }
     void Avanzar(qint64 hechas, qint64 total)
     {
-        if (!m_aviso || (m_reloj.elapsed() < 40 && hechas < total))
-            return;
+        if (!m_aviso || (m_reloj.elapsed() < 40 && hechas < total)) return;
         m_reloj.restart();
         m_aviso(hechas, total);
     }

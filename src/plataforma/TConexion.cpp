@@ -11,23 +11,22 @@
 QString DescribirErrorSql(const QSqlError& error)
 {
     QString texto = error.databaseText().trimmed();
-    if (texto.isEmpty())
-        texto = error.driverText().trimmed();
+    if (texto.isEmpty()) texto = error.driverText().trimmed();
     return QStringLiteral("Error de la base de datos: ") + texto;
 }
 
-TConexion::TConexion(const QString& nombre, QObject* padre) : QObject(padre), m_nombre(nombre)
-{
-}
+TConexion::TConexion(const QString& nombre, QObject* padre) : QObject(padre), m_nombre(nombre) {}
 
 TConexion::~TConexion()
 {
     Cerrar();
-    if (QSqlDatabase::contains(m_nombre))
-        QSqlDatabase::removeDatabase(m_nombre);
+    if (QSqlDatabase::contains(m_nombre)) QSqlDatabase::removeDatabase(m_nombre);
 }
 
-QSqlDatabase TConexion::Base() const { return QSqlDatabase::database(m_nombre, false); }
+QSqlDatabase TConexion::Base() const
+{
+    return QSqlDatabase::database(m_nombre, false);
+}
 
 bool TConexion::Conectado() const
 {
@@ -36,11 +35,9 @@ bool TConexion::Conectado() const
 
 void TConexion::Cerrar()
 {
-    if (!QSqlDatabase::contains(m_nombre))
-        return;
+    if (!QSqlDatabase::contains(m_nombre)) return;
     QSqlDatabase db = Base();
-    if (db.isOpen())
-        db.close();
+    if (db.isOpen()) db.close();
     m_enGrupo = false;
 }
 
@@ -55,67 +52,54 @@ void TConexion::Abrir(const QString& ruta)
                           ? Base()
                           : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_nombre);
     // mode=rw: SQLite itself refuses to create a missing file.
-    const QString uri =
-        QUrl::fromLocalFile(info.absoluteFilePath()).toString(QUrl::FullyEncoded) +
-        QStringLiteral("?mode=rw");
+    const QString uri = QUrl::fromLocalFile(info.absoluteFilePath()).toString(QUrl::FullyEncoded) +
+                        QStringLiteral("?mode=rw");
     db.setDatabaseName(uri);
     db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
-    if (!db.open())
-        throw ErrorOperacion(DescribirErrorSql(db.lastError()));
+    if (!db.open()) throw ErrorOperacion(DescribirErrorSql(db.lastError()));
     m_ruta = info.absoluteFilePath();
 }
 
 int TConexion::Ejecutar(const QString& sql, const QVariantList& valores)
 {
-    if (!Conectado())
-        throw ErrorOperacion(QStringLiteral("La base de datos no está abierta."));
+    if (!Conectado()) throw ErrorOperacion(QStringLiteral("La base de datos no está abierta."));
     QSqlQuery q(Base());
-    if (!q.prepare(sql))
-        throw ErrorOperacion(DescribirErrorSql(q.lastError()));
+    if (!q.prepare(sql)) throw ErrorOperacion(DescribirErrorSql(q.lastError()));
     for (const QVariant& v : valores)
         q.addBindValue(v);
-    if (!q.exec())
-        throw ErrorOperacion(DescribirErrorSql(q.lastError()));
+    if (!q.exec()) throw ErrorOperacion(DescribirErrorSql(q.lastError()));
     return q.numRowsAffected();
 }
 
 QVariant TConexion::Valor(const QString& sql, const QVariantList& valores)
 {
-    if (!Conectado())
-        throw ErrorOperacion(QStringLiteral("La base de datos no está abierta."));
+    if (!Conectado()) throw ErrorOperacion(QStringLiteral("La base de datos no está abierta."));
     QSqlQuery q(Base());
     q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        throw ErrorOperacion(DescribirErrorSql(q.lastError()));
+    if (!q.prepare(sql)) throw ErrorOperacion(DescribirErrorSql(q.lastError()));
     for (const QVariant& v : valores)
         q.addBindValue(v);
-    if (!q.exec())
-        throw ErrorOperacion(DescribirErrorSql(q.lastError()));
+    if (!q.exec()) throw ErrorOperacion(DescribirErrorSql(q.lastError()));
     return q.next() ? q.value(0) : QVariant();
 }
 
 void TConexion::IniciarGrupo()
 {
-    if (m_enGrupo)
-        return;
-    if (!Base().transaction())
-        throw ErrorOperacion(DescribirErrorSql(Base().lastError()));
+    if (m_enGrupo) return;
+    if (!Base().transaction()) throw ErrorOperacion(DescribirErrorSql(Base().lastError()));
     m_enGrupo = true;
 }
 
 void TConexion::ConfirmarGrupo()
 {
-    if (!m_enGrupo)
-        return;
+    if (!m_enGrupo) return;
     m_enGrupo = false;
-    if (!Base().commit())
-        throw ErrorOperacion(DescribirErrorSql(Base().lastError()));
+    if (!Base().commit()) throw ErrorOperacion(DescribirErrorSql(Base().lastError()));
 }
 
 void TConexion::DeshacerGrupo()
 {
-    if (!m_enGrupo)
-        return;
+    if (!m_enGrupo) return;
     m_enGrupo = false;
     Base().rollback();
 }

@@ -6,7 +6,8 @@
 #include <QVariantList>
 
 // A connection to one SQLite store file, shared by the tables and queries built on it.
-class TConexion : public QObject {
+class TConexion : public QObject
+{
     Q_OBJECT
 public:
     explicit TConexion(const QString& nombre, QObject* padre = nullptr);

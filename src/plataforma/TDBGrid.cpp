@@ -54,18 +54,15 @@ void TDBGrid::AplicarAnchos()
 {
     const auto& columnas = m_modelo->Columnas();
     for (int i = 0; i < columnas.size(); ++i)
-        if (columnas[i].ancho > 0)
-            setColumnWidth(i, columnas[i].ancho);
+        if (columnas[i].ancho > 0) setColumnWidth(i, columnas[i].ancho);
 }
 
 void TDBGrid::SeguirFilaActual()
 {
     TDataSet* ds = m_modelo->DataSet();
-    if (!ds || !ds->Active())
-        return;
+    if (!ds || !ds->Active()) return;
     int fila = ds->State() == EstadoDS::Insercion ? m_modelo->rowCount() - 1 : ds->RecNo() - 1;
-    if (fila < 0 || fila >= m_modelo->rowCount())
-        return;
+    if (fila < 0 || fila >= m_modelo->rowCount()) return;
     m_siguiendo = true;
     const QModelIndex i = m_modelo->index(fila, std::max(0, currentIndex().column()));
     selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect |
@@ -77,12 +74,9 @@ void TDBGrid::SeguirFilaActual()
 void TDBGrid::FilaElegida(const QModelIndex& actual)
 {
     TDataSet* ds = m_modelo->DataSet();
-    if (m_siguiendo || !actual.isValid() || !ds || !ds->Active())
-        return;
-    if (ds->State() == EstadoDS::Insercion && actual.row() == m_modelo->rowCount() - 1)
-        return;
-    if (actual.row() == ds->RecNo() - 1 && ds->State() != EstadoDS::Insercion)
-        return;
+    if (m_siguiendo || !actual.isValid() || !ds || !ds->Active()) return;
+    if (ds->State() == EstadoDS::Insercion && actual.row() == m_modelo->rowCount() - 1) return;
+    if (actual.row() == ds->RecNo() - 1 && ds->State() != EstadoDS::Insercion) return;
     try {
         ds->SetRecNo(actual.row() + 1);
     } catch (const ErrorOperacion& e) {

@@ -9,7 +9,8 @@ class TDataSource;
 
 // A data grid: shows the rows of a data source, follows its current row and makes the
 // row the user selects current. Yes/no columns show as check boxes.
-class TDBGrid : public QTableView {
+class TDBGrid : public QTableView
+{
     Q_OBJECT
 public:
     explicit TDBGrid(QWidget* padre = nullptr);

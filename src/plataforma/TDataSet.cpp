@@ -4,7 +4,10 @@
 
 #include <QDateTime>
 
-QVariant TField::Value() const { return m_ds->Valor(m_indice); }
+QVariant TField::Value() const
+{
+    return m_ds->Valor(m_indice);
+}
 
 bool TField::IsNull() const
 {
@@ -15,10 +18,8 @@ bool TField::IsNull() const
 QString TField::AsString() const
 {
     const QVariant v = Value();
-    if (v.isNull())
-        return {};
-    if (Def().tipo == TDefCampo::Real)
-        return QString::number(v.toDouble(), 'g', 15);
+    if (v.isNull()) return {};
+    if (Def().tipo == TDefCampo::Real) return QString::number(v.toDouble(), 'g', 15);
     return v.toString();
 }
 
@@ -27,18 +28,19 @@ qlonglong TField::AsInteger() const
     const QVariant v = Value();
     bool ok = false;
     const qlonglong n = v.toLongLong(&ok);
-    if (ok)
-        return n;
+    if (ok) return n;
     return qRound64(v.toDouble());
 }
 
-double TField::AsFloat() const { return Value().toDouble(); }
+double TField::AsFloat() const
+{
+    return Value().toDouble();
+}
 
 bool TField::AsBoolean() const
 {
     const QVariant v = Value();
-    if (v.isNull())
-        return false;
+    if (v.isNull()) return false;
     bool ok = false;
     const double n = v.toDouble(&ok);
     return ok ? n != 0 : v.toBool();
@@ -47,25 +49,27 @@ bool TField::AsBoolean() const
 QDate TField::AsDate() const
 {
     const QVariant v = Value();
-    if (v.isNull())
-        return {};
-    if (v.metaType().id() == QMetaType::QDate)
-        return v.toDate();
-    if (v.metaType().id() == QMetaType::QDateTime)
-        return v.toDateTime().date();
+    if (v.isNull()) return {};
+    if (v.metaType().id() == QMetaType::QDate) return v.toDate();
+    if (v.metaType().id() == QMetaType::QDateTime) return v.toDateTime().date();
     return QDate::fromString(v.toString().left(10), Qt::ISODate);
 }
 
-void TField::SetValue(const QVariant& valor) { m_ds->FijarValor(m_indice, valor); }
+void TField::SetValue(const QVariant& valor)
+{
+    m_ds->FijarValor(m_indice, valor);
+}
 
-const TDefCampo& TField::Def() const { return m_ds->Campos().at(m_indice); }
+const TDefCampo& TField::Def() const
+{
+    return m_ds->Campos().at(m_indice);
+}
 
 TDataSet::TDataSet(TConexion* conexion, QObject* padre) : QObject(padre), m_conexion(conexion) {}
 
 void TDataSet::Open()
 {
-    if (Active())
-        return;
+    if (Active()) return;
     AbrirCursor();
     m_estado = EstadoDS::Consulta;
     m_actual = -1;
@@ -79,14 +83,12 @@ void TDataSet::Open()
     Q_EMIT AfterOpen();
     Q_EMIT StateChange();
     Q_EMIT DataChange(-1);
-    if (m_actual >= 0)
-        Q_EMIT AfterScroll();
+    if (m_actual >= 0) Q_EMIT AfterScroll();
 }
 
 void TDataSet::Close()
 {
-    if (!Active())
-        return;
+    if (!Active()) return;
     CerrarCursor();
     m_estado = EstadoDS::Inactivo;
     m_actual = -1;
@@ -107,22 +109,19 @@ void TDataSet::Refresh()
 
 void TDataSet::VerificarActivo() const
 {
-    if (!Active())
-        throw ErrorOperacion(QStringLiteral("La tabla no está abierta."));
+    if (!Active()) throw ErrorOperacion(QStringLiteral("La tabla no está abierta."));
 }
 
 void TDataSet::VerificarBrowse()
 {
     VerificarActivo();
-    if (Editando())
-        Post();
+    if (Editando()) Post();
 }
 
 void TDataSet::CargarActual()
 {
     m_fila = m_actual >= 0 ? LeerFila(m_actual) : QVector<QVariant>();
-    if (m_fila.size() != m_campos.size())
-        m_fila.resize(m_campos.size());
+    if (m_fila.size() != m_campos.size()) m_fila.resize(m_campos.size());
 }
 
 void TDataSet::Mover(int indice)
@@ -209,8 +208,7 @@ void TDataSet::SetRecNo(int recno)
     const int indice = recno - 1;
     while (indice >= FilasConocidas() && HayMasFilas())
         LeerMasFilas();
-    if (indice < 0 || indice >= FilasConocidas() || indice == m_actual)
-        return;
+    if (indice < 0 || indice >= FilasConocidas() || indice == m_actual) return;
     m_bof = indice == 0;
     m_eof = false;
     Mover(indice);
@@ -220,10 +218,8 @@ void TDataSet::SetRecNo(int recno)
 
 bool TDataSet::IsEmpty()
 {
-    if (!Active())
-        return true;
-    if (FilasConocidas() == 0 && HayMasFilas())
-        LeerMasFilas();
+    if (!Active()) return true;
+    if (FilasConocidas() == 0 && HayMasFilas()) LeerMasFilas();
     return FilasConocidas() == 0;
 }
 
@@ -231,11 +227,9 @@ bool TDataSet::Locate(const QStringList& campos, const QVariantList& valores)
 {
     VerificarBrowse();
     for (const QString& c : campos)
-        if (IndiceCampo(c) < 0)
-            throw ErrorOperacion(QStringLiteral("Campo no encontrado: ") + c);
+        if (IndiceCampo(c) < 0) throw ErrorOperacion(QStringLiteral("Campo no encontrado: ") + c);
     const int fila = BuscarFila(campos, valores);
-    if (fila < 0)
-        return false;
+    if (fila < 0) return false;
     m_bof = fila == 0;
     m_eof = false;
     Mover(fila);
@@ -247,16 +241,14 @@ bool TDataSet::Locate(const QStringList& campos, const QVariantList& valores)
 int TDataSet::IndiceCampo(const QString& nombre) const
 {
     for (int i = 0; i < m_campos.size(); ++i)
-        if (m_campos[i].nombre.compare(nombre, Qt::CaseInsensitive) == 0)
-            return i;
+        if (m_campos[i].nombre.compare(nombre, Qt::CaseInsensitive) == 0) return i;
     return -1;
 }
 
 TField TDataSet::FieldByName(const QString& nombre)
 {
     const int i = IndiceCampo(nombre);
-    if (i < 0)
-        throw ErrorOperacion(QStringLiteral("Campo no encontrado: ") + nombre);
+    if (i < 0) throw ErrorOperacion(QStringLiteral("Campo no encontrado: ") + nombre);
     return TField(this, i);
 }
 
@@ -268,8 +260,7 @@ QVariant TDataSet::Valor(int campo) const
 
 QVariant TDataSet::Convertir(const TDefCampo& def, const QVariant& valor)
 {
-    if (!valor.isValid() || valor.isNull())
-        return QVariant();
+    if (!valor.isValid() || valor.isNull()) return QVariant();
     switch (def.tipo) {
     case TDefCampo::Texto:
         return valor.toString();
@@ -278,22 +269,19 @@ QVariant TDataSet::Convertir(const TDefCampo& def, const QVariant& valor)
             return QVariant();
         bool ok = false;
         const qlonglong n = valor.toLongLong(&ok);
-        if (ok)
-            return n;
+        if (ok) return n;
         const double d = valor.toDouble(&ok);
-        if (ok)
-            return qRound64(d);
+        if (ok) return qRound64(d);
         throw ErrorOperacion(QStringLiteral("'") + valor.toString() +
-                             QStringLiteral("' no es un número entero válido para ") +
-                             def.nombre + QLatin1Char('.'));
+                             QStringLiteral("' no es un número entero válido para ") + def.nombre +
+                             QLatin1Char('.'));
     }
     case TDefCampo::Real: {
         if (valor.metaType().id() == QMetaType::QString && valor.toString().trimmed().isEmpty())
             return QVariant();
         bool ok = false;
         const double d = valor.toDouble(&ok);
-        if (ok)
-            return d;
+        if (ok) return d;
         throw ErrorOperacion(QStringLiteral("'") + valor.toString() +
                              QStringLiteral("' no es un número válido para ") + def.nombre +
                              QLatin1Char('.'));
@@ -313,8 +301,7 @@ QVariant TDataSet::Convertir(const TDefCampo& def, const QVariant& valor)
 
 void TDataSet::FijarValor(int campo, const QVariant& valor)
 {
-    if (!Editando())
-        throw ErrorOperacion(QStringLiteral("La tabla no está en modo de edición."));
+    if (!Editando()) throw ErrorOperacion(QStringLiteral("La tabla no está en modo de edición."));
     if (campo < 0 || campo >= m_campos.size())
         throw ErrorOperacion(QStringLiteral("Campo no encontrado."));
     if (m_campos[campo].soloLectura)
@@ -327,8 +314,7 @@ void TDataSet::FijarValor(int campo, const QVariant& valor)
 
 void TDataSet::FijarEstado(EstadoDS estado)
 {
-    if (m_estado == estado)
-        return;
+    if (m_estado == estado) return;
     m_estado = estado;
     Q_EMIT StateChange();
 }
@@ -350,8 +336,7 @@ void TDataSet::Insert()
 void TDataSet::Edit()
 {
     VerificarActivo();
-    if (Editando())
-        return;
+    if (Editando()) return;
     if (!Editable())
         throw ErrorOperacion(QStringLiteral("No se pueden modificar los datos de una consulta."));
     if (IsEmpty()) {
@@ -367,17 +352,14 @@ void TDataSet::Edit()
 void TDataSet::Post()
 {
     VerificarActivo();
-    if (!Editando())
-        return;
-    if (BeforePost)
-        BeforePost();
+    if (!Editando()) return;
+    if (BeforePost) BeforePost();
     const bool nueva = m_estado == EstadoDS::Insercion;
     GuardarFila(nueva, m_cambiados);
     m_buffer.clear();
     m_estado = EstadoDS::Consulta;
     CargarActual();
-    if (nueva)
-        Q_EMIT FilasCambiadas();
+    if (nueva) Q_EMIT FilasCambiadas();
     Q_EMIT StateChange();
     Q_EMIT DataChange(-1);
     Q_EMIT AfterPost();
@@ -385,8 +367,7 @@ void TDataSet::Post()
 
 void TDataSet::Cancel()
 {
-    if (!Editando())
-        return;
+    if (!Editando()) return;
     const bool nueva = m_estado == EstadoDS::Insercion;
     m_buffer.clear();
     m_estado = EstadoDS::Consulta;
@@ -397,8 +378,7 @@ void TDataSet::Cancel()
     }
     Q_EMIT StateChange();
     Q_EMIT DataChange(-1);
-    if (nueva)
-        Q_EMIT AfterScroll();
+    if (nueva) Q_EMIT AfterScroll();
 }
 
 void TDataSet::Delete()
@@ -411,13 +391,12 @@ void TDataSet::Delete()
     if (!Editable())
         throw ErrorOperacion(QStringLiteral("No se pueden modificar los datos de una consulta."));
     if (IsEmpty() || m_actual < 0)
-        throw ErrorOperacion(QStringLiteral("No se puede realizar la operación en una tabla vacía."));
-    if (m_estado == EstadoDS::Edicion)
-        Cancel();
+        throw ErrorOperacion(
+            QStringLiteral("No se puede realizar la operación en una tabla vacía."));
+    if (m_estado == EstadoDS::Edicion) Cancel();
     BorrarFila();
     const int n = RecordCount();
-    if (m_actual >= n)
-        m_actual = n - 1;
+    if (m_actual >= n) m_actual = n - 1;
     m_eof = n == 0;
     m_bof = n == 0;
     CargarActual();
@@ -428,11 +407,9 @@ void TDataSet::Delete()
 
 void TDataSource::SetDataSet(TDataSet* ds)
 {
-    if (m_ds)
-        disconnect(m_ds, nullptr, this, nullptr);
+    if (m_ds) disconnect(m_ds, nullptr, this, nullptr);
     m_ds = ds;
-    if (!ds)
-        return;
+    if (!ds) return;
     connect(ds, &TDataSet::StateChange, this, &TDataSource::StateChange);
     connect(ds, &TDataSet::DataChange, this, &TDataSource::DataChange);
 }

@@ -20,7 +20,8 @@ struct TDefCampo {
 };
 
 // A view of one column of the current row, in the classic field style.
-class TField {
+class TField
+{
 public:
     TField(TDataSet* ds, int indice) : m_ds(ds), m_indice(indice) {}
     QVariant Value() const;
@@ -40,7 +41,8 @@ private:
 
 // The data-set contract the windows work on: states, moves, record number and count,
 // editing, locate, events. Rows are read on demand, so a large table opens quickly.
-class TDataSet : public QObject {
+class TDataSet : public QObject
+{
     Q_OBJECT
 public:
     explicit TDataSet(TConexion* conexion, QObject* padre = nullptr);
@@ -119,7 +121,11 @@ protected:
     virtual void AbrirCursor() = 0;
     virtual void CerrarCursor() = 0;
     virtual QVector<QVariant> LeerFila(int fila) = 0;
-    virtual void GuardarFila(bool nueva, const QVector<bool>& cambiados) { Q_UNUSED(nueva) Q_UNUSED(cambiados) }
+    virtual void GuardarFila(bool nueva, const QVector<bool>& cambiados)
+    {
+        Q_UNUSED(nueva)
+        Q_UNUSED(cambiados)
+    }
     virtual void BorrarFila() {}
     virtual int BuscarFila(const QStringList& campos, const QVariantList& valores) = 0;
 
@@ -137,13 +143,14 @@ protected:
     int m_antesDeInsertar = -1;
     bool m_bof = true;
     bool m_eof = true;
-    QVector<QVariant> m_fila;     // current row as read
-    QVector<QVariant> m_buffer;   // row being edited
+    QVector<QVariant> m_fila;   // current row as read
+    QVector<QVariant> m_buffer; // row being edited
     QVector<bool> m_cambiados;
 };
 
 // A data source binds controls to a data set and forwards its events.
-class TDataSource : public QObject {
+class TDataSource : public QObject
+{
     Q_OBJECT
 public:
     explicit TDataSource(QObject* padre = nullptr) : QObject(padre) {}

@@ -6,7 +6,8 @@
 class TDataSet;
 
 // Grid rows over a data set, read on demand so a large table costs only what is shown.
-class TModeloDatos : public QAbstractTableModel {
+class TModeloDatos : public QAbstractTableModel
+{
     Q_OBJECT
 public:
     struct Columna {

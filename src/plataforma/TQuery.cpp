@@ -7,7 +7,8 @@
 #include <QSqlField>
 #include <QSqlRecord>
 
-namespace {
+namespace
+{
 constexpr int kBloque = 256;
 
 TDefCampo::Tipo TipoDe(const QMetaType& tipo)
@@ -53,12 +54,10 @@ void TQuery::AbrirCursor()
     m_filas.clear();
     auto q = std::make_unique<QSqlQuery>(m_conexion->Base());
     q->setForwardOnly(true);
-    if (!q->prepare(m_sql))
-        throw ErrorOperacion(DescribirErrorSql(q->lastError()));
+    if (!q->prepare(m_sql)) throw ErrorOperacion(DescribirErrorSql(q->lastError()));
     for (const QVariant& v : m_parametros)
         q->addBindValue(v);
-    if (!q->exec())
-        throw ErrorOperacion(DescribirErrorSql(q->lastError()));
+    if (!q->exec()) throw ErrorOperacion(DescribirErrorSql(q->lastError()));
     const QSqlRecord registro = q->record();
     m_campos.clear();
     m_columnasSql = registro.count();
@@ -87,8 +86,7 @@ void TQuery::CerrarCursor()
 
 void TQuery::LeerMasFilas()
 {
-    if (!m_cursor)
-        return;
+    if (!m_cursor) return;
     const int n = m_campos.size();
     const int antes = m_filas.size();
     for (int leidas = 0; leidas < kBloque; ++leidas) {
@@ -97,8 +95,7 @@ void TQuery::LeerMasFilas()
             const QString mensaje = DescribirErrorSql(m_cursor->lastError());
             // The statement ends here; releasing it keeps the store free for writers.
             m_cursor.reset();
-            if (fallo)
-                throw ErrorOperacion(mensaje);
+            if (fallo) throw ErrorOperacion(mensaje);
             break;
         }
         QVector<QVariant> fila(n);
@@ -108,8 +105,7 @@ void TQuery::LeerMasFilas()
             fila[m_columnasSql + i] = m_calculos[i](*this, fila);
         m_filas.append(std::move(fila));
     }
-    if (m_filas.size() > antes && Active())
-        Q_EMIT FilasAgregadas();
+    if (m_filas.size() > antes && Active()) Q_EMIT FilasAgregadas();
 }
 
 bool TQuery::Asegurar(int fila)
@@ -127,8 +123,7 @@ void TQuery::LeerTodo()
 
 int TQuery::RecordCount()
 {
-    if (!Active() && !m_cursor)
-        return int(m_filas.size());
+    if (!Active() && !m_cursor) return int(m_filas.size());
     LeerTodo();
     return int(m_filas.size());
 }
@@ -140,8 +135,7 @@ QVector<QVariant> TQuery::LeerFila(int fila)
 
 QVariant TQuery::ValorEn(int fila, int campo)
 {
-    if (!Asegurar(fila))
-        return {};
+    if (!Asegurar(fila)) return {};
     return m_filas[fila].value(campo);
 }
 
@@ -160,8 +154,7 @@ int TQuery::BuscarFila(const QStringList& campos, const QVariantList& valores)
             else
                 igual = v.toString().compare(buscado.toString(), Qt::CaseInsensitive) == 0;
         }
-        if (igual)
-            return fila;
+        if (igual) return fila;
     }
     return -1;
 }

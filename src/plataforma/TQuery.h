@@ -7,7 +7,8 @@
 
 // A read-only query with bound parameters. Its rows are read in blocks as they are
 // needed, so a query over a large table opens at once.
-class TQuery : public TDataSet {
+class TQuery : public TDataSet
+{
     Q_OBJECT
 public:
     explicit TQuery(TConexion* conexion, QObject* padre = nullptr);

@@ -7,7 +7,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
-namespace {
+namespace
+{
 constexpr int kBloque = 128;
 constexpr int kCacheMaxima = 8192;
 
@@ -26,12 +27,10 @@ TDefCampo::Tipo TipoDeclarado(const QString& declarado, int* tamano)
     static const QRegularExpression conTamano(QStringLiteral("\\((\\d+)\\)"));
     const auto m = conTamano.match(t);
     *tamano = m.hasMatch() ? m.captured(1).toInt() : 0;
-    if (t.contains(QLatin1String("BOOL")))
-        return TDefCampo::Logico;
+    if (t.contains(QLatin1String("BOOL"))) return TDefCampo::Logico;
     if (t.contains(QLatin1String("DATE")) || t.contains(QLatin1String("TIME")))
         return TDefCampo::Fecha;
-    if (t.contains(QLatin1String("INT")))
-        return TDefCampo::Entero;
+    if (t.contains(QLatin1String("INT"))) return TDefCampo::Entero;
     if (t.contains(QLatin1String("REAL")) || t.contains(QLatin1String("FLOA")) ||
         t.contains(QLatin1String("DOUB")) || t.contains(QLatin1String("CURRENCY")))
         return TDefCampo::Real;
@@ -42,12 +41,10 @@ QSqlQuery Preparar(TConexion* conexion, const QString& sql, const QVariantList& 
 {
     QSqlQuery q(conexion->Base());
     q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        throw ErrorOperacion(DescribirErrorSql(q.lastError()));
+    if (!q.prepare(sql)) throw ErrorOperacion(DescribirErrorSql(q.lastError()));
     for (const QVariant& v : valores)
         q.addBindValue(v);
-    if (!q.exec())
-        throw ErrorOperacion(DescribirErrorSql(q.lastError()));
+    if (!q.exec()) throw ErrorOperacion(DescribirErrorSql(q.lastError()));
     return q;
 }
 } // namespace
@@ -59,8 +56,7 @@ TTable::TTable(TConexion* conexion, const QString& tabla, QObject* padre)
 
 void TTable::SetTableName(const QString& tabla)
 {
-    if (Active())
-        throw ErrorOperacion(QStringLiteral("No se puede cambiar una tabla abierta."));
+    if (Active()) throw ErrorOperacion(QStringLiteral("No se puede cambiar una tabla abierta."));
     m_tabla = tabla;
 }
 
@@ -72,8 +68,9 @@ void TTable::SetFilter(const QString& condicion, const QVariantList& valores)
 
 QString TTable::Condicion() const
 {
-    return m_filtrado && !m_filtro.isEmpty() ? QStringLiteral(" WHERE (") + m_filtro + QLatin1Char(')')
-                                             : QString();
+    return m_filtrado && !m_filtro.isEmpty()
+               ? QStringLiteral(" WHERE (") + m_filtro + QLatin1Char(')')
+               : QString();
 }
 
 QString TTable::ListaColumnas() const
@@ -87,16 +84,16 @@ QString TTable::ListaColumnas() const
 void TTable::LeerEstructura()
 {
     m_campos.clear();
-    QSqlQuery q = Preparar(m_conexion,
-                           QStringLiteral("PRAGMA table_info(") + Identificador(m_tabla) +
-                               QLatin1Char(')'),
-                           {});
+    QSqlQuery q = Preparar(
+        m_conexion,
+        QStringLiteral("PRAGMA table_info(") + Identificador(m_tabla) + QLatin1Char(')'), {});
     while (q.next()) {
         TDefCampo c;
         c.nombre = q.value(1).toString();
         c.tipo = TipoDeclarado(q.value(2).toString(), &c.tamano);
         // The integer primary key is the row id: the store assigns it.
-        c.soloLectura = q.value(5).toInt() > 0 && q.value(2).toString().toUpper() == QLatin1String("INTEGER");
+        c.soloLectura =
+            q.value(5).toInt() > 0 && q.value(2).toString().toUpper() == QLatin1String("INTEGER");
         m_campos.append(c);
     }
     if (m_campos.isEmpty())
@@ -124,7 +121,10 @@ void TTable::CerrarCursor()
     m_cache.clear();
 }
 
-int TTable::RecordCount() { return Active() ? int(m_ids.size()) : 0; }
+int TTable::RecordCount()
+{
+    return Active() ? int(m_ids.size()) : 0;
+}
 
 qint64 TTable::IdFila() const
 {
@@ -133,22 +133,19 @@ qint64 TTable::IdFila() const
 
 void TTable::LeerBloque(int fila)
 {
-    if (m_cache.size() > kCacheMaxima)
-        m_cache.clear();
+    if (m_cache.size() > kCacheMaxima) m_cache.clear();
     const int desde = fila - fila % kBloque;
     const int hasta = std::min<int>(desde + kBloque, m_ids.size());
     QStringList ids;
     for (int i = desde; i < hasta; ++i)
-        if (!m_cache.contains(m_ids[i]))
-            ids << QString::number(m_ids[i]);
-    if (ids.isEmpty())
-        return;
-    QSqlQuery q = Preparar(m_conexion,
-                           QStringLiteral("SELECT rowid,") + ListaColumnas() +
-                               QStringLiteral(" FROM ") + Identificador(m_tabla) +
-                               QStringLiteral(" WHERE rowid IN (") + ids.join(QLatin1Char(',')) +
-                               QLatin1Char(')'),
-                           {});
+        if (!m_cache.contains(m_ids[i])) ids << QString::number(m_ids[i]);
+    if (ids.isEmpty()) return;
+    QSqlQuery q =
+        Preparar(m_conexion,
+                 QStringLiteral("SELECT rowid,") + ListaColumnas() + QStringLiteral(" FROM ") +
+                     Identificador(m_tabla) + QStringLiteral(" WHERE rowid IN (") +
+                     ids.join(QLatin1Char(',')) + QLatin1Char(')'),
+                 {});
     const int n = m_campos.size();
     while (q.next()) {
         QVector<QVariant> valores(n);
@@ -158,14 +155,12 @@ void TTable::LeerBloque(int fila)
     }
     // A row that another window deleted reads as empty rather than failing.
     for (int i = desde; i < hasta; ++i)
-        if (!m_cache.contains(m_ids[i]))
-            m_cache.insert(m_ids[i], QVector<QVariant>(n));
+        if (!m_cache.contains(m_ids[i])) m_cache.insert(m_ids[i], QVector<QVariant>(n));
 }
 
 QVector<QVariant> TTable::LeerFila(int fila)
 {
-    if (fila < 0 || fila >= m_ids.size())
-        return {};
+    if (fila < 0 || fila >= m_ids.size()) return {};
     const qint64 id = m_ids[fila];
     auto it = m_cache.constFind(id);
     if (it == m_cache.constEnd()) {
@@ -177,10 +172,8 @@ QVector<QVariant> TTable::LeerFila(int fila)
 
 QVariant TTable::ValorEn(int fila, int campo)
 {
-    if (m_estado == EstadoDS::Insercion && fila == m_ids.size())
-        return Valor(campo);
-    if (m_estado == EstadoDS::Edicion && fila == m_actual)
-        return Valor(campo);
+    if (m_estado == EstadoDS::Insercion && fila == m_ids.size()) return Valor(campo);
+    if (m_estado == EstadoDS::Edicion && fila == m_actual) return Valor(campo);
     const QVector<QVariant> valores = LeerFila(fila);
     return campo >= 0 && campo < valores.size() ? valores[campo] : QVariant();
 }
@@ -190,8 +183,7 @@ void TTable::GuardarFila(bool nueva, const QVector<bool>& cambiados)
     QStringList columnas;
     QVariantList valores;
     for (int i = 0; i < m_campos.size(); ++i) {
-        if (!cambiados.value(i) || m_campos[i].soloLectura)
-            continue;
+        if (!cambiados.value(i) || m_campos[i].soloLectura) continue;
         columnas << Identificador(m_campos[i].nombre);
         valores << m_buffer[i];
     }
@@ -233,7 +225,8 @@ void TTable::BorrarFila()
 {
     const qint64 id = IdFila();
     Preparar(m_conexion,
-             QStringLiteral("DELETE FROM ") + Identificador(m_tabla) + QStringLiteral(" WHERE rowid=?"),
+             QStringLiteral("DELETE FROM ") + Identificador(m_tabla) +
+                 QStringLiteral(" WHERE rowid=?"),
              {id});
     m_cache.remove(id);
     m_ids.removeAt(m_actual);
@@ -256,18 +249,16 @@ int TTable::BuscarFila(const QStringList& campos, const QVariantList& valores)
         condiciones << QLatin1Char('(') + m_filtro + QLatin1Char(')');
         parametros << m_valoresFiltro;
     }
-    QSqlQuery q = Preparar(m_conexion,
-                           QStringLiteral("SELECT rowid FROM ") + Identificador(m_tabla) +
-                               QStringLiteral(" WHERE ") +
-                               condiciones.join(QStringLiteral(" AND ")) +
-                               QStringLiteral(" ORDER BY rowid"),
-                           parametros);
+    QSqlQuery q = Preparar(
+        m_conexion,
+        QStringLiteral("SELECT rowid FROM ") + Identificador(m_tabla) + QStringLiteral(" WHERE ") +
+            condiciones.join(QStringLiteral(" AND ")) + QStringLiteral(" ORDER BY rowid"),
+        parametros);
     // Only rows of this snapshot count: rows added elsewhere are not in the table yet.
     while (q.next()) {
         const qint64 id = q.value(0).toLongLong();
         const int fila = int(m_ids.indexOf(id));
-        if (fila >= 0)
-            return fila;
+        if (fila >= 0) return fila;
     }
     return -1;
 }

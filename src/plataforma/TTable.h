@@ -7,7 +7,8 @@
 
 // A store table, optionally filtered, in the store's order (its row ids). Opening reads
 // only the row ids; rows themselves are read when shown, a block at a time.
-class TTable : public TDataSet {
+class TTable : public TDataSet
+{
     Q_OBJECT
 public:
     TTable(TConexion* conexion, const QString& tabla, QObject* padre = nullptr);

@@ -17,21 +17,20 @@ const QString AportacionesVoluntarias::kSinPeriodo =
 const QString AportacionesVoluntarias::kSinRegistros =
     QStringLiteral("No existen registros para exportar");
 
-namespace {
+namespace
+{
 
 QSqlQuery Preparar(TConexion& base, const QString& sql)
 {
     QSqlQuery q(base.Base());
     q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        throw ErrorOperacion(DescribirErrorSql(q.lastError()));
+    if (!q.prepare(sql)) throw ErrorOperacion(DescribirErrorSql(q.lastError()));
     return q;
 }
 
 void Ejecutar(QSqlQuery& q)
 {
-    if (!q.exec())
-        throw ErrorOperacion(DescribirErrorSql(q.lastError()));
+    if (!q.exec()) throw ErrorOperacion(DescribirErrorSql(q.lastError()));
 }
 
 } // namespace
@@ -42,31 +41,29 @@ void AportacionesVoluntarias::VerificarPeriodo(TConexion& base, qint64 idBimestr
         base.Valor(QStringLiteral("SELECT count(*) FROM Bimestres WHERE IdBimestre = ?"),
                    {idBimestre})
                 .toLongLong() == 0)
-        throw ErrorOperacion(QStringLiteral("No existe el bimestre ") + QString::number(idBimestre) +
-                             QLatin1Char('.'));
+        throw ErrorOperacion(QStringLiteral("No existe el bimestre ") +
+                             QString::number(idBimestre) + QLatin1Char('.'));
 }
 
 void AportacionesVoluntarias::Importar(TConexion& base, qint64 idBimestre, HojaExcel& hoja,
                                        const std::function<void(const QString&)>& faltante,
                                        const AvisoProgreso& progreso)
 {
-    if (idBimestre <= 0)
-        throw ErrorOperacion(kSinPeriodo);
+    if (idBimestre <= 0) throw ErrorOperacion(kSinPeriodo);
     BuscadorCurp empleados(base);
-    QSqlQuery insertar = Preparar(base, QStringLiteral("INSERT INTO EmpleadosBim (NumEmp, "
-                                                       "Ahorro_ST, IdBimestre, CURP) VALUES (?, ?, ?, ?)"));
+    QSqlQuery insertar =
+        Preparar(base, QStringLiteral("INSERT INTO EmpleadosBim (NumEmp, "
+                                      "Ahorro_ST, IdBimestre, CURP) VALUES (?, ?, ?, ?)"));
     MedidorProgreso medidor(progreso);
     GrupoEscritura grupo(base);
     while (hoja.Siguiente()) {
         medidor.Avanzar(hoja.FilasLeidas(), hoja.FilasEstimadas());
         const double importe = hoja.Numero(1);
-        if (!(importe > 0))
-            continue;
+        if (!(importe > 0)) continue;
         const QString curp = hoja.Texto(0);
         QVariant numEmp;
         if (!empleados.Buscar(curp, &numEmp)) {
-            if (faltante)
-                faltante(curp + QStringLiteral(" Faltante"));
+            if (faltante) faltante(curp + QStringLiteral(" Faltante"));
             continue;
         }
         insertar.bindValue(0, numEmp);
@@ -81,8 +78,9 @@ void AportacionesVoluntarias::Importar(TConexion& base, qint64 idBimestre, HojaE
 
 qint64 AportacionesVoluntarias::ContarRegistros(TConexion& base, qint64 idBimestre)
 {
-    return base.Valor(QStringLiteral("SELECT count(*) FROM EmpleadosBim WHERE IdBimestre = ?"),
-                      {idBimestre})
+    return base
+        .Valor(QStringLiteral("SELECT count(*) FROM EmpleadosBim WHERE IdBimestre = ?"),
+               {idBimestre})
         .toLongLong();
 }
 
@@ -121,15 +119,15 @@ void AportacionesVoluntarias::Escribir(TConexion& base, qint64 idBimestre,
     // The employee is the first whose NumEmp equals the row's number left-filled with "0"
     // to ten characters; a row without one still gives its record, with blank fields.
     QSqlQuery q = Preparar(
-        base,
-        QStringLiteral(
-            "SELECT e.Rfc, e.Curp, e.NSS, e.Apaterno, e.Amaterno, e.Nombres, e.Cve_ramo, "
-            "b.Ahorro_ST FROM EmpleadosBim b LEFT JOIN Empleados e ON e.IdEmpleado = "
-            "(SELECT x.IdEmpleado FROM Empleados x WHERE x.NumEmp = "
-            "(CASE WHEN length(ifnull(b.NumEmp,'')) >= 10 THEN b.NumEmp "
-            "ELSE substr('0000000000', 1, 10 - length(ifnull(b.NumEmp,''))) || ifnull(b.NumEmp,'') END) "
-            "ORDER BY x.IdEmpleado LIMIT 1) "
-            "WHERE b.IdBimestre = ? ORDER BY b.rowid"));
+        base, QStringLiteral(
+                  "SELECT e.Rfc, e.Curp, e.NSS, e.Apaterno, e.Amaterno, e.Nombres, e.Cve_ramo, "
+                  "b.Ahorro_ST FROM EmpleadosBim b LEFT JOIN Empleados e ON e.IdEmpleado = "
+                  "(SELECT x.IdEmpleado FROM Empleados x WHERE x.NumEmp = "
+                  "(CASE WHEN length(ifnull(b.NumEmp,'')) >= 10 THEN b.NumEmp "
+                  "ELSE substr('0000000000', 1, 10 - length(ifnull(b.NumEmp,''))) || "
+                  "ifnull(b.NumEmp,'') END) "
+                  "ORDER BY x.IdEmpleado LIMIT 1) "
+                  "WHERE b.IdBimestre = ? ORDER BY b.rowid"));
     q.addBindValue(idBimestre);
     Ejecutar(q);
     salida.EscribirLinea(encabezado);
@@ -142,14 +140,12 @@ void AportacionesVoluntarias::Escribir(TConexion& base, qint64 idBimestre,
                                       q.value(6).toString(), q.value(7).toDouble()));
         medidor.Avanzar(++hechas, total);
     }
-    if (q.lastError().isValid())
-        throw ErrorOperacion(DescribirErrorSql(q.lastError()));
+    if (q.lastError().isValid()) throw ErrorOperacion(DescribirErrorSql(q.lastError()));
 }
 
 void AportacionesVoluntarias::Eliminar(TConexion& base, qint64 idBimestre)
 {
-    if (idBimestre <= 0)
-        throw ErrorOperacion(kSinPeriodo);
+    if (idBimestre <= 0) throw ErrorOperacion(kSinPeriodo);
     base.Ejecutar(QStringLiteral("Delete from EmpleadosBim where IdBimestre = ") +
                   QString::number(idBimestre));
 }

@@ -13,7 +13,8 @@ class TDataSet;
 
 // The voluntary contributions of one period: loading them from a sheet, writing their
 // layout file, deleting them. Shared by the window and the command-line tool.
-class AportacionesVoluntarias {
+class AportacionesVoluntarias
+{
 public:
     static const QString kSinPeriodo;
     static const QString kSinRegistros;

@@ -7,10 +7,10 @@
 #include "plataforma/Boton.h"
 #include "plataforma/ControlesDatos.h"
 #include "plataforma/Dialogos.h"
-#include "plataforma/EscritorAnsi.h"
-#include "plataforma/Ocupado.h"
 #include "plataforma/ErrorOperacion.h"
+#include "plataforma/EscritorAnsi.h"
 #include "plataforma/Mensajes.h"
+#include "plataforma/Ocupado.h"
 #include "plataforma/TConexion.h"
 #include "plataforma/TDBGrid.h"
 #include "plataforma/TTable.h"
@@ -106,7 +106,8 @@ void TFBimestre::CrearControles()
     FechaEm->setObjectName(QStringLiteral("FechaEm"));
     FechaEm->setCalendarPopup(true);
     FechaEm->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    BitBtn4 = boton("BitBtn4", QStringLiteral("Crear Ap. Voluntarias"), QStyle::SP_DialogSaveButton);
+    BitBtn4 =
+        boton("BitBtn4", QStringLiteral("Crear Ap. Voluntarias"), QStyle::SP_DialogSaveButton);
     auto* fecha = new QVBoxLayout;
     fecha->setSpacing(2);
     fecha->addWidget(new QLabel(QStringLiteral("Fecha de Emisión"), this));
@@ -120,8 +121,9 @@ void TFBimestre::CrearControles()
 
     DBGrid1 = new TDBGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->Enlazar(DSNodos, {{QStringLiteral("NumEmp"), QStringLiteral("Número de Empleado"), 160},
-                               {QStringLiteral("Ahorro_ST"), QStringLiteral("Aportación Voluntaria"), 160}});
+    DBGrid1->Enlazar(DSNodos,
+                     {{QStringLiteral("NumEmp"), QStringLiteral("Número de Empleado"), 160},
+                      {QStringLiteral("Ahorro_ST"), QStringLiteral("Aportación Voluntaria"), 160}});
 
     auto* raiz = new QVBoxLayout(this);
     raiz->addLayout(arriba);
@@ -132,7 +134,9 @@ void TFBimestre::CrearControles()
     resize(820, 560);
 
     auto tabla = [this](void (TDataSet::*metodo)()) {
-        return [this, metodo] { Mensajes::Intentar([this, metodo] { (TBimestres->*metodo)(); }, this); };
+        return [this, metodo] {
+            Mensajes::Intentar([this, metodo] { (TBimestres->*metodo)(); }, this);
+        };
     };
     connect(BtnNuevo, &QPushButton::clicked, this, tabla(&TDataSet::Insert));
     connect(BtnEditar, &QPushButton::clicked, this, tabla(&TDataSet::Edit));
@@ -148,8 +152,7 @@ void TFBimestre::CrearControles()
 
 qint64 TFBimestre::PeriodoActual() const
 {
-    if (!TBimestres->Active() || TBimestres->State() == EstadoDS::Insercion)
-        return 0;
+    if (!TBimestres->Active() || TBimestres->State() == EstadoDS::Insercion) return 0;
     return TBimestres->IdFila();
 }
 
@@ -164,8 +167,7 @@ void TFBimestre::TBimestresAfterScroll()
 
 void TFBimestre::RefrescarNodos()
 {
-    if (!TNodos->Filtered())
-        return;
+    if (!TNodos->Filtered()) return;
     TNodos->Close();
     Mensajes::Intentar([this] { TNodos->Open(); }, this);
 }
@@ -183,11 +185,9 @@ void TFBimestre::DSBimestresStateChange()
 void TFBimestre::btnBuscarClick()
 {
     FBuscarBim->Reabrir();
-    if (FBuscarBim->exec() != QDialog::Accepted)
-        return;
+    if (FBuscarBim->exec() != QDialog::Accepted) return;
     const QVariant id = FBuscarBim->IdElegido();
-    if (id.isNull())
-        return;
+    if (id.isNull()) return;
     Mensajes::Intentar([this, id] { TBimestres->Locate(QStringLiteral("IdBimestre"), id); }, this);
 }
 
@@ -215,8 +215,7 @@ void TFBimestre::BitBtn4Click()
                 *TEncabezado, periodo, TNodos->RecordCount(), FechaEm->date());
             const QString ruta = Dialogos::GuardarArchivo(QStringLiteral("Archivo de texto|*.txt"),
                                                           QStringLiteral("txt"), this);
-            if (ruta.isEmpty())
-                return;
+            if (ruta.isEmpty()) return;
             Ocupado ocupado(this, QStringLiteral("Creando el archivo..."));
             EscritorAnsi salida(ruta);
             AportacionesVoluntarias::Escribir(*dm->Conector, periodo, encabezado, salida,

@@ -15,7 +15,8 @@ class TTable;
 
 // Voluntary contributions: the periods, the rows of the current period, and the buttons
 // that load a workbook into it, write its layout file or delete its rows.
-class TFBimestre : public QDialog {
+class TFBimestre : public QDialog
+{
     Q_OBJECT
 public:
     explicit TFBimestre(QWidget* padre = nullptr);
@@ -42,7 +43,7 @@ public:
     QPushButton* BitBtn1;     // Cargar Excel...
     QPushButton* BitBtn5;     // Eliminar Aportaciones
     QDateEdit* FechaEm;
-    QPushButton* BitBtn4;     // Crear Ap. Voluntarias
+    QPushButton* BitBtn4; // Crear Ap. Voluntarias
     TDBGrid* DBGrid1;
 
     // IdBimestre of the current period; 0 when there is none or it is not saved yet.

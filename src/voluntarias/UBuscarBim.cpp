@@ -29,13 +29,13 @@ TFBuscarBim::TFBuscarBim(QWidget* padre)
     QBimestres = new TQuery(dm->Conector, this);
     QBimestres->setObjectName(QStringLiteral("QBimestres"));
     QBimestres->SetSQL(QStringLiteral("Select * from Bimestres"));
-    QBimestres->AgregarCalculado(QStringLiteral("NomBimestre"),
-                                 [](const TQuery& q, const QVector<QVariant>& fila) {
-                                     const QVariant b = fila.value(q.IndiceCampo(QStringLiteral("Bimestre")));
-                                     bool ok = false;
-                                     const int n = b.toInt(&ok);
-                                     return QVariant(ok ? Periodos::Nombre(n) : QString());
-                                 });
+    QBimestres->AgregarCalculado(
+        QStringLiteral("NomBimestre"), [](const TQuery& q, const QVector<QVariant>& fila) {
+            const QVariant b = fila.value(q.IndiceCampo(QStringLiteral("Bimestre")));
+            bool ok = false;
+            const int n = b.toInt(&ok);
+            return QVariant(ok ? Periodos::Nombre(n) : QString());
+        });
     DSBimestres = new TDataSource(this);
     DSBimestres->SetDataSet(QBimestres);
 
@@ -60,12 +60,15 @@ TFBuscarBim::TFBuscarBim(QWidget* padre)
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->SetSoloLectura(true);
     QVector<TModeloDatos::Columna> columnas;
-    for (const char* c : {"IdBimestre", "Anio", "Fecha_elab", "Bimestre", "Observaciones", "NomBimestre"})
+    for (const char* c :
+         {"IdBimestre", "Anio", "Fecha_elab", "Bimestre", "Observaciones", "NomBimestre"})
         columnas.append({QLatin1String(c), QLatin1String(c), -1});
     DBGrid1->Enlazar(DSBimestres, columnas);
 
-    BitBtn1 = CrearBoton(this, "BitBtn1", QStringLiteral("Aceptar"), QStyle::SP_DialogOkButton, true);
-    BitBtn2 = CrearBoton(this, "BitBtn2", QStringLiteral("Cancelar"), QStyle::SP_DialogCancelButton);
+    BitBtn1 =
+        CrearBoton(this, "BitBtn1", QStringLiteral("Aceptar"), QStyle::SP_DialogOkButton, true);
+    BitBtn2 =
+        CrearBoton(this, "BitBtn2", QStringLiteral("Cancelar"), QStyle::SP_DialogCancelButton);
 
     auto* filtros = new QGridLayout;
     filtros->addWidget(new QLabel(QStringLiteral("Año"), this), 0, 0);
@@ -97,9 +100,8 @@ void TFBuscarBim::CBAnioChange()
     bool ok = false;
     const int anio = CBAnio->currentText().trimmed().toInt(&ok);
     // A year that is not a whole number matches nothing; it never reaches the query as text.
-    QBimestres->SetSQL(
-        QStringLiteral("SELECT * FROM Bimestres WHERE Anio = ? AND Bimestre = ?"),
-        {ok ? QVariant(anio) : QVariant(), bimestre});
+    QBimestres->SetSQL(QStringLiteral("SELECT * FROM Bimestres WHERE Anio = ? AND Bimestre = ?"),
+                       {ok ? QVariant(anio) : QVariant(), bimestre});
     Reabrir();
 }
 
@@ -111,7 +113,6 @@ void TFBuscarBim::Reabrir()
 
 QVariant TFBuscarBim::IdElegido() const
 {
-    if (!QBimestres->Active() || QBimestres->IsEmpty())
-        return {};
+    if (!QBimestres->Active() || QBimestres->IsEmpty()) return {};
     return QBimestres->Valor(QBimestres->IndiceCampo(QStringLiteral("IdBimestre")));
 }

@@ -9,7 +9,8 @@ class TDataSource;
 class TQuery;
 
 // Period search of the voluntary contributions window: year and period number.
-class TFBuscarBim : public QDialog {
+class TFBuscarBim : public QDialog
+{
     Q_OBJECT
 public:
     explicit TFBuscarBim(QWidget* padre = nullptr);

@@ -24,7 +24,8 @@
 
 // Sign-in, the employee catalogue with its navigator, the employee search and the About box,
 // on the real windows.
-class TstUPrincipal : public QObject {
+class TstUPrincipal : public QObject
+{
     Q_OBJECT
 
 private:
@@ -95,13 +96,20 @@ private Q_SLOTS:
         QTest::addColumn<QString>("nombre");
         QTest::addColumn<QString>("clave");
         QTest::addColumn<bool>("entra");
-        QTest::newRow("correcta") << "ana" << "s3creta" << true;
-        QTest::newRow("incorrecta") << "ana" << "otra" << false;
-        QTest::newRow("sin nombre") << "" << "s3creta" << false;
-        QTest::newRow("homonimo con su clave") << "luis" << "segunda" << true;
-        QTest::newRow("homonimo primera clave") << "luis" << "primera" << true;
-        QTest::newRow("vacia con hash vacio") << "vacio" << "" << true;
-        QTest::newRow("vacia sin hash vacio") << "ana" << "" << false;
+        QTest::newRow("correcta") << "ana"
+                                  << "s3creta" << true;
+        QTest::newRow("incorrecta") << "ana"
+                                    << "otra" << false;
+        QTest::newRow("sin nombre") << ""
+                                    << "s3creta" << false;
+        QTest::newRow("homonimo con su clave") << "luis"
+                                               << "segunda" << true;
+        QTest::newRow("homonimo primera clave") << "luis"
+                                                << "primera" << true;
+        QTest::newRow("vacia con hash vacio") << "vacio"
+                                              << "" << true;
+        QTest::newRow("vacia sin hash vacio") << "ana"
+                                              << "" << false;
     }
 
     void ingreso()
@@ -109,8 +117,8 @@ private Q_SLOTS:
         QFETCH(QString, nombre);
         QFETCH(QString, clave);
         QFETCH(bool, entra);
-        IniciarConUsuarios({{"ana", "s3creta"}, {"luis", "primera"}, {"luis", "segunda"},
-                            {"vacio", ""}});
+        IniciarConUsuarios(
+            {{"ana", "s3creta"}, {"luis", "primera"}, {"luis", "segunda"}, {"vacio", ""}});
         Form1->show();
         Entrar(nombre, clave);
         QCOMPARE(FPrincipal->isVisible(), entra);
@@ -185,7 +193,8 @@ private Q_SLOTS:
         QTest::newRow("un registro, siguiente") << 1 << QList<int>{3} << "110011100" << 1;
         QTest::newRow("siguiente en medio") << 3 << QList<int>{3} << "111111100" << 2;
         QTest::newRow("ultimo") << 3 << QList<int>{4} << "110011100" << 3;
-        QTest::newRow("atras al primero sigue habilitado") << 3 << QList<int>{3, 2} << "111111100" << 1;
+        QTest::newRow("atras al primero sigue habilitado")
+            << 3 << QList<int>{3, 2} << "111111100" << 1;
         QTest::newRow("atras en el primero") << 3 << QList<int>{3, 2, 2} << "001111100" << 1;
         QTest::newRow("primero") << 3 << QList<int>{4, 1} << "001111100" << 1;
         QTest::newRow("nuevo") << 3 << QList<int>{5} << "001100011" << 1;
@@ -203,7 +212,8 @@ private Q_SLOTS:
         QFETCH(int, recno);
         Iniciar();
         for (int i = 0; i < filas; ++i)
-            m_base->AgregarEmpleado(QString("%1").arg(i + 1, 10, 10, QChar('0')), "C" + QString::number(i));
+            m_base->AgregarEmpleado(QString("%1").arg(i + 1, 10, 10, QChar('0')),
+                                    "C" + QString::number(i));
         FPrincipal->TEmpleados->Refresh();
         for (int a : acciones) {
             if (a > 100)
@@ -226,8 +236,9 @@ private Q_SLOTS:
         QTest::keyClicks(FPrincipal->DBEdit4, "0000000002");
         Pulsar(FPrincipal->Navegador.BtnGuardar);
         QCOMPARE(Estado().mid(4), QString("11100"));
-        QCOMPARE(m_base->Valor("SELECT Nombres FROM Empleados WHERE NumEmp='0000000002'").toString(),
-                 QString("NUEVO"));
+        QCOMPARE(
+            m_base->Valor("SELECT Nombres FROM Empleados WHERE NumEmp='0000000002'").toString(),
+            QString("NUEVO"));
         // Typing while browsing starts editing and shows the edit buttons.
         FPrincipal->TEmpleados->First();
         QTest::keyClicks(FPrincipal->DBEdit2, "X");
@@ -282,9 +293,12 @@ private Q_SLOTS:
         elegir(FPrincipal->JvDBComboBox2, "Casado");
         elegir(FPrincipal->JvDBComboBox3, "Femenino");
         Pulsar(FPrincipal->Navegador.BtnGuardar);
-        QCOMPARE(m_base->Valor("SELECT Entidad_Nac FROM Empleados WHERE IdEmpleado=?", {id}).toInt(), 9);
-        QCOMPARE(m_base->Valor("SELECT EdoCivil FROM Empleados WHERE IdEmpleado=?", {id}).toInt(), 1);
-        QCOMPARE(m_base->Valor("SELECT Sexo FROM Empleados WHERE IdEmpleado=?", {id}).toString(), QString("F"));
+        QCOMPARE(
+            m_base->Valor("SELECT Entidad_Nac FROM Empleados WHERE IdEmpleado=?", {id}).toInt(), 9);
+        QCOMPARE(m_base->Valor("SELECT EdoCivil FROM Empleados WHERE IdEmpleado=?", {id}).toInt(),
+                 1);
+        QCOMPARE(m_base->Valor("SELECT Sexo FROM Empleados WHERE IdEmpleado=?", {id}).toString(),
+                 QString("F"));
         QCOMPARE(FPrincipal->JvDBComboBox1->count(), 32);
     }
 
@@ -292,11 +306,13 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("texto");
         QTest::addColumn<QStringList>("numeros");
-        QTest::newRow("vacio lista todos") << "" << QStringList{"0000000101", "0000000102", "0000000103", "0000000104"};
+        QTest::newRow("vacio lista todos")
+            << "" << QStringList{"0000000101", "0000000102", "0000000103", "0000000104"};
         QTest::newRow("apellido en medio") << "PÉREZ" << QStringList{"0000000101"};
         QTest::newRow("minusculas") << "soto r" << QStringList{"0000000102"};
         QTest::newRow("nombre completo") << "ANA PÉREZ" << QStringList{"0000000101"};
-        QTest::newRow("digitos en numero y nombre") << "102" << QStringList{"0000000102", "0000000103"};
+        QTest::newRow("digitos en numero y nombre")
+            << "102" << QStringList{"0000000102", "0000000103"};
         QTest::newRow("comilla") << "O'Neil" << QStringList{"0000000104"};
         QTest::newRow("porcentaje literal") << "%" << QStringList{};
         QTest::newRow("sin coincidencia") << "zzz" << QStringList{};
@@ -367,20 +383,30 @@ private Q_SLOTS:
         QCOMPARE(Form1->BitBtn2->text(), QString("Cancelar"));
         QCOMPARE(Form1->Password->echoMode(), QLineEdit::Password);
         QCOMPARE(FPrincipal->windowTitle(), QString("Identífiquese"));
-        const QStringList navegador{"&Primero", "&Atrás", "Siguiente", "Ú&ltimo", "&Nuevo",
-                                    "Editar", "Eliminar", "Guardar", "Cancelar"};
-        const QStringList ayudas{"Primer Registro (Alt + P)", "Resgitro Anterior (Alt + a)",
-                                 "Siguiente Registro (Alt+ S)", "Último registro (Alt + l)",
-                                 "", "", "", "", ""};
+        const QStringList navegador{"&Primero", "&Atrás",   "Siguiente", "Ú&ltimo", "&Nuevo",
+                                    "Editar",   "Eliminar", "Guardar",   "Cancelar"};
+        const QStringList ayudas{"Primer Registro (Alt + P)",
+                                 "Resgitro Anterior (Alt + a)",
+                                 "Siguiente Registro (Alt+ S)",
+                                 "Último registro (Alt + l)",
+                                 "",
+                                 "",
+                                 "",
+                                 "",
+                                 ""};
         for (int i = 0; i < 9; ++i) {
             QCOMPARE(FPrincipal->Navegador.Todos()[i]->text(), navegador[i]);
             QCOMPARE(FPrincipal->Navegador.Todos()[i]->toolTip(), ayudas[i]);
         }
-        const QList<QPair<const char*, QString>> botones{
-            {"BitBtn3", "&Buscar..."}, {"BitBtn2", "Ap. Voluntarias"},
-            {"BitBtn7", "Pagos Extemporaneos"}, {"BitBtn5", "Encabezado"},
-            {"BitBtn6", "Usuarios"}, {"BitBtn9", "Bajas"}, {"BitBtn8", "Importar..."},
-            {"BitBtn4", "Acerca de..."}, {"BitBtn1", "Salir"}};
+        const QList<QPair<const char*, QString>> botones{{"BitBtn3", "&Buscar..."},
+                                                         {"BitBtn2", "Ap. Voluntarias"},
+                                                         {"BitBtn7", "Pagos Extemporaneos"},
+                                                         {"BitBtn5", "Encabezado"},
+                                                         {"BitBtn6", "Usuarios"},
+                                                         {"BitBtn9", "Bajas"},
+                                                         {"BitBtn8", "Importar..."},
+                                                         {"BitBtn4", "Acerca de..."},
+                                                         {"BitBtn1", "Salir"}};
         for (const auto& [nombre, texto] : botones) {
             auto* b = FPrincipal->findChild<QPushButton*>(nombre);
             QVERIFY2(b, nombre);
@@ -389,11 +415,11 @@ private Q_SLOTS:
         QStringList etiquetas;
         for (QLabel* l : FPrincipal->findChildren<QLabel*>())
             etiquetas << l->text();
-        for (const char* e : {"Nombre (s)", "Apellido Paterno", "Apellido Materno",
-                              "Número de Empleado", "NSS", "CURP", "RFC", "Clave de Ramo",
-                              "Clave de Pagaduría", "CURP (Error)", "Fecha de Nacimiento",
-                              "Entidad de Nacimiento", "Sexo", "Estado Civil", "Domicilio",
-                              "Colonia", "Población"})
+        for (const char* e :
+             {"Nombre (s)", "Apellido Paterno", "Apellido Materno", "Número de Empleado", "NSS",
+              "CURP", "RFC", "Clave de Ramo", "Clave de Pagaduría", "CURP (Error)",
+              "Fecha de Nacimiento", "Entidad de Nacimiento", "Sexo", "Estado Civil", "Domicilio",
+              "Colonia", "Población"})
             QVERIFY2(etiquetas.contains(QString::fromUtf8(e)), e);
         QCOMPARE(FBuscarEmp->windowTitle(), QString("Buscar Empleado"));
         QCOMPARE(FBuscarEmp->Label1->text(), QString("Buscar:"));

@@ -6,14 +6,16 @@
 #include <QAtomicInt>
 #include <QVariant>
 
-namespace {
+namespace
+{
 QAtomicInt g_contador;
 }
 
 AlmacenPrueba::AlmacenPrueba() : m_ruta(m_dir.filePath(QStringLiteral("valtiner.db")))
 {
     Almacen::Crear(m_ruta);
-    m_conexion = std::make_unique<TConexion>(QStringLiteral("prueba-%1").arg(g_contador.fetchAndAddRelaxed(1)));
+    m_conexion = std::make_unique<TConexion>(
+        QStringLiteral("prueba-%1").arg(g_contador.fetchAndAddRelaxed(1)));
     Almacen::Abrir(*m_conexion, m_ruta);
 }
 
@@ -34,8 +36,9 @@ qlonglong AlmacenPrueba::AgregarEmpleado(const QString& numEmp, const QString& c
                                          const QString& apaterno, const QString& amaterno)
 {
     auto nulo = [](const QString& s) { return s.isNull() ? QVariant() : QVariant(s); };
-    Ejecutar(QStringLiteral("INSERT INTO Empleados (NumEmp, Curp, Curp_2, Nombres, Apaterno, "
-                            "Amaterno) VALUES (?, ?, ?, ?, ?, ?)"),
-             {nulo(numEmp), nulo(curp), nulo(curp2), nulo(nombres), nulo(apaterno), nulo(amaterno)});
+    Ejecutar(
+        QStringLiteral("INSERT INTO Empleados (NumEmp, Curp, Curp_2, Nombres, Apaterno, "
+                       "Amaterno) VALUES (?, ?, ?, ?, ?, ?)"),
+        {nulo(numEmp), nulo(curp), nulo(curp2), nulo(nombres), nulo(apaterno), nulo(amaterno)});
     return Valor(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
 }

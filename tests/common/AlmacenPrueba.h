@@ -8,7 +8,8 @@
 class TConexion;
 
 // A fresh store in a temporary folder, opened on its own connection, for one test.
-class AlmacenPrueba {
+class AlmacenPrueba
+{
 public:
     AlmacenPrueba();
     ~AlmacenPrueba();
@@ -21,7 +22,8 @@ public:
     // Adds an employee with the given number, CURP and second CURP; returns IdEmpleado.
     qlonglong AgregarEmpleado(const QString& numEmp, const QString& curp,
                               const QString& curp2 = QString(), const QString& nombres = QString(),
-                              const QString& apaterno = QString(), const QString& amaterno = QString());
+                              const QString& apaterno = QString(),
+                              const QString& amaterno = QString());
 
 private:
     QTemporaryDir m_dir;

@@ -7,8 +7,7 @@
 void CrearLibro(const QString& ruta, const QList<HojaPrueba>& hojas)
 {
     lxw_workbook* libro = workbook_new(ruta.toUtf8().constData());
-    if (!libro)
-        throw std::runtime_error("workbook_new");
+    if (!libro) throw std::runtime_error("workbook_new");
     lxw_format* fecha = workbook_add_format(libro);
     format_set_num_format(fecha, "dd/mm/yyyy");
     for (const HojaPrueba& h : hojas) {
@@ -16,8 +15,7 @@ void CrearLibro(const QString& ruta, const QList<HojaPrueba>& hojas)
         for (int f = 0; f < h.filas.size(); ++f) {
             for (int c = 0; c < h.filas[f].size(); ++c) {
                 const QVariant& v = h.filas[f][c];
-                if (!v.isValid())
-                    continue;
+                if (!v.isValid()) continue;
                 switch (v.metaType().id()) {
                 case QMetaType::Double:
                 case QMetaType::Int:
@@ -36,6 +34,5 @@ void CrearLibro(const QString& ruta, const QList<HojaPrueba>& hojas)
             }
         }
     }
-    if (workbook_close(libro) != LXW_NO_ERROR)
-        throw std::runtime_error("workbook_close");
+    if (workbook_close(libro) != LXW_NO_ERROR) throw std::runtime_error("workbook_close");
 }

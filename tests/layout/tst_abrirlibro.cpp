@@ -94,7 +94,10 @@ void TstAbrirLibro::init()
     m_elegir = std::make_unique<ElegirPrueba>(m_conexion);
 }
 
-void TstAbrirLibro::cleanup() { m_elegir.reset(); }
+void TstAbrirLibro::cleanup()
+{
+    m_elegir.reset();
+}
 
 Visto TstAbrirLibro::Ejecutar(std::function<void()> mientras)
 {

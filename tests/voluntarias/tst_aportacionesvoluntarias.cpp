@@ -14,9 +14,13 @@
 #include <QSqlQuery>
 #include <QtTest>
 
-namespace {
+namespace
+{
 
-QString Blancos(int n) { return QString(n, QLatin1Char(' ')); }
+QString Blancos(int n)
+{
+    return QString(n, QLatin1Char(' '));
+}
 
 // Header values whose as-stored fields add up to 52 characters.
 void LlenarEncabezado(AlmacenPrueba& base)
@@ -30,7 +34,8 @@ void LlenarEncabezado(AlmacenPrueba& base)
 
 } // namespace
 
-class TstAportacionesVoluntarias : public QObject {
+class TstAportacionesVoluntarias : public QObject
+{
     Q_OBJECT
 
 private:
@@ -47,12 +52,14 @@ private:
         base.AgregarEmpleado("0000000001", "AAAA800101HDFXXX01", {}, "JUAN", "PÉREZ", "LÓPEZ");
         base.Ejecutar("UPDATE Empleados SET Rfc='AAAA800101AB', NSS='12345678901', Cve_ramo='R01' "
                       "WHERE NumEmp='0000000001'");
-        base.AgregarEmpleado("0000000002", "BBBB800101HDFXXX02", "ERRB800101HDFXXX09", "ANA", "SOTO", "RUIZ");
+        base.AgregarEmpleado("0000000002", "BBBB800101HDFXXX02", "ERRB800101HDFXXX09", "ANA",
+                             "SOTO", "RUIZ");
         base.Ejecutar("UPDATE Empleados SET Rfc='BBBB800101CD1', NSS='98765432109', Cve_ramo='R02' "
                       "WHERE NumEmp='0000000002'");
         // One CURP held by two employees: the first one wins.
         base.AgregarEmpleado("0000000003", "DUPL800101HDFXXX03", {}, "PRIMERO", "A", "B");
-        base.AgregarEmpleado("0000000004", "OTRA800101HDFXXX04", "DUPL800101HDFXXX03", "SEGUNDO", "C", "D");
+        base.AgregarEmpleado("0000000004", "OTRA800101HDFXXX04", "DUPL800101HDFXXX03", "SEGUNDO",
+                             "C", "D");
         // Stored without the leading zeros: the file's lookup cannot find it.
         base.AgregarEmpleado("77", "CORT800101HDFXXX07", {}, "CORTO", "E", "F");
     }
@@ -60,8 +67,7 @@ private:
     QString Libro()
     {
         const QString ruta = m_dir.filePath("aportaciones.xlsx");
-        if (QFile::exists(ruta))
-            return ruta;
+        if (QFile::exists(ruta)) return ruta;
         CrearLibro(ruta, {{"Aportaciones",
                            {{"CURP", "IMPORTE"},
                             {"AAAA800101HDFXXX01", 150.0},
@@ -89,7 +95,8 @@ private:
     {
         QStringList filas;
         QSqlQuery q(base.Conexion().Base());
-        q.prepare("SELECT NumEmp, Ahorro_ST, CURP FROM EmpleadosBim WHERE IdBimestre = ? ORDER BY rowid");
+        q.prepare(
+            "SELECT NumEmp, Ahorro_ST, CURP FROM EmpleadosBim WHERE IdBimestre = ? ORDER BY rowid");
         q.addBindValue(periodo);
         q.exec();
         while (q.next())
@@ -104,8 +111,7 @@ private:
         p.start(qEnvironmentVariable("VALTINER_CLI"), args);
         p.waitForFinished(60000);
         *codigo = p.exitCode();
-        if (errores)
-            *errores = p.readAllStandardError();
+        if (errores) *errores = p.readAllStandardError();
         return p.readAllStandardOutput();
     }
 
@@ -156,8 +162,8 @@ private Q_SLOTS:
             // The message names the row of the sheet.
             QVERIFY2(e.Mensaje().contains("4"), qPrintable(e.Mensaje()));
         }
-        QCOMPARE(Filas(base, periodo),
-                 (QStringList{"0000000001|1|AAAA800101HDFXXX01", "0000000002|2|BBBB800101HDFXXX02"}));
+        QCOMPARE(Filas(base, periodo), (QStringList{"0000000001|1|AAAA800101HDFXXX01",
+                                                    "0000000002|2|BBBB800101HDFXXX02"}));
     }
 
     void archivo()
@@ -167,7 +173,8 @@ private Q_SLOTS:
         LlenarEncabezado(base);
         const qint64 periodo = NuevoPeriodo(base);
         const qint64 otro = NuevoPeriodo(base);
-        const QString fila = "INSERT INTO EmpleadosBim (IdBimestre, NumEmp, Ahorro_ST, CURP) VALUES (?, ?, ?, ?)";
+        const QString fila =
+            "INSERT INTO EmpleadosBim (IdBimestre, NumEmp, Ahorro_ST, CURP) VALUES (?, ?, ?, ?)";
         base.Ejecutar(fila, {periodo, "0000000001", 453.21, "AAAA800101HDFXXX01"});
         base.Ejecutar(fila, {otro, "0000000001", 999.0, "AAAA800101HDFXXX01"});
         base.Ejecutar(fila, {periodo, "0000000002", 150.0, "ERRB800101HDFXXX09"});
@@ -185,28 +192,73 @@ private Q_SLOTS:
         escritor.Cerrar();
 
         // Header: agency values, then date, count 3 in 6, total 603.28 twice.
-        const QString h = "01098206" "001" "03" "002" "20261215" "ABC010101XY9" "DEPENDENCIA" +
-                          Blancos(119) + "0000001" "00012" "00034" "CALLE 1" + Blancos(33) +
-                          "CENTRO" + Blancos(19) + "CUAUHTEMOC" + Blancos(15) + "06000" "CDMX" +
-                          Blancos(19) + "5551234567" "20261215" "000003" "000000000000"
-                          "000000060328" "000000000000" "000000060328" +
-                          Blancos(28) + "00" "000" "000" "000";
+        const QString h = "01098206"
+                          "001"
+                          "03"
+                          "002"
+                          "20261215"
+                          "ABC010101XY9"
+                          "DEPENDENCIA" +
+                          Blancos(119) +
+                          "0000001"
+                          "00012"
+                          "00034"
+                          "CALLE 1" +
+                          Blancos(33) + "CENTRO" + Blancos(19) + "CUAUHTEMOC" + Blancos(15) +
+                          "06000"
+                          "CDMX" +
+                          Blancos(19) +
+                          "5551234567"
+                          "20261215"
+                          "000003"
+                          "000000000000"
+                          "000000060328"
+                          "000000000000"
+                          "000000060328" +
+                          Blancos(28) +
+                          "00"
+                          "000"
+                          "000"
+                          "000";
         QCOMPARE(h.size(), 360 + 52);
-        const QString cola = Blancos(185) + "00" "000" "000" "000";
+        const QString cola = Blancos(185) + "00"
+                                            "000"
+                                            "000"
+                                            "000";
         // 12-character RFC with its blank; the CURP field starts at 20 all the same.
-        const QString r1 = "020982" "AAAA800101AB " "AAAA800101HDFXXX01" "12345678901" "PÉREZ" +
+        const QString r1 = "020982"
+                           "AAAA800101AB "
+                           "AAAA800101HDFXXX01"
+                           "12345678901"
+                           "PÉREZ" +
                            Blancos(35) + "LÓPEZ" + Blancos(35) + "JUAN" + Blancos(36) + "R01" +
-                           Blancos(17) + "000000000000" "000000045321" "000000000000" + cola;
+                           Blancos(17) +
+                           "000000000000"
+                           "000000045321"
+                           "000000000000" +
+                           cola;
         // Loaded under the second CURP, written with the first.
-        const QString r2 = "020982" "BBBB800101CD1" "BBBB800101HDFXXX02" "98765432109" "SOTO" +
+        const QString r2 = "020982"
+                           "BBBB800101CD1"
+                           "BBBB800101HDFXXX02"
+                           "98765432109"
+                           "SOTO" +
                            Blancos(36) + "RUIZ" + Blancos(36) + "ANA" + Blancos(37) + "R02" +
-                           Blancos(17) + "000000000000" "000000015000" "000000000000" + cola;
+                           Blancos(17) +
+                           "000000000000"
+                           "000000015000"
+                           "000000000000" +
+                           cola;
         // Number stored short: nobody found, blank employee fields, the amount all the same.
         const QString r3 = "020982" + Blancos(13 + 18 + 11 + 40 + 40 + 40 + 20) +
-                           "000000000000" "000000000007" "000000000000" + cola;
+                           "000000000000"
+                           "000000000007"
+                           "000000000000" +
+                           cola;
         QCOMPARE(r1.size(), 420);
         QCOMPARE(r3.size(), 420);
-        const QByteArray esperado = (h + "\r\n" + r1 + "\r\n" + r2 + "\r\n" + r3 + "\r\n").toLatin1();
+        const QByteArray esperado =
+            (h + "\r\n" + r1 + "\r\n" + r2 + "\r\n" + r3 + "\r\n").toLatin1();
         QCOMPARE(buffer.data(), esperado);
         QCOMPARE(buffer.data().at(int(h.size() + 2 + 6 + 13 + 18 + 11 + 1)), char(0xC9)); // É
     }
@@ -216,7 +268,8 @@ private Q_SLOTS:
         AlmacenPrueba base;
         const qint64 periodo = NuevoPeriodo(base);
         const qint64 otro = NuevoPeriodo(base);
-        const QString fila = "INSERT INTO EmpleadosBim (IdBimestre, NumEmp, Ahorro_ST) VALUES (?, '1', 1)";
+        const QString fila =
+            "INSERT INTO EmpleadosBim (IdBimestre, NumEmp, Ahorro_ST) VALUES (?, '1', 1)";
         base.Ejecutar(fila, {periodo});
         base.Ejecutar(fila, {otro});
         AportacionesVoluntarias::Eliminar(base.Conexion(), periodo);
@@ -236,43 +289,53 @@ private Q_SLOTS:
         int codigo = -1;
         QByteArray errores;
         QByteArray salida = Cli({"--base", bd, "importar", "voluntarias", "--periodo",
-                                 QString::number(periodo), Libro()}, &codigo);
+                                 QString::number(periodo), Libro()},
+                                &codigo);
         QCOMPARE(codigo, 0);
         QCOMPARE(salida, QByteArray("ZZZZ000000HDFXXX00 Faltante\n"));
         QCOMPARE(Filas(base, periodo).size(), 3);
 
         // Unknown period: exit 1, nothing written.
-        salida = Cli({"--base", bd, "importar", "voluntarias", "--periodo", "999", Libro()}, &codigo, &errores);
+        salida = Cli({"--base", bd, "importar", "voluntarias", "--periodo", "999", Libro()},
+                     &codigo, &errores);
         QCOMPARE(codigo, 1);
         QVERIFY(!errores.isEmpty());
         QCOMPARE(base.Valor("SELECT count(*) FROM EmpleadosBim").toInt(), 3);
         // A sheet with text in the amount column: exit 1 with a message.
         Cli({"--base", bd, "importar", "voluntarias", "--periodo", QString::number(vacio), Libro(),
-             "--hoja", "Otra"}, &codigo, &errores);
+             "--hoja", "Otra"},
+            &codigo, &errores);
         QCOMPARE(codigo, 1);
         QCOMPARE(errores.count('\n'), 1);
 
         const QString archivo = m_dir.filePath("vol.txt");
         Cli({"--base", bd, "exportar", "voluntarias", "--periodo", QString::number(periodo),
-             "--fecha", "2026-12-15", archivo}, &codigo);
+             "--fecha", "2026-12-15", archivo},
+            &codigo);
         QCOMPARE(codigo, 0);
         QFile f(archivo);
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QList<QByteArray> lineas = f.readAll().split('\n');
-        QCOMPARE(lineas.size(), 5); // header, three records, and the empty piece after the last CRLF
+        QCOMPARE(lineas.size(),
+                 5); // header, three records, and the empty piece after the last CRLF
         QVERIFY(lineas[0].startsWith("01098206"));
         QCOMPARE(lineas[1].size(), 421);
 
         const QString nada = m_dir.filePath("nada.txt");
         Cli({"--base", bd, "exportar", "voluntarias", "--periodo", QString::number(vacio),
-             "--fecha", "2026-12-15", nada}, &codigo, &errores);
+             "--fecha", "2026-12-15", nada},
+            &codigo, &errores);
         QCOMPARE(codigo, 1);
         QCOMPARE(errores.trimmed(), QByteArray("No existen registros para exportar"));
         QVERIFY(!QFile::exists(nada));
-        Cli({"--base", bd, "exportar", "voluntarias", "--periodo", "999", "--fecha", "2026-12-15", nada}, &codigo);
+        Cli({"--base", bd, "exportar", "voluntarias", "--periodo", "999", "--fecha", "2026-12-15",
+             nada},
+            &codigo);
         QCOMPARE(codigo, 1);
         QVERIFY(!QFile::exists(nada));
-        Cli({"--base", bd, "exportar", "voluntarias", "--periodo", "1", "--fecha", "15/12/2026", nada}, &codigo);
+        Cli({"--base", bd, "exportar", "voluntarias", "--periodo", "1", "--fecha", "15/12/2026",
+             nada},
+            &codigo);
         QCOMPARE(codigo, 2);
     }
 };

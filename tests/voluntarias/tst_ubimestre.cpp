@@ -26,7 +26,8 @@
 #include <memory>
 
 // The voluntary contributions window and its period search, on the real windows.
-class TstUBimestre : public QObject {
+class TstUBimestre : public QObject
+{
     Q_OBJECT
 
 private:
@@ -42,8 +43,9 @@ private:
 
     void Fila(qint64 periodo, const QString& numEmp, double importe)
     {
-        m_base->Ejecutar("INSERT INTO EmpleadosBim (IdBimestre, NumEmp, Ahorro_ST) VALUES (?, ?, ?)",
-                         {periodo, numEmp, importe});
+        m_base->Ejecutar(
+            "INSERT INTO EmpleadosBim (IdBimestre, NumEmp, Ahorro_ST) VALUES (?, ?, ?)",
+            {periodo, numEmp, importe});
     }
 
     // Opens the window from the hub's button and runs the test's steps inside it.
@@ -66,8 +68,7 @@ private:
         QTimer::singleShot(0, this, [&] {
             pasos();
             corrio = true;
-            if (FBuscarBim->isVisible())
-                FBuscarBim->reject();
+            if (FBuscarBim->isVisible()) FBuscarBim->reject();
         });
         QTest::mouseClick(FBimestre->btnBuscar, Qt::LeftButton);
         QVERIFY(corrio);
@@ -113,7 +114,8 @@ private Q_SLOTS:
 
     void busqueda()
     {
-        const int a = Periodo(2020, 3), b = Periodo(2021, 3), c = Periodo(2021, 1), d = Periodo(2020, 1);
+        const int a = Periodo(2020, 3), b = Periodo(2021, 3), c = Periodo(2021, 1),
+                  d = Periodo(2020, 1);
         Q_UNUSED(d)
         EnVentana([&] {
             EnBusqueda([&] {
@@ -125,7 +127,8 @@ private Q_SLOTS:
                 FBuscarBim->CBMes->setCurrentIndex(2);
                 QCOMPARE(Lista(), QList<int>{b});
                 TQuery* q = FBuscarBim->QBimestres;
-                QCOMPARE(q->ValorEn(0, q->IndiceCampo("NomBimestre")).toString(), QString("3er. Bimestre"));
+                QCOMPARE(q->ValorEn(0, q->IndiceCampo("NomBimestre")).toString(),
+                         QString("3er. Bimestre"));
                 // Typed text in the period box searches period 1.
                 FBuscarBim->CBMes->setEditText("lo que sea");
                 QCOMPARE(Lista(), QList<int>{c});
@@ -160,7 +163,8 @@ private Q_SLOTS:
         Fila(a, "0000000003", 3);
         EnVentana([&] {
             QCOMPARE(FilasGrid(), 2);
-            QCOMPARE(FBimestre->DBGrid1->model()->index(1, 0).data().toString(), QString("0000000003"));
+            QCOMPARE(FBimestre->DBGrid1->model()->index(1, 0).data().toString(),
+                     QString("0000000003"));
             FBimestre->TBimestres->Next();
             QCOMPARE(FilasGrid(), 1);
             QCOMPARE(FBimestre->DBGrid1->model()->index(0, 1).data().toString(), QString("2.00"));
@@ -199,8 +203,10 @@ private Q_SLOTS:
             // Saving is no move: the grid stays as it was, empty, until another period is current.
             QCOMPARE(FilasGrid(), 0);
         });
-        QCOMPARE(m_base->Valor("SELECT Anio || '/' || Bimestre FROM Bimestres ORDER BY IdBimestre DESC").toString(),
-                 QString("2013/4"));
+        QCOMPARE(
+            m_base->Valor("SELECT Anio || '/' || Bimestre FROM Bimestres ORDER BY IdBimestre DESC")
+                .toString(),
+            QString("2013/4"));
     }
 
     void typingEdits()
@@ -277,14 +283,19 @@ private Q_SLOTS:
         EnVentana([&] {
             Mensajes::FijarSiguienteRespuesta(Mensajes::No);
             QTest::mouseClick(FBimestre->BitBtn5, Qt::LeftButton);
-            QCOMPARE(Mensajes::Ultimo(), QString("Esto eliminará todas las aportaciones, ¿está seguro (a)?"));
+            QCOMPARE(Mensajes::Ultimo(),
+                     QString("Esto eliminará todas las aportaciones, ¿está seguro (a)?"));
             QCOMPARE(FilasGrid(), 2);
             Mensajes::FijarSiguienteRespuesta(Mensajes::Si);
             QTest::mouseClick(FBimestre->BitBtn5, Qt::LeftButton);
             QCOMPARE(FilasGrid(), 0);
         });
-        QCOMPARE(m_base->Valor("SELECT count(*) FROM EmpleadosBim WHERE IdBimestre = ?", {a}).toInt(), 0);
-        QCOMPARE(m_base->Valor("SELECT count(*) FROM EmpleadosBim WHERE IdBimestre = ?", {b}).toInt(), 1);
+        QCOMPARE(
+            m_base->Valor("SELECT count(*) FROM EmpleadosBim WHERE IdBimestre = ?", {a}).toInt(),
+            0);
+        QCOMPARE(
+            m_base->Valor("SELECT count(*) FROM EmpleadosBim WHERE IdBimestre = ?", {b}).toInt(),
+            1);
         QCOMPARE(m_base->Valor("SELECT count(*) FROM Bimestres").toInt(), 2);
     }
 
@@ -305,14 +316,16 @@ private Q_SLOTS:
     void deLibroAArchivo()
     {
         m_base->AgregarEmpleado("0000000001", "AAAA800101HDFXXX01", {}, "JUAN", "PEREZ", "LOPEZ");
-        m_base->AgregarEmpleado("0000000002", "BBBB800101HDFXXX02", "ERRB800101HDFXXX09", "ANA", "SOTO", "RUIZ");
+        m_base->AgregarEmpleado("0000000002", "BBBB800101HDFXXX02", "ERRB800101HDFXXX09", "ANA",
+                                "SOTO", "RUIZ");
         const qint64 a = Periodo(2026, 5);
         const QString libro = m_dir.filePath("aportaciones.xlsx");
         CrearLibro(libro, {{"Resumen", {{"Nada"}}},
-                           {"Aportaciones", {{"CURP", "IMPORTE"},
-                                             {"AAAA800101HDFXXX01", 150.0},
-                                             {"NOEX000000HDFXXX00", 80.0},
-                                             {"ERRB800101HDFXXX09", 453.21}}}});
+                           {"Aportaciones",
+                            {{"CURP", "IMPORTE"},
+                             {"AAAA800101HDFXXX01", 150.0},
+                             {"NOEX000000HDFXXX00", 80.0},
+                             {"ERRB800101HDFXXX09", 453.21}}}});
         const QString salida = m_dir.filePath("vol.txt");
         EnVentana([&] {
             // Cancelling the workbook dialog.
@@ -345,7 +358,9 @@ private Q_SLOTS:
             QTest::mouseClick(FBimestre->BitBtn4, Qt::LeftButton);
             QCOMPARE(Mensajes::Ultimo(), QString("Conversión terminada"));
         });
-        QCOMPARE(m_base->Valor("SELECT count(*) FROM EmpleadosBim WHERE IdBimestre = ?", {a}).toInt(), 2);
+        QCOMPARE(
+            m_base->Valor("SELECT count(*) FROM EmpleadosBim WHERE IdBimestre = ?", {a}).toInt(),
+            2);
         QCOMPARE(m_base->Valor("SELECT count(*) FROM Bimestres").toInt(), 1);
         QFile f(salida);
         QVERIFY(f.open(QIODevice::ReadOnly));
@@ -359,21 +374,30 @@ private Q_SLOTS:
         QCOMPARE(FBimestre->windowTitle(), QString("Aportaciones Voluntarias"));
         QCOMPARE(FBuscarBim->windowTitle(), QString("Buscar Bimestres"));
         const QList<QPair<QPushButton*, QString>> botones{
-            {FBimestre->BtnNuevo, "&Nuevo"}, {FBimestre->BtnEditar, "Editar"},
-            {FBimestre->BtnEliminar, "Eliminar"}, {FBimestre->BtnGuardar, "Guardar"},
-            {FBimestre->BtnCancelar, "Cancelar"}, {FBimestre->btnBuscar, "Buscar"},
-            {FBimestre->BtnCerrar, "&Cerrar"}, {FBimestre->BitBtn1, "Cargar Excel..."},
-            {FBimestre->BitBtn5, "Eliminar Aportaciones"}, {FBimestre->BitBtn4, "Crear Ap. Voluntarias"},
-            {FBuscarBim->BitBtn1, "Aceptar"}, {FBuscarBim->BitBtn2, "Cancelar"}};
+            {FBimestre->BtnNuevo, "&Nuevo"},
+            {FBimestre->BtnEditar, "Editar"},
+            {FBimestre->BtnEliminar, "Eliminar"},
+            {FBimestre->BtnGuardar, "Guardar"},
+            {FBimestre->BtnCancelar, "Cancelar"},
+            {FBimestre->btnBuscar, "Buscar"},
+            {FBimestre->BtnCerrar, "&Cerrar"},
+            {FBimestre->BitBtn1, "Cargar Excel..."},
+            {FBimestre->BitBtn5, "Eliminar Aportaciones"},
+            {FBimestre->BitBtn4, "Crear Ap. Voluntarias"},
+            {FBuscarBim->BitBtn1, "Aceptar"},
+            {FBuscarBim->BitBtn2, "Cancelar"}};
         for (const auto& [b, t] : botones)
             QCOMPARE(b->text(), t);
         QStringList etiquetas;
         for (QLabel* l : FBimestre->findChildren<QLabel*>())
             etiquetas << l->text();
-        for (const char* e : {"Elegir Bimestre:", "Elegir Año:", "Observaciones:", "Fecha de Emisión"})
+        for (const char* e :
+             {"Elegir Bimestre:", "Elegir Año:", "Observaciones:", "Fecha de Emisión"})
             QVERIFY2(etiquetas.contains(QString::fromUtf8(e)), e);
-        QCOMPARE(FBimestre->DBGrid1->model()->headerData(0, Qt::Horizontal).toString(), QString("Número de Empleado"));
-        QCOMPARE(FBimestre->DBGrid1->model()->headerData(1, Qt::Horizontal).toString(), QString("Aportación Voluntaria"));
+        QCOMPARE(FBimestre->DBGrid1->model()->headerData(0, Qt::Horizontal).toString(),
+                 QString("Número de Empleado"));
+        QCOMPARE(FBimestre->DBGrid1->model()->headerData(1, Qt::Horizontal).toString(),
+                 QString("Aportación Voluntaria"));
         QCOMPARE(FBuscarBim->CBAnio->itemText(0), QString("2012"));
         QCOMPARE(FBimestre->FechaEm->date(), QDate::currentDate());
     }

@@ -21,8 +21,7 @@ qint64 FlujoZip::Leer(char* destino, qint64 max)
     if (m_fin || max <= 0) return 0;
     // Never ask for more than the cap allows, plus one byte to see that it was passed.
     const qint64 restante = m_topes.bytes - m_leidos + 1;
-    if (restante <= 0)
-        Excedido(); // the workbook's budget was spent before this part began
+    if (restante <= 0) Excedido(); // the workbook's budget was spent before this part began
     const qint64 pedido = qMin(max, restante);
     const zip_int64_t n = zip_fread(m_archivo, destino, static_cast<zip_uint64_t>(pedido));
     if (n < 0) {
