@@ -5,6 +5,7 @@
 #include "plataforma/TDataSet.h"
 
 #include <QHeaderView>
+#include <QTimer>
 
 TDBGrid::TDBGrid(QWidget* padre) : QTableView(padre), m_modelo(new TModeloDatos(this))
 {
@@ -81,5 +82,7 @@ void TDBGrid::FilaElegida(const QModelIndex& actual)
         ds->SetRecNo(actual.row() + 1);
     } catch (const ErrorOperacion& e) {
         Mensajes::MostrarError(e.Mensaje(), this);
+        // The move was refused: the highlight goes back to the row that stays current.
+        QTimer::singleShot(0, this, &TDBGrid::SeguirFilaActual);
     }
 }

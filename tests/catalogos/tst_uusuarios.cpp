@@ -295,6 +295,8 @@ private Q_SLOTS:
             QCOMPARE(FUsuarios->Tusuarios->RecNo(), guarda ? 2 : 1);
             QCOMPARE(FUsuarios->Tusuarios->Editando(), !guarda);
             QCOMPARE(Estado().mid(4), QString(guarda ? "11100" : "00011"));
+            // A refused move puts the highlight back on the row being edited.
+            QTRY_COMPARE(FUsuarios->DBGrid1->currentIndex().row(), guarda ? 1 : 0);
             if (!guarda) Pulsar(FUsuarios->Navegador.BtnCancelar);
         }));
         QCOMPARE(Mensajes::Historial().size(), guarda ? 0 : 1);
