@@ -1,3 +1,4 @@
+#include "EjecutarBench.h"
 #include "GeneradorAlmacen.h"
 
 #include "app/Almacen.h"
@@ -61,12 +62,5 @@ BENCHMARK(BM_TeclaSinCoincidencias)->Arg(200000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    benchmark::Initialize(&argc, argv);
-    QApplication app(argc, argv);
-    Mensajes::ModoPrueba(true);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return EjecutarBenchmarks(argc, argv, true);
 }

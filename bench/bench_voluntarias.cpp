@@ -1,3 +1,4 @@
+#include "EjecutarBench.h"
 #include "GeneradorAlmacen.h"
 
 #include "app/Almacen.h"
@@ -116,10 +117,5 @@ BENCHMARK(BM_ArchivoVoluntarias)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    QCoreApplication app(argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return EjecutarBenchmarks(argc, argv);
 }

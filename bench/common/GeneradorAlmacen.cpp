@@ -1,5 +1,7 @@
 #include "GeneradorAlmacen.h"
 
+#include "app/DatosDemo.h"
+
 #include "app/Almacen.h"
 #include "plataforma/ErrorOperacion.h"
 #include "plataforma/TConexion.h"
@@ -51,25 +53,11 @@ QDate Nacimiento(int i)
     return QDate(1960, 1, 1).addDays((i * 37) % kDias);
 }
 
-QChar Vocal(const QString& s)
-{
-    for (int i = 1; i < s.size(); ++i)
-        if (QStringLiteral("AEIOU").contains(s[i])) return s[i];
-    return QLatin1Char('X');
-}
-
-QChar Consonante(const QString& s)
-{
-    for (int i = 1; i < s.size(); ++i)
-        if (!QStringLiteral("AEIOU").contains(s[i])) return s[i];
-    return QLatin1Char('X');
-}
-
 // Letters and digits of CURP and RFC made from the employee's names and birth date.
 QString Raiz(int i)
 {
     const QString ap = Apaterno(i);
-    return ap.left(1) + Vocal(ap) + Amaterno(i).left(1) + Nombre(i).left(1) +
+    return ap.left(1) + DatosDemo::VocalInterna(ap) + Amaterno(i).left(1) + Nombre(i).left(1) +
            Nacimiento(i).toString(QStringLiteral("yyMMdd"));
 }
 
@@ -102,9 +90,9 @@ QString GeneradorAlmacen::Curp(int i)
 {
     const QString ap = Apaterno(i);
     return Raiz(i) + QLatin1Char(i % 2 ? 'H' : 'M') +
-           QString::fromLatin1(kEstados[i % Tam(kEstados)]) + Consonante(ap) +
-           Consonante(Amaterno(i)) + Consonante(Nombre(i)) + Base36(i / kDias, 1) +
-           QString::number(i % 10);
+           QString::fromLatin1(kEstados[i % Tam(kEstados)]) + DatosDemo::ConsonanteInterna(ap) +
+           DatosDemo::ConsonanteInterna(Amaterno(i)) + DatosDemo::ConsonanteInterna(Nombre(i)) +
+           Base36(i / kDias, 1) + QString::number(i % 10);
 }
 
 QString GeneradorAlmacen::Rfc(int i)

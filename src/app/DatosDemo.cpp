@@ -34,21 +34,21 @@ const Persona kPersonas[] = {
     {"LILIANA", "URBINA", "CRUZ", 'F'},      {"MANUEL", "VARGAS", "DIAZ", 'M'},
 };
 
-QChar Vocal(const QString& s)
+} // namespace
+
+QChar DatosDemo::VocalInterna(const QString& s)
 {
     for (int i = 1; i < s.size(); ++i)
         if (QStringLiteral("AEIOU").contains(s[i])) return s[i];
     return QLatin1Char('X');
 }
 
-QChar Consonante(const QString& s)
+QChar DatosDemo::ConsonanteInterna(const QString& s)
 {
     for (int i = 1; i < s.size(); ++i)
         if (s[i].isLetter() && !QStringLiteral("AEIOU").contains(s[i])) return s[i];
     return QLatin1Char('X');
 }
-
-} // namespace
 
 void DatosDemo::Cargar(TConexion& base)
 {
@@ -70,11 +70,12 @@ void DatosDemo::Cargar(TConexion& base)
             const QString am = QString::fromLatin1(p.amaterno);
             const QString no = QString::fromLatin1(p.nombres);
             const QDate nacimiento(1965 + i, 1 + i % 12, 1 + (i * 7) % 28);
-            const QString raiz = ap.left(1) + Vocal(ap) + am.left(1) + no.left(1) +
+            const QString raiz = ap.left(1) + VocalInterna(ap) + am.left(1) + no.left(1) +
                                  nacimiento.toString(QStringLiteral("yyMMdd"));
             const QString curp = raiz + QLatin1Char(p.sexo == 'F' ? 'M' : 'H') +
-                                 QStringLiteral("DF") + Consonante(ap) + Consonante(am) +
-                                 Consonante(no) + QStringLiteral("0") + QString::number(i % 10);
+                                 QStringLiteral("DF") + ConsonanteInterna(ap) +
+                                 ConsonanteInterna(am) + ConsonanteInterna(no) +
+                                 QStringLiteral("0") + QString::number(i % 10);
             const QString rfc = raiz + QStringLiteral("A") + QString::number(10 + i);
             const QString numero = QStringLiteral("%1").arg(1001 + i, 10, 10, QLatin1Char('0'));
             const QString nss =

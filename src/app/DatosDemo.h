@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 class TConexion;
 
 // A small set of fictional employees, periods, amounts and header values, so that a
@@ -8,4 +10,7 @@ class DatosDemo
 {
 public:
     static void Cargar(TConexion& base);
+    // Letters a CURP takes from a name: its first inner vowel and first inner consonant.
+    static QChar VocalInterna(const QString& nombre);
+    static QChar ConsonanteInterna(const QString& nombre);
 };
