@@ -96,15 +96,10 @@ void BM_ArchivoVoluntarias(benchmark::State& state)
                                  "SELECT 1, NumEmp, 100 + IdEmpleado % 1000 / 100.0, Curp "
                                  "FROM Empleados WHERE IdEmpleado <= ?"),
                   {kFilas});
-    TTable encabezado(&base, QStringLiteral("encabezado"));
-    encabezado.Open();
     const QString salida = dir.filePath(QStringLiteral("voluntarias.txt"));
     for (auto _ : state) {
-        const qint64 registros = AportacionesVoluntarias::ContarRegistros(base, 1);
-        const QString cabecera =
-            AportacionesVoluntarias::Encabezado(encabezado, 1, registros, QDate(2026, 12, 15));
         EscritorAnsi escritor(salida);
-        AportacionesVoluntarias::Escribir(base, 1, cabecera, escritor);
+        AportacionesVoluntarias::CrearArchivo(base, 1, QDate(2026, 12, 15), escritor);
         escritor.Cerrar();
     }
     // Every detail record is 420 characters and CR LF.

@@ -1,6 +1,11 @@
 #include "app/Periodos.h"
 
+#include "plataforma/ErrorOperacion.h"
+#include "plataforma/TConexion.h"
+
 #include <QDate>
+
+const QString Periodos::kSinPeriodo = QStringLiteral("Elija o guarde primero un bimestre.");
 
 QStringList Periodos::Nombres()
 {
@@ -21,4 +26,34 @@ QStringList Periodos::Anios(int primero)
     for (int a = primero; a <= ultimo; ++a)
         anios << QString::number(a);
     return anios;
+}
+
+void Periodos::Verificar(TConexion& base, const QString& tabla, qint64 idBimestre)
+{
+    // Only the two period tables are ever named here, never outside text.
+    Q_ASSERT(tabla == QLatin1String("Bimestres") || tabla == QLatin1String("BimestresExt"));
+    if (idBimestre <= 0 || base.Valor(QStringLiteral("SELECT count(*) FROM ") + tabla +
+                                          QStringLiteral(" WHERE IdBimestre = ?"),
+                                      {idBimestre})
+                                   .toLongLong() == 0)
+        throw ErrorOperacion(QStringLiteral("No existe el bimestre ") +
+                             QString::number(idBimestre) + QLatin1Char('.'));
+}
+
+qint64 Periodos::ContarFilas(TConexion& base, const QString& tabla, qint64 idBimestre)
+{
+    Q_ASSERT(tabla == QLatin1String("EmpleadosBim") || tabla == QLatin1String("EmpleadosBimExt"));
+    return base
+        .Valor(QStringLiteral("SELECT count(*) FROM ") + tabla +
+                   QStringLiteral(" WHERE IdBimestre = ?"),
+               {idBimestre})
+        .toLongLong();
+}
+
+void Periodos::EliminarFilas(TConexion& base, const QString& tabla, qint64 idBimestre)
+{
+    Q_ASSERT(tabla == QLatin1String("EmpleadosBim") || tabla == QLatin1String("EmpleadosBimExt"));
+    if (idBimestre <= 0) throw ErrorOperacion(kSinPeriodo);
+    base.Ejecutar(QStringLiteral("Delete from ") + tabla + QStringLiteral(" where IdBimestre = ") +
+                  QString::number(idBimestre));
 }

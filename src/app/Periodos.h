@@ -2,13 +2,27 @@
 
 #include <QStringList>
 
-// Names of the six two-month periods and the year lists of the period windows.
+class TConexion;
+
+// The two-month periods: their names, the year lists of the period windows, and the
+// checks the roads make on a period identifier.
 class Periodos
 {
 public:
+    // What a road says when it needs a saved current period and there is none.
+    static const QString kSinPeriodo;
+
     // "1er Bimestre" ... "6to. Bimestre"; empty outside 1 to 6.
     static QString Nombre(int bimestre);
     static QStringList Nombres();
     // From primero to next year, so this year's and next year's periods can be recorded.
     static QStringList Anios(int primero);
+
+    // Throws ErrorOperacion "No existe el bimestre N." when no row of tabla
+    // ("Bimestres" or "BimestresExt") has that identifier.
+    static void Verificar(TConexion& base, const QString& tabla, qint64 idBimestre);
+    // Rows of tabla ("EmpleadosBim" or "EmpleadosBimExt") that belong to the period.
+    static qint64 ContarFilas(TConexion& base, const QString& tabla, qint64 idBimestre);
+    // Deletes the period's rows of tabla; the period itself stays.
+    static void EliminarFilas(TConexion& base, const QString& tabla, qint64 idBimestre);
 };

@@ -1,10 +1,9 @@
 #include "app/Ulogin.h"
 
-#include "app/Arranque.h"
 #include "app/Claves.h"
+#include "app/Terminacion.h"
 #include "app/Uconexion.h"
 #include "app/Udm.h"
-#include "catalogos/UPrincipal.h"
 #include "plataforma/Boton.h"
 #include "plataforma/ControlesDatos.h"
 #include "plataforma/ErrorOperacion.h"
@@ -22,10 +21,9 @@
 #include <QSqlQuery>
 #include <QStyle>
 
-TForm1* Form1 = nullptr;
-
+// A tool window gets no taskbar button of its own; the hub has one.
 TForm1::TForm1(QWidget* padre)
-    : QDialog(padre, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+    : QDialog(padre, Qt::Tool | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
                          Qt::WindowStaysOnTopHint)
 {
@@ -111,14 +109,12 @@ void TForm1::BitBtn1Click()
         return;
     }
     hide();
-    FPrincipal->setWindowTitle(
-        QStringLiteral("Bienvenido al sistema de administración de datos de Valtiner"));
-    FPrincipal->show();
+    Q_EMIT Entro();
 }
 
 void TForm1::BitBtn2Click()
 {
-    Arranque::Terminar();
+    Terminacion::Terminar();
 }
 
 void TForm1::reject()
@@ -128,7 +124,7 @@ void TForm1::reject()
 
 void TForm1::closeEvent(QCloseEvent* e)
 {
-    if (Arranque::Terminando()) {
+    if (Terminacion::Terminando()) {
         e->accept();
         return;
     }
@@ -137,5 +133,5 @@ void TForm1::closeEvent(QCloseEvent* e)
         return;
     }
     e->accept();
-    Arranque::Terminar();
+    Terminacion::Terminar();
 }

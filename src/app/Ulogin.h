@@ -25,6 +25,10 @@ public:
     void BitBtn1Click();
     void BitBtn2Click();
 
+Q_SIGNALS:
+    // A user signed in; the program shows the hub.
+    void Entro();
+
 protected:
     void closeEvent(QCloseEvent* e) override;
     void reject() override;
@@ -33,5 +37,3 @@ private:
     void FormCreate();
     bool Autenticar(const QString& usuario, const QString& clave);
 };
-
-extern TForm1* Form1;

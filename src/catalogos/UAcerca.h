@@ -17,5 +17,3 @@ public:
     QLabel* Producto;
     QPushButton* BitBtn1;
 };
-
-extern TFAcerca* FAcerca;

@@ -13,8 +13,6 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-TFBuscarEmp* FBuscarEmp = nullptr;
-
 namespace
 {
 
@@ -120,6 +118,13 @@ void TFBuscarEmp::txtBusChange()
                         {patron, palabra, palabra, palabra, patron});
     }
     Mensajes::Intentar([this] { QBuscar->Open(); }, this);
+}
+
+QVariant TFBuscarEmp::Elegir(const QString& campo)
+{
+    Limpiar();
+    if (exec() != QDialog::Accepted) return {};
+    return ValorElegido(campo);
 }
 
 QVariant TFBuscarEmp::ValorElegido(const QString& campo) const

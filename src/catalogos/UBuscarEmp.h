@@ -30,6 +30,9 @@ public:
     void txtBusChange();
     QVariant IdElegido() const;
     QVariant NumEmpElegido() const;
+    // Empties the search, shows the dialog and gives the chosen employee's field; null
+    // when the dialog is left without "Aceptar" or the list is empty.
+    QVariant Elegir(const QString& campo);
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -37,5 +40,3 @@ protected:
 private:
     QVariant ValorElegido(const QString& campo) const;
 };
-
-extern TFBuscarEmp* FBuscarEmp;

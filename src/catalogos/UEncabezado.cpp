@@ -14,8 +14,6 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-TFEncabezado* FEncabezado = nullptr;
-
 TFEncabezado::TFEncabezado(QWidget* padre)
     : QDialog(padre, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {

@@ -52,5 +52,3 @@ private:
     void CrearCampos();
     void FijarBotones(bool editando);
 };
-
-extern TFEncabezado* FEncabezado;

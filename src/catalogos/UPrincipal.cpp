@@ -1,27 +1,22 @@
 #include "catalogos/UPrincipal.h"
 
-#include "app/Arranque.h"
+#include "app/Terminacion.h"
 #include "app/Udm.h"
-#include "catalogos/UAcerca.h"
 #include "catalogos/UBuscarEmp.h"
-#include "catalogos/UEncabezado.h"
-#include "catalogos/Uusuarios.h"
 #include "plataforma/Boton.h"
 #include "plataforma/ControlesDatos.h"
 #include "plataforma/Mensajes.h"
 #include "plataforma/TQuery.h"
 #include "plataforma/TTable.h"
-#include "voluntarias/UBimestre.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMetaMethod>
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
-
-TFPrincipal* FPrincipal = nullptr;
 
 namespace
 {
@@ -173,18 +168,29 @@ void TFPrincipal::CrearControles()
     BitBtn1 = BotonInferior("BitBtn1", QStringLiteral("Salir"), QStyle::SP_DialogCloseButton);
     for (QPushButton* b : {BitBtn2, BitBtn7, BitBtn5, BitBtn6, BitBtn9, BitBtn8, BitBtn4, BitBtn1})
         abajo->addWidget(b);
-    // Windows not built yet keep their buttons disabled.
-    for (QPushButton* b : {BitBtn7, BitBtn9, BitBtn8})
-        b->setEnabled(false);
     raiz->addLayout(abajo);
 
-    connect(BitBtn2, &QPushButton::clicked, this, &TFPrincipal::BitBtn2Click);
-    connect(BitBtn5, &QPushButton::clicked, this, &TFPrincipal::BitBtn5Click);
-    connect(BitBtn6, &QPushButton::clicked, this, &TFPrincipal::BitBtn6Click);
+    for (const auto& [boton, senal] : BotonesVentana()) {
+        connect(boton, &QPushButton::clicked, this, senal);
+        boton->setEnabled(false);
+    }
     connect(BitBtn3, &QPushButton::clicked, this, &TFPrincipal::BitBtn3Click);
-    connect(BitBtn4, &QPushButton::clicked, this, &TFPrincipal::BitBtn4Click);
     connect(BitBtn1, &QPushButton::clicked, this, &TFPrincipal::BitBtn1Click);
     resize(980, 420);
+}
+
+QVector<std::pair<QPushButton*, void (TFPrincipal::*)()>> TFPrincipal::BotonesVentana() const
+{
+    return {{BitBtn2, &TFPrincipal::BitBtn2Click}, {BitBtn7, &TFPrincipal::BitBtn7Click},
+            {BitBtn5, &TFPrincipal::BitBtn5Click}, {BitBtn6, &TFPrincipal::BitBtn6Click},
+            {BitBtn9, &TFPrincipal::BitBtn9Click}, {BitBtn8, &TFPrincipal::BitBtn8Click},
+            {BitBtn4, &TFPrincipal::BitBtn4Click}};
+}
+
+void TFPrincipal::connectNotify(const QMetaMethod& senal)
+{
+    for (const auto& [boton, propia] : BotonesVentana())
+        if (senal == QMetaMethod::fromSignal(propia)) boton->setEnabled(true);
 }
 
 void TFPrincipal::NavegadorClick(int accion)
@@ -197,41 +203,12 @@ void TFPrincipal::DSEmpleadosStateChange()
     if (TEmpleados->State() == EstadoDS::Edicion) NavegadorClick(6);
 }
 
-void TFPrincipal::BitBtn2Click()
-{
-    // Reopened so the window shows the store's current periods; a pending edit is dropped.
-    FBimestre->TBimestres->Close();
-    if (!Mensajes::Intentar([] { FBimestre->TBimestres->Open(); }, this)) return;
-    FBimestre->exec();
-}
-
-void TFPrincipal::BitBtn5Click()
-{
-    // Reopened so the window shows the stored row; an edit left open there is dropped.
-    FEncabezado->TEncabezado->Close();
-    if (!Mensajes::Intentar([] { FEncabezado->TEncabezado->Open(); }, this)) return;
-    FEncabezado->exec();
-}
-
-void TFPrincipal::BitBtn6Click()
-{
-    FUsuarios->Tusuarios->Close();
-    if (!Mensajes::Intentar([] { FUsuarios->Tusuarios->Open(); }, this)) return;
-    FUsuarios->exec();
-}
-
 void TFPrincipal::BitBtn3Click()
 {
-    FBuscarEmp->Limpiar();
-    if (FBuscarEmp->exec() != QDialog::Accepted) return;
-    const QVariant id = FBuscarEmp->IdElegido();
+    if (!m_busqueda) return;
+    const QVariant id = m_busqueda->Elegir(QStringLiteral("IdEmpleado"));
     if (id.isNull()) return;
     Mensajes::Intentar([this, id] { TEmpleados->Locate(QStringLiteral("IdEmpleado"), id); }, this);
-}
-
-void TFPrincipal::BitBtn4Click()
-{
-    FAcerca->exec();
 }
 
 void TFPrincipal::BitBtn1Click()
@@ -243,5 +220,5 @@ void TFPrincipal::closeEvent(QCloseEvent* e)
 {
     // Ends the program without a question; a pending edit is not saved.
     e->accept();
-    Arranque::Terminar();
+    Terminacion::Terminar();
 }

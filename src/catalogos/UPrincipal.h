@@ -2,7 +2,9 @@
 
 #include "catalogos/UNavegar.h"
 
+#include <QVector>
 #include <QWidget>
+#include <utility>
 
 class QLabel;
 class QPushButton;
@@ -10,6 +12,7 @@ class TDataSource;
 class TDBComboBox;
 class TDBDateTimePicker;
 class TDBEdit;
+class TFBuscarEmp;
 class TTable;
 
 // The employee catalogue: one employee at a time, the navigator row, and the buttons that
@@ -52,21 +55,33 @@ public:
     QPushButton* BitBtn4;
     QPushButton* BitBtn1;
 
+    // The employee search "&Buscar..." opens.
+    void FijarBusqueda(TFBuscarEmp* busqueda) { m_busqueda = busqueda; }
+
     void NavegadorClick(int accion);
-    void BitBtn2Click();
-    void BitBtn5Click();
-    void BitBtn6Click();
     void BitBtn3Click();
-    void BitBtn4Click();
     void BitBtn1Click();
     void DSEmpleadosStateChange();
 
+Q_SIGNALS:
+    // The buttons that open another window; the program wires each to its window. A
+    // button nobody wired stays disabled.
+    void BitBtn2Click(); // Ap. Voluntarias
+    void BitBtn7Click(); // Pagos Extemporaneos
+    void BitBtn5Click(); // Encabezado
+    void BitBtn6Click(); // Usuarios
+    void BitBtn9Click(); // Bajas
+    void BitBtn8Click(); // Importar...
+    void BitBtn4Click(); // Acerca de...
+
 protected:
     void closeEvent(QCloseEvent* e) override;
+    void connectNotify(const QMetaMethod& senal) override;
 
 private:
     void CrearControles();
     QPushButton* BotonInferior(const char* nombre, const QString& texto, int icono);
-};
+    QVector<std::pair<QPushButton*, void (TFPrincipal::*)()>> BotonesVentana() const;
 
-extern TFPrincipal* FPrincipal;
+    TFBuscarEmp* m_busqueda = nullptr;
+};

@@ -18,8 +18,6 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-TFUsuarios* FUsuarios = nullptr;
-
 TFUsuarios::TFUsuarios(QWidget* padre)
     : QDialog(padre, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {

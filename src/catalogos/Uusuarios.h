@@ -43,5 +43,3 @@ private:
     void CrearControles();
     bool EsUltimoConAcceso();
 };
-
-extern TFUsuarios* FUsuarios;

@@ -1,48 +1,81 @@
 #include "cli/OrdenesVoluntarias.h"
 
-#include "cli/OrdenesCli.h"
+#include "cli/OrdenCli.h"
+#include "layout/ArchivoLayout.h"
 #include "plataforma/ErrorOperacion.h"
-#include "plataforma/EscritorAnsi.h"
-#include "plataforma/TConexion.h"
-#include "plataforma/TTable.h"
 #include "plataforma/xlsx/HojaExcel.h"
-#include "plataforma/xlsx/LibroExcel.h"
 #include "voluntarias/AportacionesVoluntarias.h"
 
-void ImportarVoluntarias(ContextoCli& ctx, const QStringList& args)
+namespace
 {
-    const Argumentos a(args, {QStringLiteral("--periodo"), QStringLiteral("--hoja")}, {});
-    a.MaximoPosicionales(1);
-    const qint64 periodo =
-        a.Entero(QStringLiteral("--periodo"), 1, std::numeric_limits<int>::max());
-    const QString libro = a.Posicional(0, QStringLiteral("el libro de Excel"));
-    TConexion& base = ctx.Base();
-    AportacionesVoluntarias::VerificarPeriodo(base, periodo);
-    LibroExcel excel(libro);
-    const QString hoja = a.Tiene(QStringLiteral("--hoja")) ? a.Valor(QStringLiteral("--hoja"))
-                                                           : HojaPorOmision(excel);
-    auto tabla = excel.AbrirHoja(hoja);
-    AportacionesVoluntarias::Importar(
-        base, periodo, *tabla, [&ctx](const QString& linea) { ctx.salida << linea << '\n'; });
-}
 
-void ExportarVoluntarias(ContextoCli& ctx, const QStringList& args)
+class ImportarVoluntarias : public OrdenCli
 {
-    const Argumentos a(args, {QStringLiteral("--periodo"), QStringLiteral("--fecha")}, {});
-    a.MaximoPosicionales(1);
-    const qint64 periodo =
-        a.Entero(QStringLiteral("--periodo"), 1, std::numeric_limits<int>::max());
-    const QDate fecha = a.Fecha(QStringLiteral("--fecha"));
-    const QString salida = a.Posicional(0, QStringLiteral("el archivo de salida"));
-    TConexion& base = ctx.Base();
-    AportacionesVoluntarias::VerificarPeriodo(base, periodo);
-    const qint64 registros = AportacionesVoluntarias::ContarRegistros(base, periodo);
-    if (registros == 0) throw ErrorOperacion(AportacionesVoluntarias::kSinRegistros);
-    TTable encabezado(&base, QStringLiteral("encabezado"));
-    encabezado.Open();
-    const QString cabecera =
-        AportacionesVoluntarias::Encabezado(encabezado, periodo, registros, fecha);
-    EscritorAnsi escritor(salida);
-    AportacionesVoluntarias::Escribir(base, periodo, cabecera, escritor);
-    escritor.Cerrar();
+public:
+    ImportarVoluntarias()
+        : OrdenCli(QStringLiteral("importar voluntarias"),
+                   QStringLiteral("--periodo ID LIBRO [--hoja NOMBRE]"))
+    {
+    }
+
+protected:
+    void Definir(QCommandLineParser& p) override
+    {
+        p.addOption({QStringLiteral("periodo"), QStringLiteral("IdBimestre del periodo."),
+                     QStringLiteral("ID")});
+        p.addOption(OpcionHoja());
+    }
+    void Correr(ContextoCli& ctx, const QCommandLineParser& p) override
+    {
+        MaximoPosicionales(p, 1);
+        const qint64 periodo = Identificador(p, QStringLiteral("periodo"));
+        const QString libro = Posicional(p, 0, QStringLiteral("el libro de Excel"));
+        TConexion& base = ctx.Base();
+        AportacionesVoluntarias::VerificarPeriodo(base, periodo);
+        HojaCli h = AbrirHojaCli(libro, p);
+        AportacionesVoluntarias::Importar(
+            base, periodo, *h.hoja, [&ctx](const QString& linea) { ctx.salida << linea << '\n'; });
+    }
+};
+
+class ExportarVoluntarias : public OrdenCli
+{
+public:
+    ExportarVoluntarias()
+        : OrdenCli(QStringLiteral("exportar voluntarias"),
+                   QStringLiteral("--periodo ID --fecha AAAA-MM-DD SALIDA"))
+    {
+    }
+
+protected:
+    void Definir(QCommandLineParser& p) override
+    {
+        p.addOption({QStringLiteral("periodo"), QStringLiteral("IdBimestre del periodo."),
+                     QStringLiteral("ID")});
+        p.addOption({QStringLiteral("fecha"), QStringLiteral("Fecha de emisión."),
+                     QStringLiteral("AAAA-MM-DD")});
+    }
+    void Correr(ContextoCli& ctx, const QCommandLineParser& p) override
+    {
+        MaximoPosicionales(p, 1);
+        const qint64 periodo = Identificador(p, QStringLiteral("periodo"));
+        const QDate fecha = Fecha(p, QStringLiteral("fecha"));
+        const QString salida = Posicional(p, 0, QStringLiteral("el archivo de salida"));
+        TConexion& base = ctx.Base();
+        AportacionesVoluntarias::VerificarPeriodo(base, periodo);
+        // Checked before the file is created, so a period without rows leaves no file.
+        if (AportacionesVoluntarias::ContarRegistros(base, periodo) == 0)
+            throw ErrorOperacion(ArchivoLayout::kSinRegistros);
+        EscribirArchivoCli(salida, [&](EscritorAnsi& escritor) {
+            AportacionesVoluntarias::CrearArchivo(base, periodo, fecha, escritor);
+        });
+    }
+};
+
+} // namespace
+
+void AgregarOrdenesVoluntarias(std::vector<std::unique_ptr<OrdenCli>>& ordenes)
+{
+    ordenes.push_back(std::make_unique<ImportarVoluntarias>());
+    ordenes.push_back(std::make_unique<ExportarVoluntarias>());
 }

@@ -1,8 +1,9 @@
 #pragma once
 
-#include <QStringList>
+#include <memory>
+#include <vector>
 
-class ContextoCli;
+class OrdenCli;
 
-void ImportarVoluntarias(ContextoCli& ctx, const QStringList& args);
-void ExportarVoluntarias(ContextoCli& ctx, const QStringList& args);
+// importar voluntarias, exportar voluntarias.
+void AgregarOrdenesVoluntarias(std::vector<std::unique_ptr<OrdenCli>>& ordenes);

@@ -39,6 +39,7 @@ void AbrirLibro(QWidget* ventana, ConexionLibro& ADOConnection1, TFElegirHojaBas
         return;
     }
     if (!Conectar(ventana, ADOConnection1, ruta)) return;
+    elegir.Libro = &ADOConnection1;
     elegir.MostrarHojas(ADOConnection1.Hojas());
     elegir.exec();
 }

@@ -1,6 +1,12 @@
 #include "layout/TFElegirHojaBase.h"
 
+#include "layout/ConexionLibro.h"
 #include "plataforma/Boton.h"
+#include "plataforma/ErrorOperacion.h"
+#include "plataforma/Mensajes.h"
+#include "plataforma/Ocupado.h"
+#include "plataforma/xlsx/HojaExcel.h"
+
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -61,3 +67,26 @@ void TFElegirHojaBase::AgregarLinea(const QString& linea)
 }
 
 void TFElegirHojaBase::BitBtn1Click() {}
+
+void TFElegirHojaBase::Cargar(const Importacion& importar, const QString& mensajeFinal)
+{
+    const bool bien = Mensajes::Intentar(
+        [this, &importar] {
+            if (!Libro) throw ErrorOperacion(QStringLiteral("No hay un libro abierto."));
+            auto hoja = Libro->AbrirHoja(Hoja());
+            Ocupado ocupado(this, QStringLiteral("Cargando la hoja..."));
+            struct AlSalir {
+                Ocupado& ocupado;
+                const std::function<void()>& refrescar;
+                ~AlSalir()
+                {
+                    ocupado.Terminar();
+                    if (refrescar) refrescar();
+                }
+            } alSalir{ocupado, Refrescar};
+            importar(
+                *hoja, [this](const QString& linea) { AgregarLinea(linea); }, ocupado.Aviso());
+        },
+        this);
+    if (bien && !mensajeFinal.isEmpty()) Mensajes::MostrarInformacion(mensajeFinal, this);
+}

@@ -1,7 +1,12 @@
 #pragma once
 
-#include <QDialog>
+#include "plataforma/Progreso.h"
 
+#include <QDialog>
+#include <functional>
+
+class ConexionLibro;
+class HojaExcel;
 class QComboBox;
 class QHBoxLayout;
 class QLabel;
@@ -31,6 +36,21 @@ public:
 
     // "Cargar"; each chooser runs its import here.
     virtual void BitBtn1Click();
+
+    // Set by the window the chooser belongs to: the workbook AbrirLibro opened, the
+    // window's current period (0 when none is saved) and the refresh of its rows.
+    ConexionLibro* Libro = nullptr;
+    std::function<qint64()> Periodo;
+    std::function<void()> Refrescar;
+
+    using Importacion =
+        std::function<void(HojaExcel& hoja, const std::function<void(const QString&)>& faltante,
+                           const AvisoProgreso& progreso)>;
+    // Opens the chosen sheet and runs the import with the busy pointer and progress; every
+    // line it reports goes to the list. The window's rows are refreshed afterwards, also
+    // after a failure, so the rows saved before it show; mensajeFinal (when given) closes
+    // a run that ended well. A failure is shown as an error box.
+    void Cargar(const Importacion& importar, const QString& mensajeFinal = QString());
 
 protected:
     // Controls a chooser adds above the sheet box, and buttons beside "Cargar".

@@ -1,6 +1,7 @@
 #include "plataforma/TConexion.h"
 
 #include "plataforma/ErrorOperacion.h"
+#include "plataforma/FuncionesSqlite.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -57,6 +58,12 @@ void TConexion::Abrir(const QString& ruta)
     db.setDatabaseName(uri);
     db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
     if (!db.open()) throw ErrorOperacion(DescribirErrorSql(db.lastError()));
+    try {
+        RegistrarFuncionesTexto(db);
+    } catch (...) {
+        db.close();
+        throw;
+    }
     m_ruta = info.absoluteFilePath();
 }
 
@@ -81,6 +88,35 @@ QVariant TConexion::Valor(const QString& sql, const QVariantList& valores)
         q.addBindValue(v);
     if (!q.exec()) throw ErrorOperacion(DescribirErrorSql(q.lastError()));
     return q.next() ? q.value(0) : QVariant();
+}
+
+QSqlQuery TConexion::Preparar(const QString& sql)
+{
+    if (!Conectado()) throw ErrorOperacion(QStringLiteral("La base de datos no está abierta."));
+    QSqlQuery q(Base());
+    q.setForwardOnly(true);
+    if (!q.prepare(sql)) throw ErrorOperacion(DescribirErrorSql(q.lastError()));
+    return q;
+}
+
+void TConexion::Ejecutar(QSqlQuery& consulta)
+{
+    if (!consulta.exec()) throw ErrorOperacion(DescribirErrorSql(consulta.lastError()));
+}
+
+LecturaUnica::LecturaUnica(TConexion& conexion) : m_conexion(conexion)
+{
+    if (m_conexion.EnGrupo()) return;
+    QSqlQuery q(m_conexion.Base());
+    if (!q.exec(QStringLiteral("BEGIN"))) throw ErrorOperacion(DescribirErrorSql(q.lastError()));
+    m_propia = true;
+}
+
+LecturaUnica::~LecturaUnica()
+{
+    if (!m_propia) return;
+    QSqlQuery q(m_conexion.Base());
+    q.exec(QStringLiteral("COMMIT"));
 }
 
 void TConexion::IniciarGrupo()

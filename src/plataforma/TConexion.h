@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 #include <QVariantList>
 
@@ -25,6 +26,9 @@ public:
     int Ejecutar(const QString& sql, const QVariantList& valores = {});
     // First column of the first row of a query (null when no row).
     QVariant Valor(const QString& sql, const QVariantList& valores = {});
+    // A forward-only statement prepared once, for loops that bind and run it many times.
+    QSqlQuery Preparar(const QString& sql);
+    static void Ejecutar(QSqlQuery& consulta);
 
     // Groups many writes into one commit; Confirmar() ends the group.
     void IniciarGrupo();
@@ -36,6 +40,22 @@ private:
     QString m_nombre;
     QString m_ruta;
     bool m_enGrupo = false;
+};
+
+// One read of the store: what is read between its start and its end comes from one
+// snapshot, so a count and the rows it counts agree while others write. Inside a group
+// already open it does nothing.
+class LecturaUnica
+{
+public:
+    explicit LecturaUnica(TConexion& conexion);
+    ~LecturaUnica();
+    LecturaUnica(const LecturaUnica&) = delete;
+    LecturaUnica& operator=(const LecturaUnica&) = delete;
+
+private:
+    TConexion& m_conexion;
+    bool m_propia = false;
 };
 
 QString DescribirErrorSql(const class QSqlError& error);

@@ -232,6 +232,21 @@ void TTable::BorrarFila()
     m_ids.removeAt(m_actual);
 }
 
+namespace
+{
+// Texts compare without regard to case, for every letter: an ASCII value keeps the
+// column's index, any other is compared folded.
+QString CondicionIgual(const QString& columna, const QVariant& valor)
+{
+    if (valor.metaType().id() != QMetaType::QString) return columna + QStringLiteral("=?");
+    const QString texto = valor.toString();
+    for (QChar c : texto)
+        if (c.unicode() >= 0x80)
+            return QStringLiteral("pliegue(") + columna + QStringLiteral(")=pliegue(?)");
+    return columna + QStringLiteral("=? COLLATE NOCASE");
+}
+} // namespace
+
 int TTable::BuscarFila(const QStringList& campos, const QVariantList& valores)
 {
     QStringList condiciones;
@@ -241,8 +256,9 @@ int TTable::BuscarFila(const QStringList& campos, const QVariantList& valores)
         if (v.isNull()) {
             condiciones << Identificador(campos[i]) + QStringLiteral(" IS NULL");
         } else {
-            condiciones << Identificador(campos[i]) + QStringLiteral("=?");
-            parametros << Convertir(m_campos[IndiceCampo(campos[i])], v);
+            const QVariant valor = Convertir(m_campos[IndiceCampo(campos[i])], v);
+            condiciones << CondicionIgual(Identificador(campos[i]), valor);
+            parametros << valor;
         }
     }
     if (m_filtrado && !m_filtro.isEmpty()) {

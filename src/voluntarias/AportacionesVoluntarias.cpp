@@ -1,7 +1,8 @@
 #include "voluntarias/AportacionesVoluntarias.h"
 
 #include "app/BuscadorCurp.h"
-#include "layout/UEncabezadoLayout.h"
+#include "app/Periodos.h"
+#include "layout/ArchivoLayout.h"
 #include "layout/ULayout.h"
 #include "plataforma/ErrorOperacion.h"
 #include "plataforma/EscritorAnsi.h"
@@ -12,48 +13,20 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
-const QString AportacionesVoluntarias::kSinPeriodo =
-    QStringLiteral("Elija o guarde primero un bimestre.");
-const QString AportacionesVoluntarias::kSinRegistros =
-    QStringLiteral("No existen registros para exportar");
-
-namespace
-{
-
-QSqlQuery Preparar(TConexion& base, const QString& sql)
-{
-    QSqlQuery q(base.Base());
-    q.setForwardOnly(true);
-    if (!q.prepare(sql)) throw ErrorOperacion(DescribirErrorSql(q.lastError()));
-    return q;
-}
-
-void Ejecutar(QSqlQuery& q)
-{
-    if (!q.exec()) throw ErrorOperacion(DescribirErrorSql(q.lastError()));
-}
-
-} // namespace
-
 void AportacionesVoluntarias::VerificarPeriodo(TConexion& base, qint64 idBimestre)
 {
-    if (idBimestre <= 0 ||
-        base.Valor(QStringLiteral("SELECT count(*) FROM Bimestres WHERE IdBimestre = ?"),
-                   {idBimestre})
-                .toLongLong() == 0)
-        throw ErrorOperacion(QStringLiteral("No existe el bimestre ") +
-                             QString::number(idBimestre) + QLatin1Char('.'));
+    Periodos::Verificar(base, QStringLiteral("Bimestres"), idBimestre);
 }
 
 void AportacionesVoluntarias::Importar(TConexion& base, qint64 idBimestre, HojaExcel& hoja,
                                        const std::function<void(const QString&)>& faltante,
                                        const AvisoProgreso& progreso)
 {
-    if (idBimestre <= 0) throw ErrorOperacion(kSinPeriodo);
+    if (idBimestre <= 0) throw ErrorOperacion(Periodos::kSinPeriodo);
     BuscadorCurp empleados(base);
     QSqlQuery insertar =
-        Preparar(base, QStringLiteral("INSERT INTO EmpleadosBim (NumEmp, "
-                                      "Ahorro_ST, IdBimestre, CURP) VALUES (?, ?, ?, ?)"));
+        base.Preparar(QStringLiteral("INSERT INTO EmpleadosBim (NumEmp, "
+                                     "Ahorro_ST, IdBimestre, CURP) VALUES (?, ?, ?, ?)"));
     MedidorProgreso medidor(progreso);
     GrupoEscritura grupo(base);
     while (hoja.Siguiente()) {
@@ -70,7 +43,7 @@ void AportacionesVoluntarias::Importar(TConexion& base, qint64 idBimestre, HojaE
         insertar.bindValue(1, importe);
         insertar.bindValue(2, idBimestre);
         insertar.bindValue(3, curp);
-        Ejecutar(insertar);
+        base.Ejecutar(insertar);
         grupo.Fila();
     }
     grupo.Terminar();
@@ -78,21 +51,7 @@ void AportacionesVoluntarias::Importar(TConexion& base, qint64 idBimestre, HojaE
 
 qint64 AportacionesVoluntarias::ContarRegistros(TConexion& base, qint64 idBimestre)
 {
-    return base
-        .Valor(QStringLiteral("SELECT count(*) FROM EmpleadosBim WHERE IdBimestre = ?"),
-               {idBimestre})
-        .toLongLong();
-}
-
-QString AportacionesVoluntarias::Encabezado(TDataSet& encabezado, qint64 idBimestre,
-                                            qint64 registros, const QDate& fecha)
-{
-    DatosEncabezado datos;
-    datos.tipo = TipoLayout::Voluntarias;
-    datos.registros = registros;
-    datos.fecha = fecha;
-    datos.idBimestre = idBimestre;
-    return EncabezadoLayout(encabezado, datos);
+    return Periodos::ContarFilas(base, QStringLiteral("EmpleadosBim"), idBimestre);
 }
 
 QString AportacionesVoluntarias::Registro(const QString& rfc, const QString& curp,
@@ -111,41 +70,41 @@ QString AportacionesVoluntarias::Registro(const QString& rfc, const QString& cur
            RellenarIzquierda(QString(), 3);
 }
 
-void AportacionesVoluntarias::Escribir(TConexion& base, qint64 idBimestre,
-                                       const QString& encabezado, EscritorAnsi& salida,
-                                       const AvisoProgreso& progreso)
+void AportacionesVoluntarias::CrearArchivo(TConexion& base, qint64 idBimestre, const QDate& fecha,
+                                           EscritorAnsi& salida, const AvisoProgreso& progreso)
 {
-    const qint64 total = ContarRegistros(base, idBimestre);
+    LecturaUnica lectura(base);
+    DatosEncabezado datos;
+    datos.tipo = TipoLayout::Voluntarias;
+    datos.registros = ContarRegistros(base, idBimestre);
+    datos.fecha = fecha;
+    datos.idBimestre = idBimestre;
+    if (datos.registros == 0) throw ErrorOperacion(ArchivoLayout::kSinRegistros);
+    const QString encabezado = ArchivoLayout::Encabezado(base, datos);
     // The employee is the first whose NumEmp equals the row's number left-filled with "0"
     // to ten characters; a row without one still gives its record, with blank fields.
-    QSqlQuery q = Preparar(
-        base, QStringLiteral(
-                  "SELECT e.Rfc, e.Curp, e.NSS, e.Apaterno, e.Amaterno, e.Nombres, e.Cve_ramo, "
-                  "b.Ahorro_ST FROM EmpleadosBim b LEFT JOIN Empleados e ON e.IdEmpleado = "
-                  "(SELECT x.IdEmpleado FROM Empleados x WHERE x.NumEmp = "
-                  "(CASE WHEN length(ifnull(b.NumEmp,'')) >= 10 THEN b.NumEmp "
-                  "ELSE substr('0000000000', 1, 10 - length(ifnull(b.NumEmp,''))) || "
-                  "ifnull(b.NumEmp,'') END) "
-                  "ORDER BY x.IdEmpleado LIMIT 1) "
-                  "WHERE b.IdBimestre = ? ORDER BY b.rowid"));
+    QSqlQuery q = base.Preparar(QStringLiteral(
+        "SELECT e.Rfc, e.Curp, e.NSS, e.Apaterno, e.Amaterno, e.Nombres, e.Cve_ramo, "
+        "b.Ahorro_ST FROM EmpleadosBim b LEFT JOIN Empleados e ON e.IdEmpleado = "
+        "(SELECT x.IdEmpleado FROM Empleados x WHERE x.NumEmp = "
+        "(CASE WHEN length(ifnull(b.NumEmp,'')) >= 10 THEN b.NumEmp "
+        "ELSE substr('0000000000', 1, 10 - length(ifnull(b.NumEmp,''))) || "
+        "ifnull(b.NumEmp,'') END) "
+        "ORDER BY x.IdEmpleado LIMIT 1) "
+        "WHERE b.IdBimestre = ? ORDER BY b.rowid"));
     q.addBindValue(idBimestre);
-    Ejecutar(q);
-    salida.EscribirLinea(encabezado);
-    MedidorProgreso medidor(progreso);
-    qint64 hechas = 0;
-    while (q.next()) {
-        salida.EscribirLinea(Registro(q.value(0).toString(), q.value(1).toString(),
-                                      q.value(2).toString(), q.value(3).toString(),
-                                      q.value(4).toString(), q.value(5).toString(),
-                                      q.value(6).toString(), q.value(7).toDouble()));
-        medidor.Avanzar(++hechas, total);
-    }
-    if (q.lastError().isValid()) throw ErrorOperacion(DescribirErrorSql(q.lastError()));
+    base.Ejecutar(q);
+    ArchivoLayout::EscribirRegistros(
+        salida, encabezado, q, datos.registros,
+        [](const QSqlQuery& f) {
+            return Registro(f.value(0).toString(), f.value(1).toString(), f.value(2).toString(),
+                            f.value(3).toString(), f.value(4).toString(), f.value(5).toString(),
+                            f.value(6).toString(), f.value(7).toDouble());
+        },
+        progreso);
 }
 
 void AportacionesVoluntarias::Eliminar(TConexion& base, qint64 idBimestre)
 {
-    if (idBimestre <= 0) throw ErrorOperacion(kSinPeriodo);
-    base.Ejecutar(QStringLiteral("Delete from EmpleadosBim where IdBimestre = ") +
-                  QString::number(idBimestre));
+    Periodos::EliminarFilas(base, QStringLiteral("EmpleadosBim"), idBimestre);
 }

@@ -9,16 +9,12 @@
 class EscritorAnsi;
 class HojaExcel;
 class TConexion;
-class TDataSet;
 
 // The voluntary contributions of one period: loading them from a sheet, writing their
 // layout file, deleting them. Shared by the window and the command-line tool.
 class AportacionesVoluntarias
 {
 public:
-    static const QString kSinPeriodo;
-    static const QString kSinRegistros;
-
     // Throws ErrorOperacion when no period has that identifier.
     static void VerificarPeriodo(TConexion& base, qint64 idBimestre);
 
@@ -30,12 +26,11 @@ public:
                          const AvisoProgreso& progreso = {});
 
     static qint64 ContarRegistros(TConexion& base, qint64 idBimestre);
-    // Header record of the period's file; builds only.
-    static QString Encabezado(TDataSet& encabezado, qint64 idBimestre, qint64 registros,
-                              const QDate& fecha);
-    // Writes the header and one detail record per row of the period, in the rows' order.
-    static void Escribir(TConexion& base, qint64 idBimestre, const QString& encabezado,
-                         EscritorAnsi& salida, const AvisoProgreso& progreso = {});
+    // The period's layout file: the header from the header values as stored now, then
+    // one detail record per row of the period in the rows' order, all from one read.
+    // A period without rows throws "No existen registros para exportar" and writes nothing.
+    static void CrearArchivo(TConexion& base, qint64 idBimestre, const QDate& fecha,
+                             EscritorAnsi& salida, const AvisoProgreso& progreso = {});
     // One detail record from the employee's values and the row's amount.
     static QString Registro(const QString& rfc, const QString& curp, const QString& nss,
                             const QString& apaterno, const QString& amaterno,

@@ -11,5 +11,3 @@ public:
     explicit TFElegirHoja(QWidget* padre = nullptr);
     void BitBtn1Click() override;
 };
-
-extern TFElegirHoja* FElegirHoja;

@@ -1,6 +1,5 @@
 #include "AlmacenPrueba.h"
 
-#include "app/Arranque.h"
 #include "app/Uconexion.h"
 #include "catalogos/UEncabezado.h"
 #include "catalogos/UPrincipal.h"
@@ -8,6 +7,8 @@
 #include "plataforma/Dialogos.h"
 #include "plataforma/Mensajes.h"
 #include "plataforma/TTable.h"
+#include "programa/Arranque.h"
+#include "programa/Ventanas.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,6 +1,5 @@
 #include "AlmacenPrueba.h"
 
-#include "app/Arranque.h"
 #include "app/Claves.h"
 #include "app/Uconexion.h"
 #include "app/Udm.h"
@@ -14,6 +13,8 @@
 #include "plataforma/TDBGrid.h"
 #include "plataforma/TQuery.h"
 #include "plataforma/TTable.h"
+#include "programa/Arranque.h"
+#include "programa/Ventanas.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,6 +1,5 @@
 #include "AlmacenPrueba.h"
 
-#include "app/Arranque.h"
 #include "app/Claves.h"
 #include "app/Uconexion.h"
 #include "app/Udm.h"
@@ -12,6 +11,8 @@
 #include "plataforma/Mensajes.h"
 #include "plataforma/TDBGrid.h"
 #include "plataforma/TTable.h"
+#include "programa/Arranque.h"
+#include "programa/Ventanas.h"
 
 #include <QLabel>
 #include <QLineEdit>

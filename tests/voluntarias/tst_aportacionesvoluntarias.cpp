@@ -180,15 +180,11 @@ private Q_SLOTS:
         base.Ejecutar(fila, {periodo, "0000000002", 150.0, "ERRB800101HDFXXX09"});
         base.Ejecutar(fila, {periodo, "77", 0.07, "CORT800101HDFXXX07"});
 
-        TTable encabezado(&base.Conexion(), "encabezado");
-        encabezado.Open();
-        const qint64 registros = AportacionesVoluntarias::ContarRegistros(base.Conexion(), periodo);
-        QCOMPARE(registros, 3);
-        const QString cabecera = AportacionesVoluntarias::Encabezado(encabezado, periodo, registros,
-                                                                     QDate(2026, 12, 15));
+        QCOMPARE(AportacionesVoluntarias::ContarRegistros(base.Conexion(), periodo), 3);
         QBuffer buffer;
         EscritorAnsi escritor(&buffer);
-        AportacionesVoluntarias::Escribir(base.Conexion(), periodo, cabecera, escritor);
+        AportacionesVoluntarias::CrearArchivo(base.Conexion(), periodo, QDate(2026, 12, 15),
+                                              escritor);
         escritor.Cerrar();
 
         // Header: agency values, then date, count 3 in 6, total 603.28 twice.
@@ -340,5 +336,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TstAportacionesVoluntarias)
+QTEST_GUILESS_MAIN(TstAportacionesVoluntarias)
 #include "tst_aportacionesvoluntarias.moc"

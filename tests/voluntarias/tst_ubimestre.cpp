@@ -1,7 +1,6 @@
 #include "AlmacenPrueba.h"
 #include "LibrosPrueba.h"
 
-#include "app/Arranque.h"
 #include "app/Uconexion.h"
 #include "catalogos/UPrincipal.h"
 #include "plataforma/ControlesDatos.h"
@@ -10,6 +9,8 @@
 #include "plataforma/TDBGrid.h"
 #include "plataforma/TQuery.h"
 #include "plataforma/TTable.h"
+#include "programa/Arranque.h"
+#include "programa/Ventanas.h"
 #include "voluntarias/UBimestre.h"
 #include "voluntarias/UBuscarBim.h"
 #include "voluntarias/UElegirHoja.h"

@@ -1,4 +1,4 @@
-#include "app/TAplicacion.h"
+#include "programa/TAplicacion.h"
 
 #include "plataforma/ErrorOperacion.h"
 #include "plataforma/Mensajes.h"

@@ -1,4 +1,4 @@
-#include "app/Arranque.h"
+#include "programa/Arranque.h"
 
 int main(int argc, char* argv[])
 {

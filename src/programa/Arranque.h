@@ -5,7 +5,8 @@ class Arranque
 {
 public:
     static int Ejecutar(int argc, char* argv[]);
-    // Creates the data module and every window once, in the program's fixed order.
+    // Creates the data module and every window once, in the program's fixed order, and
+    // wires the windows together.
     static void CrearVentanas();
     static void DestruirVentanas();
     // Ends the program at once, without asking any window.

@@ -1,0 +1,149 @@
+#include "cli/OrdenCli.h"
+
+#include "app/Almacen.h"
+#include "plataforma/ErrorOperacion.h"
+#include "plataforma/EscritorAnsi.h"
+#include "plataforma/TConexion.h"
+#include "plataforma/xlsx/HojaExcel.h"
+#include "plataforma/xlsx/LibroExcel.h"
+
+#include <QRegularExpression>
+
+ContextoCli::ContextoCli(QString rutaBase, QTextStream& salida_, QTextStream& errores_)
+    : salida(salida_), errores(errores_), m_ruta(std::move(rutaBase))
+{
+}
+
+ContextoCli::~ContextoCli() = default;
+
+TConexion& ContextoCli::Base()
+{
+    if (!m_conexion) {
+        auto conexion = std::make_unique<TConexion>(QStringLiteral("valtiner-cli"));
+        Almacen::Abrir(*conexion, m_ruta);
+        m_conexion = std::move(conexion);
+    }
+    return *m_conexion;
+}
+
+QString ContextoCli::PedirClave()
+{
+    if (!LeerClave) throw ErrorOperacion(QStringLiteral("No se pudo leer la contraseña."));
+    return LeerClave(QStringLiteral("Contraseña: "), true);
+}
+
+OrdenCli::OrdenCli(QString nombre, QString argumentos)
+    : m_nombre(std::move(nombre)), m_argumentos(std::move(argumentos))
+{
+}
+
+QString OrdenCli::Uso() const
+{
+    return m_argumentos.isEmpty() ? m_nombre : m_nombre + QLatin1Char(' ') + m_argumentos;
+}
+
+void OrdenCli::Ejecutar(ContextoCli& ctx, const QStringList& args)
+{
+    QCommandLineParser p;
+    p.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsOptions);
+    Definir(p);
+    const QCommandLineOption ayuda({QStringLiteral("ayuda"), QStringLiteral("h")},
+                                   QStringLiteral("Muestra esta ayuda."));
+    p.addOption(ayuda);
+    if (!p.parse(QStringList{QStringLiteral("valtiner-cli")} + args)) {
+        const QStringList desconocidas = p.unknownOptionNames();
+        if (!desconocidas.isEmpty())
+            throw ErrorUso{QStringLiteral("Opción desconocida: --") + desconocidas.first()};
+        const QRegularExpressionMatch m =
+            QRegularExpression(QStringLiteral("'([^']+)'")).match(p.errorText());
+        throw ErrorUso{QStringLiteral("Falta el valor de ") +
+                       (m.hasMatch() ? m.captured(1) : QStringLiteral("una opción"))};
+    }
+    if (p.isSet(ayuda)) {
+        ctx.salida << "Uso: valtiner-cli [--base RUTA] " << Uso() << '\n';
+        return;
+    }
+    Correr(ctx, p);
+}
+
+void OrdenCli::MaximoPosicionales(const QCommandLineParser& p, int n)
+{
+    if (p.positionalArguments().size() > n)
+        throw ErrorUso{QStringLiteral("Argumento de más: ") + p.positionalArguments().value(n)};
+}
+
+QString OrdenCli::Posicional(const QCommandLineParser& p, int i, const QString& nombre)
+{
+    const QStringList posicionales = p.positionalArguments();
+    if (i >= posicionales.size()) throw ErrorUso{QStringLiteral("Falta ") + nombre};
+    return posicionales[i];
+}
+
+QString OrdenCli::Requerido(const QCommandLineParser& p, const QString& opcion)
+{
+    if (!p.isSet(opcion)) throw ErrorUso{QStringLiteral("Falta la opción --") + opcion};
+    return p.value(opcion);
+}
+
+int OrdenCli::Entero(const QCommandLineParser& p, const QString& opcion, int minimo, int maximo)
+{
+    const QString texto = Requerido(p, opcion);
+    bool ok = false;
+    const int n = texto.toInt(&ok);
+    if (!ok || n < minimo || n > maximo)
+        throw ErrorUso{QStringLiteral("Valor no válido para --") + opcion + QStringLiteral(": ") +
+                       texto};
+    return n;
+}
+
+qint64 OrdenCli::Identificador(const QCommandLineParser& p, const QString& opcion)
+{
+    return Identificador(Requerido(p, opcion), QStringLiteral("--") + opcion);
+}
+
+qint64 OrdenCli::Identificador(const QString& texto, const QString& nombre)
+{
+    bool ok = false;
+    const qint64 n = texto.trimmed().toLongLong(&ok);
+    if (!ok)
+        throw ErrorUso{QStringLiteral("Valor no válido para ") + nombre + QStringLiteral(": ") +
+                       texto};
+    return n;
+}
+
+QDate OrdenCli::Fecha(const QCommandLineParser& p, const QString& opcion)
+{
+    const QString texto = Requerido(p, opcion);
+    const QDate fecha = QDate::fromString(texto, QStringLiteral("yyyy-MM-dd"));
+    if (!fecha.isValid())
+        throw ErrorUso{QStringLiteral("Fecha no válida para --") + opcion + QStringLiteral(": ") +
+                       texto + QStringLiteral(" (se espera AAAA-MM-DD)")};
+    return fecha;
+}
+
+QCommandLineOption OpcionHoja()
+{
+    return {QStringLiteral("hoja"), QStringLiteral("Hoja del libro (la primera sin ella)."),
+            QStringLiteral("NOMBRE")};
+}
+
+HojaCli AbrirHojaCli(const QString& ruta, const QCommandLineParser& p)
+{
+    HojaCli h;
+    h.libro = std::make_unique<LibroExcel>(ruta);
+    QString nombre = p.value(QStringLiteral("hoja"));
+    if (!p.isSet(QStringLiteral("hoja"))) {
+        const QStringList hojas = h.libro->Hojas();
+        if (hojas.isEmpty()) throw ErrorOperacion(QStringLiteral("El libro no tiene hojas."));
+        nombre = hojas.first();
+    }
+    h.hoja = h.libro->AbrirHoja(nombre);
+    return h;
+}
+
+void EscribirArchivoCli(const QString& ruta, const std::function<void(EscritorAnsi&)>& escribir)
+{
+    EscritorAnsi escritor(ruta);
+    escribir(escritor);
+    escritor.Cerrar();
+}

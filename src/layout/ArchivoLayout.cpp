@@ -1,0 +1,33 @@
+#include "layout/ArchivoLayout.h"
+
+#include "plataforma/ErrorOperacion.h"
+#include "plataforma/EscritorAnsi.h"
+#include "plataforma/TConexion.h"
+#include "plataforma/TTable.h"
+
+#include <QSqlError>
+
+const QString ArchivoLayout::kSinRegistros = QStringLiteral("No existen registros para exportar");
+
+QString ArchivoLayout::Encabezado(TConexion& base, const DatosEncabezado& datos)
+{
+    TTable encabezado(&base, QStringLiteral("encabezado"));
+    encabezado.Open();
+    return EncabezadoLayout(encabezado, datos);
+}
+
+void ArchivoLayout::EscribirRegistros(EscritorAnsi& salida, const QString& encabezado,
+                                      QSqlQuery& consulta, qint64 total,
+                                      const std::function<QString(const QSqlQuery&)>& registro,
+                                      const AvisoProgreso& progreso)
+{
+    salida.EscribirLinea(encabezado);
+    MedidorProgreso medidor(progreso);
+    qint64 hechas = 0;
+    while (consulta.next()) {
+        salida.EscribirLinea(registro(consulta));
+        medidor.Avanzar(++hechas, total);
+    }
+    if (consulta.lastError().isValid())
+        throw ErrorOperacion(DescribirErrorSql(consulta.lastError()));
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "layout/UEncabezadoLayout.h"
+#include "plataforma/Progreso.h"
+
+#include <QString>
+#include <functional>
+
+class EscritorAnsi;
+class QSqlQuery;
+class TConexion;
+
+// What the four layout files share below their windows and the command-line tool.
+namespace ArchivoLayout
+{
+// A period file asked for a period without rows.
+extern const QString kSinRegistros;
+
+// Header record from the header values as stored now (read afresh every time).
+QString Encabezado(TConexion& base, const DatosEncabezado& datos);
+
+// Writes the header, then one record per row of the query (already run), in its order.
+// The caller runs this inside one read of the store (LecturaUnica), so the header's count
+// and the records agree.
+void EscribirRegistros(EscritorAnsi& salida, const QString& encabezado, QSqlQuery& consulta,
+                       qint64 total, const std::function<QString(const QSqlQuery&)>& registro,
+                       const AvisoProgreso& progreso);
+} // namespace ArchivoLayout

@@ -1,0 +1,130 @@
+#include "programa/Arranque.h"
+
+#include "app/Terminacion.h"
+#include "app/Udm.h"
+#include "app/Ulogin.h"
+#include "catalogos/UAcerca.h"
+#include "catalogos/UBuscarEmp.h"
+#include "catalogos/UEncabezado.h"
+#include "catalogos/UPrincipal.h"
+#include "catalogos/Uusuarios.h"
+#include "plataforma/Mensajes.h"
+#include "plataforma/TTable.h"
+#include "programa/TAplicacion.h"
+#include "programa/Ventanas.h"
+#include "voluntarias/UBimestre.h"
+#include "voluntarias/UBuscarBim.h"
+#include "voluntarias/UElegirHoja.h"
+
+TForm1* Form1 = nullptr;
+TFPrincipal* FPrincipal = nullptr;
+TFBuscarBim* FBuscarBim = nullptr;
+TFElegirHoja* FElegirHoja = nullptr;
+TFBuscarEmp* FBuscarEmp = nullptr;
+TFAcerca* FAcerca = nullptr;
+TFEncabezado* FEncabezado = nullptr;
+TFUsuarios* FUsuarios = nullptr;
+TFBimestre* FBimestre = nullptr;
+
+namespace
+{
+
+// The hub's button for a catalogue: the table is read again, so the window shows the
+// store's current rows (an edit left open there is dropped), then the window is shown.
+void AbrirCatalogo(TTable* tabla, QDialog* ventana)
+{
+    tabla->Close();
+    if (!Mensajes::Intentar([tabla] { tabla->Open(); }, FPrincipal)) return;
+    ventana->exec();
+}
+
+void Conectar()
+{
+    QObject::connect(Form1, &TForm1::Entro, FPrincipal, [] {
+        FPrincipal->setWindowTitle(
+            QStringLiteral("Bienvenido al sistema de administración de datos de Valtiner"));
+        FPrincipal->show();
+    });
+    FPrincipal->FijarBusqueda(FBuscarEmp);
+    FBimestre->FijarElegirHoja(FElegirHoja);
+    QObject::connect(FPrincipal, &TFPrincipal::BitBtn2Click, FBimestre, &TFPeriodo::Abrir);
+    QObject::connect(FPrincipal, &TFPrincipal::BitBtn5Click, FEncabezado,
+                     [] { AbrirCatalogo(FEncabezado->TEncabezado, FEncabezado); });
+    QObject::connect(FPrincipal, &TFPrincipal::BitBtn6Click, FUsuarios,
+                     [] { AbrirCatalogo(FUsuarios->Tusuarios, FUsuarios); });
+    QObject::connect(FPrincipal, &TFPrincipal::BitBtn4Click, FAcerca, [] { FAcerca->exec(); });
+}
+
+} // namespace
+
+void Arranque::CrearVentanas()
+{
+    // The sign-in window opens the store, so everything that reads it comes after.
+    new Tdm();
+    Form1 = new TForm1();
+    FPrincipal = new TFPrincipal();
+    FBuscarBim = new TFBuscarBim();
+    FElegirHoja = new TFElegirHoja();
+    FBuscarEmp = new TFBuscarEmp();
+    FAcerca = new TFAcerca();
+    FEncabezado = new TFEncabezado();
+    FUsuarios = new TFUsuarios();
+    FBimestre = new TFBimestre(FBuscarBim);
+    Conectar();
+}
+
+void Arranque::DestruirVentanas()
+{
+    delete FBimestre;
+    delete FUsuarios;
+    delete FEncabezado;
+    delete FAcerca;
+    delete FBuscarEmp;
+    delete FElegirHoja;
+    delete FBuscarBim;
+    delete FPrincipal;
+    delete Form1;
+    delete dm;
+    FBimestre = nullptr;
+    FUsuarios = nullptr;
+    FEncabezado = nullptr;
+    FAcerca = nullptr;
+    FBuscarEmp = nullptr;
+    FElegirHoja = nullptr;
+    FBuscarBim = nullptr;
+    FPrincipal = nullptr;
+    Form1 = nullptr;
+}
+
+void Arranque::Terminar()
+{
+    Terminacion::Terminar();
+}
+
+void Arranque::ModoPrueba(bool activo)
+{
+    Terminacion::ModoPrueba(activo);
+}
+
+bool Arranque::Terminando()
+{
+    return Terminacion::Terminando();
+}
+
+void Arranque::ReiniciarTerminacion()
+{
+    Terminacion::Reiniciar();
+}
+
+int Arranque::Ejecutar(int argc, char* argv[])
+{
+    TAplicacion app(argc, argv);
+    // Hidden windows must not end the program; only the explicit ends do.
+    app.setQuitOnLastWindowClosed(false);
+    TAplicacion::AplicarTemaClaro();
+    CrearVentanas();
+    Form1->show();
+    const int codigo = app.exec();
+    DestruirVentanas();
+    return codigo;
+}

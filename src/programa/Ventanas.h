@@ -1,0 +1,24 @@
+#pragma once
+
+// Every window of the program, created once at start-up (Arranque::CrearVentanas) and
+// living until it ends. Only the program's wiring and the tests reach them here; a
+// window reaches another only through what the wiring gives it.
+class TForm1;
+class TFPrincipal;
+class TFBuscarBim;
+class TFElegirHoja;
+class TFBuscarEmp;
+class TFAcerca;
+class TFEncabezado;
+class TFUsuarios;
+class TFBimestre;
+
+extern TForm1* Form1;
+extern TFPrincipal* FPrincipal;
+extern TFBuscarBim* FBuscarBim;
+extern TFElegirHoja* FElegirHoja;
+extern TFBuscarEmp* FBuscarEmp;
+extern TFAcerca* FAcerca;
+extern TFEncabezado* FEncabezado;
+extern TFUsuarios* FUsuarios;
+extern TFBimestre* FBimestre;
