@@ -10,20 +10,21 @@ BuscadorCurp::BuscadorCurp(TConexion& base) : m_consulta(base.Base())
     m_consulta.setForwardOnly(true);
     // Each key on its own index; an OR would sort through a temporary table every row.
     if (!m_consulta.prepare(QStringLiteral(
-            "SELECT NumEmp FROM Empleados WHERE IdEmpleado = min("
+            "SELECT NumEmp, IdEmpleado FROM Empleados WHERE IdEmpleado = min("
             "ifnull((SELECT min(IdEmpleado) FROM Empleados WHERE Curp = ?), 9223372036854775807), "
             "ifnull((SELECT min(IdEmpleado) FROM Empleados WHERE Curp_2 = ?), "
             "9223372036854775807))")))
         throw ErrorOperacion(DescribirErrorSql(m_consulta.lastError()));
 }
 
-bool BuscadorCurp::Buscar(const QString& curp, QVariant* numEmp)
+bool BuscadorCurp::Buscar(const QString& curp, QVariant* numEmp, qint64* idEmpleado)
 {
     m_consulta.bindValue(0, curp);
     m_consulta.bindValue(1, curp);
     if (!m_consulta.exec()) throw ErrorOperacion(DescribirErrorSql(m_consulta.lastError()));
     if (!m_consulta.next()) return false;
-    *numEmp = m_consulta.value(0);
+    if (numEmp) *numEmp = m_consulta.value(0);
+    if (idEmpleado) *idEmpleado = m_consulta.value(1).toLongLong();
     m_consulta.finish();
     return true;
 }

@@ -12,8 +12,9 @@ class BuscadorCurp
 {
 public:
     explicit BuscadorCurp(TConexion& base);
-    // NumEmp of the employee the CURP names; false when none.
-    bool Buscar(const QString& curp, QVariant* numEmp);
+    // NumEmp and IdEmpleado of the employee the CURP names (either may be null); false
+    // when none.
+    bool Buscar(const QString& curp, QVariant* numEmp, qint64* idEmpleado = nullptr);
 
 private:
     QSqlQuery m_consulta;
