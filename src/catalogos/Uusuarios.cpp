@@ -33,7 +33,8 @@ TFUsuarios::TFUsuarios(QWidget* padre)
     CrearControles();
     connect(DSUsuarios, &TDataSource::StateChange, this, &TFUsuarios::DSUsuariosStateChange);
     connect(Tusuarios, &TDataSet::AfterScroll, this, &TFUsuarios::TusuariosAfterScroll);
-    connect(Tusuarios, &TDataSet::AfterPost, this, &TFUsuarios::TusuariosAfterPost);
+    // Moving to another user drops a pending edit, typed passwords included.
+    Tusuarios->DescartarAlMover = true;
     // Reopening the table before each showing is a change of row too.
     connect(Tusuarios, &TDataSet::AfterClose, this, &TFUsuarios::TusuariosAfterScroll);
 }
@@ -129,12 +130,8 @@ void TFUsuarios::TusuariosAfterScroll()
     // Entries typed for one user never carry over to another.
     txtPass1->clear();
     txtPass->clear();
-}
-
-void TFUsuarios::TusuariosAfterPost()
-{
-    // Picking another row in the grid saves a pending edit without the navigator.
-    if (Navegador.BtnGuardar->isEnabled()) NavegadorClick(9);
+    // Picking another row in the grid dropped a pending edit without the navigator.
+    if (Navegador.BtnGuardar->isEnabled() && !Tusuarios->Editando()) NavegadorClick(9);
 }
 
 void TFUsuarios::TusuariosBeforePost()

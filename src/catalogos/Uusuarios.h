@@ -36,7 +36,6 @@ public:
     void DSUsuariosStateChange();
     void TusuariosAfterScroll();
     void TusuariosBeforePost();
-    void TusuariosAfterPost();
     void BitBtn1Click();
 
 private:

@@ -104,11 +104,13 @@ qint64 OrdenCli::Identificador(const QCommandLineParser& p, const QString& opcio
 qint64 OrdenCli::Identificador(const QString& texto, const QString& nombre)
 {
     bool ok = false;
-    const qint64 n = texto.trimmed().toLongLong(&ok);
-    if (!ok)
-        throw ErrorUso{QStringLiteral("Valor no válido para ") + nombre + QStringLiteral(": ") +
-                       texto};
-    return n;
+    const QString limpio = texto.trimmed();
+    const qint64 n = limpio.toLongLong(&ok);
+    if (ok) return n;
+    // A number too large for any identifier is still a number: it names no period.
+    if (QRegularExpression(QStringLiteral("^[+-]?[0-9]+$")).match(limpio).hasMatch())
+        throw ErrorOperacion(QStringLiteral("No existe el bimestre ") + limpio + QLatin1Char('.'));
+    throw ErrorUso{QStringLiteral("Valor no válido para ") + nombre + QStringLiteral(": ") + texto};
 }
 
 QDate OrdenCli::Fecha(const QCommandLineParser& p, const QString& opcion)

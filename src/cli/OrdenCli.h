@@ -60,7 +60,8 @@ protected:
     static QString Posicional(const QCommandLineParser& p, int i, const QString& nombre);
     static QString Requerido(const QCommandLineParser& p, const QString& opcion);
     static int Entero(const QCommandLineParser& p, const QString& opcion, int minimo, int maximo);
-    // A 64-bit identifier; a number that names no row is for the order to refuse (exit 1).
+    // A period identifier (64-bit). A number that names no period is refused by the order's
+    // check (exit 1), one beyond 64 bits here; anything else is wrong usage.
     static qint64 Identificador(const QCommandLineParser& p, const QString& opcion);
     static qint64 Identificador(const QString& texto, const QString& nombre);
     // AAAA-MM-DD.

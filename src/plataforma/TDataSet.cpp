@@ -115,7 +115,11 @@ void TDataSet::VerificarActivo() const
 void TDataSet::VerificarBrowse()
 {
     VerificarActivo();
-    if (Editando()) Post();
+    if (!Editando()) return;
+    if (DescartarAlMover)
+        Cancel();
+    else
+        Post();
 }
 
 void TDataSet::CargarActual()

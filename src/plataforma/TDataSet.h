@@ -103,6 +103,8 @@ public:
 
     // Runs before a row is written; throwing ErrorOperacion stops the save.
     std::function<void()> BeforePost;
+    // What a move does with a pending edit: save it (the classic rule) or throw it away.
+    bool DescartarAlMover = false;
 
 Q_SIGNALS:
     void AfterOpen();
@@ -133,7 +135,9 @@ protected:
     void CargarActual();
     void Mover(int indice);
     void VerificarActivo() const;
-    void VerificarBrowse(); // posts a pending edit before a move, as a classic data set does
+    // Before a move: a pending edit is saved, as a classic data set does, or dropped when
+    // DescartarAlMover is set.
+    void VerificarBrowse();
     static QVariant Convertir(const TDefCampo& def, const QVariant& valor);
 
     TConexion* m_conexion;

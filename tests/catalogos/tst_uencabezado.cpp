@@ -1,4 +1,5 @@
 #include "AlmacenPrueba.h"
+#include "Modal.h"
 
 #include "app/Uconexion.h"
 #include "catalogos/UEncabezado.h"
@@ -39,14 +40,13 @@ private:
     // Opens the window from the hub, runs pasos while it is shown, then "Salir".
     bool EnVentana(const std::function<void()>& pasos)
     {
-        bool corrio = false;
-        QTimer::singleShot(0, this, [&] {
-            corrio = FEncabezado->isVisible();
-            pasos();
-            QTest::mouseClick(FEncabezado->BitBtn1, Qt::LeftButton);
-        });
-        QTest::mouseClick(FPrincipal->BitBtn5, Qt::LeftButton);
-        return corrio && !FEncabezado->isVisible();
+        return EnModal([] { QTest::mouseClick(FPrincipal->BitBtn5, Qt::LeftButton); },
+                       [&] {
+                           QVERIFY(FEncabezado->isVisible());
+                           pasos();
+                           QTest::mouseClick(FEncabezado->BitBtn1, Qt::LeftButton);
+                       }) &&
+               !FEncabezado->isVisible();
     }
 
     static void Pulsar(QPushButton* b)

@@ -1,4 +1,5 @@
 #include "AlmacenPrueba.h"
+#include "Modal.h"
 
 #include "app/Claves.h"
 #include "app/Uconexion.h"
@@ -308,13 +309,19 @@ private Q_SLOTS:
         QTest::addColumn<QString>("texto");
         QTest::addColumn<QStringList>("numeros");
         QTest::newRow("vacio lista todos")
-            << "" << QStringList{"0000000101", "0000000102", "0000000103", "0000000104"};
+            << ""
+            << QStringList{"0000000101", "0000000102", "0000000103", "0000000104", "0000000105"};
         QTest::newRow("apellido en medio") << "PÉREZ" << QStringList{"0000000101"};
         QTest::newRow("minusculas") << "soto r" << QStringList{"0000000102"};
         QTest::newRow("nombre completo") << "ANA PÉREZ" << QStringList{"0000000101"};
         QTest::newRow("digitos en numero y nombre")
             << "102" << QStringList{"0000000102", "0000000103"};
         QTest::newRow("comilla") << "O'Neil" << QStringList{"0000000104"};
+        // Case is folded for every letter, not only ASCII; accents still count.
+        QTest::newRow("acento en minusculas") << "pérez" << QStringList{"0000000101"};
+        QTest::newRow("eñe en minusculas") << "peña" << QStringList{"0000000105"};
+        QTest::newRow("nombre completo en minusculas") << "ana pérez" << QStringList{"0000000101"};
+        QTest::newRow("sin acento no es con acento") << "perez" << QStringList{};
         QTest::newRow("porcentaje literal") << "%" << QStringList{};
         QTest::newRow("sin coincidencia") << "zzz" << QStringList{};
     }
@@ -328,6 +335,7 @@ private Q_SLOTS:
         m_base->AgregarEmpleado("0000000102", "C2", {}, "LUIS", "SOTO", "RUIZ");
         m_base->AgregarEmpleado("0000000103", "C3", {}, "PLAZA 102", "MORA", "DIAZ");
         m_base->AgregarEmpleado("0000000104", "C4", {}, "SEAN", "O'Neil", "");
+        m_base->AgregarEmpleado("0000000105", "C5", {}, "ÍÑIGO", "PEÑA", "ÁVILA");
         FBuscarEmp->Limpiar();
         for (QChar c : texto)
             FBuscarEmp->txtBus->insert(c);
@@ -347,28 +355,21 @@ private Q_SLOTS:
         m_base->AgregarEmpleado("0000000002", "C2", {}, "BETO", "DOS", "X");
         m_base->AgregarEmpleado("0000000003", "C3", {}, "CARLA", "TRES", "X");
         FPrincipal->TEmpleados->Refresh();
-        bool corrio = false;
-        QTimer::singleShot(0, this, [&] {
+        const auto buscar = [] { QTest::mouseClick(FPrincipal->BitBtn3, Qt::LeftButton); };
+        QVERIFY(EnModal(buscar, [] {
             QTest::keyClicks(FBuscarEmp->txtBus, "carla");
             QTest::mouseClick(FBuscarEmp->BitBtn2, Qt::LeftButton);
-            corrio = true;
-        });
-        QTest::mouseClick(FPrincipal->BitBtn3, Qt::LeftButton);
-        QVERIFY(corrio);
+        }));
         QCOMPARE(FPrincipal->TEmpleados->RecNo(), 1);
         QVERIFY(FBuscarEmp->txtBus->text().isEmpty() == false);
 
-        corrio = false;
-        QTimer::singleShot(0, this, [&] {
+        QVERIFY(EnModal(buscar, [] {
             // The search box was emptied: every employee is listed again.
             QCOMPARE(FBuscarEmp->txtBus->text(), QString());
             QCOMPARE(FBuscarEmp->QBuscar->RecordCount(), 3);
             QTest::keyClicks(FBuscarEmp->txtBus, "tres");
             QTest::mouseClick(FBuscarEmp->BitBtn1, Qt::LeftButton);
-            corrio = true;
-        });
-        QTest::mouseClick(FPrincipal->BitBtn3, Qt::LeftButton);
-        QVERIFY(corrio);
+        }));
         QCOMPARE(FPrincipal->TEmpleados->RecNo(), 3);
         QCOMPARE(FPrincipal->DBEdit1->text(), QString("CARLA"));
     }
@@ -382,6 +383,9 @@ private Q_SLOTS:
         QCOMPARE(Form1->BitBtn1->text(), QString("Aceptar"));
         QVERIFY(Form1->BitBtn1->isDefault());
         QCOMPARE(Form1->BitBtn2->text(), QString("Cancelar"));
+        // No taskbar button of its own: a tool window, kept above the others.
+        QCOMPARE(Form1->windowFlags() & Qt::WindowType_Mask, Qt::Tool);
+        QVERIFY(Form1->windowFlags() & Qt::WindowStaysOnTopHint);
         QCOMPARE(Form1->Password->echoMode(), QLineEdit::Password);
         QCOMPARE(FPrincipal->windowTitle(), QString("Identífiquese"));
         const QStringList navegador{"&Primero", "&Atrás",   "Siguiente", "Ú&ltimo", "&Nuevo",

@@ -1,4 +1,5 @@
 #include "AlmacenPrueba.h"
+#include "Modal.h"
 
 #include "app/Claves.h"
 #include "app/Uconexion.h"
@@ -50,14 +51,13 @@ private:
     // Opens the window from the hub, runs pasos while it is shown, then "Cerrar".
     bool EnVentana(const std::function<void()>& pasos)
     {
-        bool corrio = false;
-        QTimer::singleShot(0, this, [&] {
-            corrio = FUsuarios->isVisible();
-            pasos();
-            QTest::mouseClick(FUsuarios->BitBtn1, Qt::LeftButton);
-        });
-        QTest::mouseClick(FPrincipal->BitBtn6, Qt::LeftButton);
-        return corrio && !FUsuarios->isVisible();
+        return EnModal([] { QTest::mouseClick(FPrincipal->BitBtn6, Qt::LeftButton); },
+                       [&] {
+                           QVERIFY(FUsuarios->isVisible());
+                           pasos();
+                           QTest::mouseClick(FUsuarios->BitBtn1, Qt::LeftButton);
+                       }) &&
+               !FUsuarios->isVisible();
     }
 
     static void Pulsar(QPushButton* b)
@@ -274,35 +274,32 @@ private Q_SLOTS:
         QVERIFY(EnVentana([&] { QVERIFY(CajasVacias()); }));
     }
 
-    // Picking another row in the grid while editing saves the row first, through the same
-    // password check.
+    // Picking another row in the grid while editing drops the edit: the typed passwords
+    // are discarded, whether they agree or not, and nothing is asked.
     void rejillaMientrasSeEdita_data()
     {
         QTest::addColumn<QString>("segunda");
-        QTest::addColumn<bool>("guarda");
-        QTest::newRow("claves distintas detienen") << "otra" << false;
-        QTest::newRow("claves iguales guardan") << "nueva" << true;
+        QTest::newRow("claves distintas") << "otra";
+        QTest::newRow("claves iguales") << "nueva";
     }
 
     void rejillaMientrasSeEdita()
     {
         QFETCH(QString, segunda);
-        QFETCH(bool, guarda);
         Iniciar({{"ana", "a"}, {"beto", "b"}});
         QVERIFY(EnVentana([&] {
             Pulsar(FUsuarios->Navegador.BtnEditar);
             Claves2("nueva", segunda);
             ElegirEnRejilla(1);
-            QCOMPARE(FUsuarios->Tusuarios->RecNo(), guarda ? 2 : 1);
-            QCOMPARE(FUsuarios->Tusuarios->Editando(), !guarda);
-            QCOMPARE(Estado().mid(4), QString(guarda ? "11100" : "00011"));
-            // A refused move puts the highlight back on the row being edited.
-            QTRY_COMPARE(FUsuarios->DBGrid1->currentIndex().row(), guarda ? 1 : 0);
-            if (!guarda) Pulsar(FUsuarios->Navegador.BtnCancelar);
+            QCOMPARE(FUsuarios->Tusuarios->RecNo(), 2);
+            QVERIFY(!FUsuarios->Tusuarios->Editando());
+            QCOMPARE(Estado().mid(4), QString("11100"));
+            QVERIFY(CajasVacias());
+            QTRY_COMPARE(FUsuarios->DBGrid1->currentIndex().row(), 1);
         }));
-        QCOMPARE(Mensajes::Historial().size(), guarda ? 0 : 1);
-        if (!guarda) QCOMPARE(Mensajes::Ultimo(), QString("Las contraseñas no son iguales"));
-        QCOMPARE(Claves::Verificar(Hash("ana"), "nueva"), guarda);
+        QVERIFY(Mensajes::Historial().isEmpty());
+        QVERIFY(Claves::Verificar(Hash("ana"), "a"));
+        QVERIFY(!Claves::Verificar(Hash("ana"), "nueva"));
     }
 
     // The last user who can sign in is kept: without one nobody could enter again.

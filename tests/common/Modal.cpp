@@ -8,11 +8,12 @@
 
 namespace
 {
-void CerrarModales()
+// Closes the modal windows opened above hasta (the one that was active before).
+void CerrarModales(QWidget* hasta)
 {
     for (int vueltas = 0; vueltas < 20; ++vueltas) {
         QWidget* modal = QApplication::activeModalWidget();
-        if (!modal) return;
+        if (!modal || modal == hasta) return;
         if (auto* dialogo = qobject_cast<QDialog*>(modal))
             dialogo->reject();
         else
@@ -27,12 +28,13 @@ bool EnModal(const std::function<void()>& disparar, const std::function<void()>&
     bool fallo = false;
     // The timer dies with this call, so it never fires into a finished test.
     QObject contexto;
-    QTimer::singleShot(0, &contexto, [&] {
-        const bool antes = QTest::currentTestFailed();
+    QWidget* antes = QApplication::activeModalWidget();
+    QTimer::singleShot(0, &contexto, [&, antes] {
+        const bool fallaba = QTest::currentTestFailed();
         pasos();
-        fallo = QTest::currentTestFailed() && !antes;
+        fallo = QTest::currentTestFailed() && !fallaba;
         corrio = true;
-        CerrarModales();
+        CerrarModales(antes);
     });
     disparar();
     return corrio && !fallo;

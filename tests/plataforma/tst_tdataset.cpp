@@ -240,6 +240,28 @@ private Q_SLOTS:
         // Locate: Curp, Curp_2 and NumEmp compare without regard to case.
         QTest::newRow("buscar un campo") << L{"abrir", "buscar Curp=curpd"} << C << 4 << 5 << ""
                                          << "Dani" << todos << "si" << 2 << 1;
+        QTest::newRow("buscar sin ascii pliega mayusculas") << L{"abrir",
+                                                                 "ir 4",
+                                                                 "editar",
+                                                                 "poner Nombres=DAÑI",
+                                                                 "grabar",
+                                                                 "ir 1",
+                                                                 "buscar Nombres=daÑi"}
+                                                            << C << 4 << 5 << ""
+                                                            << "DAÑI"
+                                                            << "Ana,Beto,Ceci,DAÑI,Eva"
+                                                            << "si" << 4 << 3;
+        QTest::newRow("buscar sin ascii no quita acentos") << L{"abrir",
+                                                                "ir 4",
+                                                                "editar",
+                                                                "poner Nombres=DAÑI",
+                                                                "grabar",
+                                                                "ir 2",
+                                                                "buscar Nombres=dani"}
+                                                           << C << 2 << 5 << ""
+                                                           << "Beto"
+                                                           << "Ana,Beto,Ceci,DAÑI,Eva"
+                                                           << "no" << 3 << 3;
         QTest::newRow("buscar por Curp_2") << L{"abrir", "buscar Curp_2=altc"} << C << 3 << 5 << ""
                                            << "Ceci" << todos << "si" << 2 << 1;
         QTest::newRow("buscar dos campos")

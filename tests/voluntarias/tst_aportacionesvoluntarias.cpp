@@ -334,6 +334,63 @@ private Q_SLOTS:
             &codigo);
         QCOMPARE(codigo, 2);
     }
+
+    // A period given as a number that names no period fails the work (1) with the period
+    // message, however large; only a text that is not a number is wrong usage (2).
+    void periodoCli_data()
+    {
+        QTest::addColumn<QString>("periodo");
+        QTest::addColumn<int>("codigo");
+        QTest::newRow("cero") << "0" << 1;
+        QTest::newRow("negativo") << "-4" << 1;
+        QTest::newRow("mayor de 32 bits") << "4294967297" << 1;
+        QTest::newRow("maximo de 64 bits") << "9223372036854775807" << 1;
+        QTest::newRow("mas de 64 bits") << "99999999999999999999999" << 1;
+        QTest::newRow("texto") << "uno" << 2;
+        QTest::newRow("decimal") << "1.5" << 2;
+    }
+
+    void periodoCli()
+    {
+        QFETCH(QString, periodo);
+        QFETCH(int, codigo);
+        AlmacenPrueba base;
+        Empleados(base);
+        NuevoPeriodo(base);
+        const QStringList ordenes[] = {{"importar", "voluntarias", "--periodo", periodo, Libro()},
+                                       {"exportar", "voluntarias", "--periodo", periodo, "--fecha",
+                                        "2026-12-15", m_dir.filePath("no.txt")}};
+        for (const QStringList& orden : ordenes) {
+            int obtenido = -1;
+            QByteArray errores;
+            Cli(QStringList{"--base", base.Ruta()} + orden, &obtenido, &errores);
+            QCOMPARE(obtenido, codigo);
+            if (codigo == 1)
+                QCOMPARE(errores.trimmed(), ("No existe el bimestre " + periodo + ".").toUtf8());
+        }
+        QCOMPARE(base.Valor("SELECT count(*) FROM EmpleadosBim").toInt(), 0);
+        QVERIFY(!QFile::exists(m_dir.filePath("no.txt")));
+    }
+
+    // The file finds the employee by the row's number filled with zeros to ten digits.
+    void numeroCortoHallaConCeros()
+    {
+        AlmacenPrueba base;
+        Empleados(base);
+        LlenarEncabezado(base);
+        const qint64 periodo = NuevoPeriodo(base);
+        base.Ejecutar("INSERT INTO EmpleadosBim (IdBimestre, NumEmp, Ahorro_ST) VALUES (?, '2', 1)",
+                      {periodo});
+        QBuffer buffer;
+        EscritorAnsi escritor(&buffer);
+        AportacionesVoluntarias::CrearArchivo(base.Conexion(), periodo, QDate(2026, 12, 15),
+                                              escritor);
+        escritor.Cerrar();
+        const QList<QByteArray> lineas = buffer.data().split('\n');
+        QCOMPARE(lineas.size(), 3);
+        QCOMPARE(lineas[1].left(6 + 13 + 18 + 11 + 4),
+                 QByteArray("020982BBBB800101CD1BBBB800101HDFXXX0298765432109SOTO"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TstAportacionesVoluntarias)

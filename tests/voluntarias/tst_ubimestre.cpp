@@ -1,5 +1,6 @@
 #include "AlmacenPrueba.h"
 #include "LibrosPrueba.h"
+#include "Modal.h"
 
 #include "app/Uconexion.h"
 #include "catalogos/UPrincipal.h"
@@ -20,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
@@ -52,27 +54,13 @@ private:
     // Opens the window from the hub's button and runs the test's steps inside it.
     void EnVentana(const std::function<void()>& pasos)
     {
-        bool corrio = false;
-        QTimer::singleShot(0, this, [&] {
-            pasos();
-            corrio = true;
-            FBimestre->close();
-        });
-        QTest::mouseClick(FPrincipal->BitBtn2, Qt::LeftButton);
-        QVERIFY(corrio);
+        QVERIFY(EnModal([] { QTest::mouseClick(FPrincipal->BitBtn2, Qt::LeftButton); }, pasos));
     }
 
     // Runs the search dialog from "Buscar" with the given steps inside it.
     void EnBusqueda(const std::function<void()>& pasos)
     {
-        bool corrio = false;
-        QTimer::singleShot(0, this, [&] {
-            pasos();
-            corrio = true;
-            if (FBuscarBim->isVisible()) FBuscarBim->reject();
-        });
-        QTest::mouseClick(FBimestre->btnBuscar, Qt::LeftButton);
-        QVERIFY(corrio);
+        QVERIFY(EnModal([] { QTest::mouseClick(FBimestre->btnBuscar, Qt::LeftButton); }, pasos));
     }
 
     QList<int> Lista()
@@ -304,14 +292,7 @@ private Q_SLOTS:
     void EnElegir(const QString& libro, const std::function<void()>& pasos)
     {
         Dialogos::FijarSiguienteArchivo(libro);
-        bool corrio = false;
-        QTimer::singleShot(0, this, [&] {
-            pasos();
-            corrio = true;
-            FElegirHoja->close();
-        });
-        QTest::mouseClick(FBimestre->BitBtn1, Qt::LeftButton);
-        QVERIFY(corrio);
+        QVERIFY(EnModal([] { QTest::mouseClick(FBimestre->BitBtn1, Qt::LeftButton); }, pasos));
     }
 
     void deLibroAArchivo()
@@ -368,6 +349,46 @@ private Q_SLOTS:
         const QList<QByteArray> lineas = f.readAll().split('\n');
         QCOMPARE(lineas.size(), 4);
         QVERIFY(lineas[2].startsWith("020982             BBBB800101HDFXXX02"));
+    }
+
+    // "Crear Ap. Voluntarias" reads the header values afresh every time, and the command-line
+    // tool writes the same bytes for the same period and date.
+    void archivoLeeEncabezadoYIgualAlDeLaOrden()
+    {
+        m_base->AgregarEmpleado("0000000001", "AAAA800101HDFXXX01", {}, "JUAN", "PÉREZ", "LÓPEZ");
+        const qint64 a = Periodo(2026, 5);
+        Fila(a, "0000000001", 1234.5);
+        Fila(a, "1", 0.07);
+        m_base->Ejecutar("UPDATE encabezado SET ClaveEntOr='AAA'");
+        const QString primero = m_dir.filePath("primero.txt");
+        const QString segundo = m_dir.filePath("segundo.txt");
+        EnVentana([&] {
+            FBimestre->FechaEm->setDate(QDate(2026, 12, 15));
+            Dialogos::FijarSiguienteArchivo(primero);
+            QTest::mouseClick(FBimestre->BitBtn4, Qt::LeftButton);
+            m_base->Ejecutar("UPDATE encabezado SET ClaveEntOr='BBB'");
+            Dialogos::FijarSiguienteArchivo(segundo);
+            QTest::mouseClick(FBimestre->BitBtn4, Qt::LeftButton);
+        });
+        QCOMPARE(Mensajes::Ultimo(), QString("Conversión terminada"));
+        const auto Leer = [](const QString& ruta) {
+            QFile f(ruta);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        const QByteArray uno = Leer(primero);
+        const QByteArray dos = Leer(segundo);
+        QVERIFY(uno.startsWith("01098206AAA"));
+        QVERIFY(dos.startsWith("01098206BBB"));
+        QCOMPARE(uno.mid(11), dos.mid(11));
+
+        const QString cli = m_dir.filePath("cli.txt");
+        QProcess p;
+        p.start(qEnvironmentVariable("VALTINER_CLI"),
+                {"--base", m_base->Ruta(), "exportar", "voluntarias", "--periodo",
+                 QString::number(a), "--fecha", "2026-12-15", cli});
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitCode(), 0);
+        QCOMPARE(Leer(cli), dos);
     }
 
     void textos()
