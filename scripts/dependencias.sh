@@ -2,6 +2,7 @@
 # Installs the Debian 12 packages the build needs, only when some are missing.
 set -euo pipefail
 paquetes=(g++ cmake make pkg-config qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite
+  qt6-translations-l10n
   libsodium-dev libzip-dev libpugixml-dev libxlsxwriter-dev libbenchmark-dev)
 faltan=()
 for p in "${paquetes[@]}"; do

@@ -1,6 +1,7 @@
 #include "app/TAplicacion.h"
 
 #include "plataforma/ErrorOperacion.h"
+#include "plataforma/Idioma.h"
 #include "plataforma/Mensajes.h"
 
 #include <QPalette>
@@ -9,8 +10,9 @@
 
 TAplicacion::TAplicacion(int& argc, char** argv) : QApplication(argc, argv)
 {
+    // No display name: Qt would add it to every window caption.
     setApplicationName(QStringLiteral("valtiner"));
-    setApplicationDisplayName(QStringLiteral("Valtiner"));
+    Idioma::Aplicar();
 }
 
 bool TAplicacion::notify(QObject* receptor, QEvent* evento)
