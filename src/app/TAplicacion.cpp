@@ -10,8 +10,13 @@
 
 TAplicacion::TAplicacion(int& argc, char** argv) : QApplication(argc, argv)
 {
+    Preparar();
+}
+
+void TAplicacion::Preparar()
+{
     // No display name: Qt would add it to every window caption.
-    setApplicationName(QStringLiteral("valtiner"));
+    QCoreApplication::setApplicationName(QStringLiteral("valtiner"));
     Idioma::Aplicar();
 }
 

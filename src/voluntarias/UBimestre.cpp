@@ -59,8 +59,7 @@ TFBimestre::~TFBimestre() = default;
 void TFBimestre::CrearControles()
 {
     auto boton = [this](const char* nombre, const QString& texto, QStyle::StandardPixmap icono) {
-        auto* b = CrearBoton(this, nombre, texto, icono);
-        b->setMinimumHeight(40);
+        auto* b = CrearBotonAlto(this, nombre, texto, icono);
         return b;
     };
     BtnNuevo = boton("BtnNuevo", QStringLiteral("&Nuevo"), QStyle::SP_FileIcon);

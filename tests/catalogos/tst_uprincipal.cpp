@@ -1,19 +1,26 @@
 #include "AlmacenPrueba.h"
+#include "TituloPrueba.h"
 
 #include "app/Arranque.h"
 #include "app/Claves.h"
+#include "app/TAplicacion.h"
 #include "app/Uconexion.h"
 #include "app/Udm.h"
 #include "app/Ulogin.h"
 #include "catalogos/UAcerca.h"
 #include "catalogos/UBuscarEmp.h"
+#include "catalogos/UEncabezado.h"
 #include "catalogos/UPrincipal.h"
+#include "catalogos/Uusuarios.h"
 #include "plataforma/ControlesDatos.h"
 #include "plataforma/Dialogos.h"
 #include "plataforma/Mensajes.h"
 #include "plataforma/TDBGrid.h"
 #include "plataforma/TQuery.h"
 #include "plataforma/TTable.h"
+#include "voluntarias/UBimestre.h"
+#include "voluntarias/UBuscarBim.h"
+#include "voluntarias/UElegirHoja.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -84,6 +91,8 @@ private:
     }
 
 private Q_SLOTS:
+    void initTestCase() { TAplicacion::Preparar(); }
+
     void cleanup()
     {
         Arranque::DestruirVentanas();
@@ -125,7 +134,7 @@ private Q_SLOTS:
         QCOMPARE(Form1->isVisible(), !entra);
         if (entra) {
             QVERIFY(Mensajes::Historial().isEmpty());
-            QCOMPARE(FPrincipal->windowTitle(),
+            QCOMPARE(TituloMostrado(FPrincipal),
                      QString("Bienvenido al sistema de administración de datos de Valtiner"));
         } else {
             QCOMPARE(Mensajes::Historial().size(), 1);
@@ -372,6 +381,71 @@ private Q_SLOTS:
         QCOMPARE(FPrincipal->DBEdit1->text(), QString("CARLA"));
     }
 
+    // A value longer than its box shows its start whenever the box is not being edited.
+    void valorLargoMuestraSuInicio()
+    {
+        Iniciar();
+        m_base->Ejecutar(
+            "INSERT INTO Empleados (NumEmp, Domicilio, Colonia) VALUES (?, ?, ?)",
+            {"0000000001", "AVENIDA DE LOS INSURGENTES SUR NUMERO 1234 INTERIOR 5", "COLONIA"});
+        FPrincipal->TEmpleados->Close();
+        FPrincipal->TEmpleados->Open();
+        FPrincipal->show();
+        FPrincipal->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(FPrincipal));
+        TDBEdit* domicilio = FPrincipal->DBEdit11;
+        QCOMPARE(domicilio->cursorPosition(), 0);
+        domicilio->setFocus();
+        QTest::keyClick(domicilio, Qt::Key_End);
+        QVERIFY(domicilio->cursorPosition() > 0);
+        FPrincipal->DBEdit12->setFocus();
+        QCOMPARE(domicilio->cursorPosition(), 0);
+        FPrincipal->hide();
+    }
+
+    // Every window shows exactly its own caption, with room for it.
+    void titulos_data()
+    {
+        QTest::addColumn<QString>("ventana");
+        QTest::addColumn<QString>("titulo");
+        QTest::newRow("ingreso") << "Form1"
+                                 << "Bienvenido, identifíquese";
+        QTest::newRow("catalogo") << "FPrincipal"
+                                  << "Identífiquese";
+        QTest::newRow("buscar empleado") << "FBuscarEmp"
+                                         << "Buscar Empleado";
+        QTest::newRow("acerca de") << "FAcerca"
+                                   << "Acerca de...";
+        QTest::newRow("usuarios") << "FUsuarios"
+                                  << "Catálogo de Usuarios";
+        QTest::newRow("encabezado") << "FEncabezado"
+                                    << "Editar Valores del Encabezado";
+        QTest::newRow("voluntarias") << "FBimestre"
+                                     << "Aportaciones Voluntarias";
+        QTest::newRow("buscar bimestres") << "FBuscarBim"
+                                          << "Buscar Bimestres";
+        QTest::newRow("elegir hoja") << "FElegirHoja"
+                                     << "Elegir hoja de Excel";
+    }
+
+    void titulos()
+    {
+        QFETCH(QString, ventana);
+        QFETCH(QString, titulo);
+        Iniciar();
+        const QHash<QString, QWidget*> ventanas{
+            {"Form1", Form1},         {"FPrincipal", FPrincipal}, {"FBuscarEmp", FBuscarEmp},
+            {"FAcerca", FAcerca},     {"FUsuarios", FUsuarios},   {"FEncabezado", FEncabezado},
+            {"FBimestre", FBimestre}, {"FBuscarBim", FBuscarBim}, {"FElegirHoja", FElegirHoja}};
+        QWidget* w = ventanas.value(ventana);
+        QVERIFY(w);
+        w->show();
+        QCOMPARE(TituloMostrado(w), titulo);
+        QVERIFY2(w->width() >= w->fontMetrics().horizontalAdvance(titulo) + 100,
+                 qPrintable(QString::number(w->width())));
+        w->hide();
+    }
+
     void textos()
     {
         Iniciar();
@@ -383,6 +457,14 @@ private Q_SLOTS:
         QCOMPARE(Form1->BitBtn2->text(), QString("Cancelar"));
         QCOMPARE(Form1->Password->echoMode(), QLineEdit::Password);
         QCOMPARE(FPrincipal->windowTitle(), QString("Identífiquese"));
+        // The edit boxes hold no more than their columns.
+        const QList<QPair<TDBEdit*, int>> largos{
+            {FPrincipal->DBEdit1, 40}, {FPrincipal->DBEdit2, 40},  {FPrincipal->DBEdit3, 40},
+            {FPrincipal->DBEdit8, 13}, {FPrincipal->DBEdit6, 18},  {FPrincipal->DBEdit5, 11},
+            {FPrincipal->DBEdit7, 20}, {FPrincipal->DBEdit11, 60}, {FPrincipal->DBEdit12, 30},
+            {FPrincipal->DBEdit13, 30}};
+        for (const auto& [e, largo] : largos)
+            QCOMPARE(e->maxLength(), largo);
         const QStringList navegador{"&Primero", "&Atrás",   "Siguiente", "Ú&ltimo", "&Nuevo",
                                     "Editar",   "Eliminar", "Guardar",   "Cancelar"};
         const QStringList ayudas{"Primer Registro (Alt + P)",
