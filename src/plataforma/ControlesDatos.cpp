@@ -69,19 +69,24 @@ void TDBEdit::Refrescar()
     const int c = IndiceCampo();
     setEnabled(ds && ds->Active());
     QString texto;
+    bool cambio = false;
     if (c >= 0) {
         texto = ds->Campo(c).AsString();
         const int tamano = ds->Campos().at(c).tamano;
         // setMaxLength moves the caret to the end, even when the length stays.
         const int largo = tamano > 0 ? tamano : 32767;
-        if (largo != maxLength()) setMaxLength(largo);
+        if (largo != maxLength()) {
+            setMaxLength(largo);
+            cambio = true;
+        }
     }
     if (texto != text()) {
         const QSignalBlocker b(this);
         setText(texto);
+        cambio = true;
     }
     // A long value shows its start, as when the box is left.
-    if (!hasFocus()) setCursorPosition(0);
+    if (cambio && !hasFocus()) setCursorPosition(0);
 }
 
 void TDBEdit::focusOutEvent(QFocusEvent* evento)

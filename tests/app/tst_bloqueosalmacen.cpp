@@ -1,4 +1,5 @@
 #include "AlmacenPrueba.h"
+#include "VoluntariasPrueba.h"
 
 #include "app/Arranque.h"
 #include "app/Uconexion.h"
@@ -109,14 +110,7 @@ private:
 
     void EnVentana(const std::function<void()>& pasos)
     {
-        bool corrio = false;
-        QTimer::singleShot(0, this, [&] {
-            pasos();
-            corrio = true;
-            FBimestre->close();
-        });
-        QTest::mouseClick(FPrincipal->BitBtn2, Qt::LeftButton);
-        QVERIFY(corrio);
+        QVERIFY(EnVentanaVoluntarias(this, pasos));
     }
 
 private Q_SLOTS:

@@ -1,5 +1,6 @@
 #include "AlmacenPrueba.h"
 #include "LibrosPrueba.h"
+#include "VoluntariasPrueba.h"
 
 #include "app/Arranque.h"
 #include "app/Uconexion.h"
@@ -53,14 +54,7 @@ private:
     // Opens the window from the hub's button and runs the test's steps inside it.
     void EnVentana(const std::function<void()>& pasos)
     {
-        bool corrio = false;
-        QTimer::singleShot(0, this, [&] {
-            pasos();
-            corrio = true;
-            FBimestre->close();
-        });
-        QTest::mouseClick(FPrincipal->BitBtn2, Qt::LeftButton);
-        QVERIFY(corrio);
+        QVERIFY(EnVentanaVoluntarias(this, pasos));
     }
 
     // Runs the search dialog from "Buscar" with the given steps inside it.
@@ -215,6 +209,8 @@ private Q_SLOTS:
     {
         Periodo(2020, 1);
         EnVentana([&] {
+            // The caret goes after the value shown from its start.
+            QTest::keyClick(FBimestre->DBEdit1, Qt::Key_End);
             QTest::keyClicks(FBimestre->DBEdit1, "y");
             QCOMPARE(Estado(), QString("00110"));
             QTest::mouseClick(FBimestre->BtnGuardar, Qt::LeftButton);
