@@ -2,7 +2,8 @@
 # Installs the Debian 12 packages the build needs, only when some are missing.
 set -euo pipefail
 paquetes=(g++ cmake make pkg-config qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite
-  libsqlite3-dev libsodium-dev libzip-dev libpugixml-dev libxlsxwriter-dev libbenchmark-dev python3)
+  qt6-translations-l10n libsqlite3-dev libsodium-dev libzip-dev libpugixml-dev libxlsxwriter-dev
+  libbenchmark-dev python3)
 faltan=()
 for p in "${paquetes[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || faltan+=("$p")

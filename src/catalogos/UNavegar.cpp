@@ -42,7 +42,7 @@ BotonesNavegador CrearNavegador(QWidget* padre, QHBoxLayout* fila, bool conToolt
     QVector<QPushButton*> botones;
     int tag = 1;
     for (const Def& d : defs) {
-        auto* b = CrearBoton(padre, d.nombre, d.texto, d.icono);
+        auto* b = CrearBotonAlto(padre, d.nombre, d.texto, d.icono);
         b->setProperty("Tag", tag++);
         b->setEnabled(d.habilitado);
         b->setMinimumHeight(44);

@@ -8,6 +8,7 @@
 #include "plataforma/xlsx/HojaExcel.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -46,6 +47,15 @@ TFElegirHojaBase::TFElegirHojaBase(const QString& titulo, bool conFaltantes, QWi
     Cuerpo->addLayout(Botones);
 
     connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+
+    // Wide enough for the caption in the title bar and for a whole "Faltantes:" line (a CURP
+    // and its note) without wrapping; tall enough to read several lines.
+    const QFontMetrics fm(font());
+    const int linea = fm.horizontalAdvance(QStringLiteral("WWWW000000WWWWWW00 Faltante"));
+    Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Memo1->setMinimumSize(linea + 40, fm.lineSpacing() * 8);
+    setMinimumWidth(qMax(fm.horizontalAdvance(titulo) + 160, linea + 80));
+    resize(minimumWidth() + 40, sizeHint().height() + fm.lineSpacing() * 4);
 }
 
 void TFElegirHojaBase::MostrarHojas(const QStringList& hojas)

@@ -49,9 +49,7 @@ TFPeriodo::~TFPeriodo() = default;
 
 QPushButton* TFPeriodo::BotonMedio(const char* nombre, const QString& texto, int icono)
 {
-    auto* b = CrearBoton(this, nombre, texto, QStyle::StandardPixmap(icono));
-    b->setMinimumHeight(40);
-    return b;
+    return CrearBotonAlto(this, nombre, texto, QStyle::StandardPixmap(icono));
 }
 
 void TFPeriodo::CrearControles()

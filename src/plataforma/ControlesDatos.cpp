@@ -4,6 +4,7 @@
 #include "plataforma/Mensajes.h"
 #include "plataforma/TDataSet.h"
 
+#include <QFocusEvent>
 #include <QScopedValueRollback>
 #include <QSignalBlocker>
 
@@ -68,15 +69,30 @@ void TDBEdit::Refrescar()
     const int c = IndiceCampo();
     setEnabled(ds && ds->Active());
     QString texto;
+    bool cambio = false;
     if (c >= 0) {
         texto = ds->Campo(c).AsString();
         const int tamano = ds->Campos().at(c).tamano;
-        setMaxLength(tamano > 0 ? tamano : 32767);
+        // setMaxLength moves the caret to the end, even when the length stays.
+        const int largo = tamano > 0 ? tamano : 32767;
+        if (largo != maxLength()) {
+            setMaxLength(largo);
+            cambio = true;
+        }
     }
     if (texto != text()) {
         const QSignalBlocker b(this);
         setText(texto);
+        cambio = true;
     }
+    // A long value shows its start, as when the box is left.
+    if (cambio && !hasFocus()) setCursorPosition(0);
+}
+
+void TDBEdit::focusOutEvent(QFocusEvent* evento)
+{
+    QLineEdit::focusOutEvent(evento);
+    if (evento->reason() != Qt::PopupFocusReason) setCursorPosition(0);
 }
 
 TDBComboBox::TDBComboBox(QWidget* padre) : QComboBox(padre)

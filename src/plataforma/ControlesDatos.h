@@ -36,6 +36,9 @@ public:
     void Enlazar(TDataSource* fuente, const QString& campo);
     void Refrescar();
 
+protected:
+    void focusOutEvent(QFocusEvent* evento) override;
+
 private:
     bool m_escribiendo = false;
 };

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
+class QFileDialog;
 class QWidget;
 
 // File dialogs behind one seam. A filter is given as "Descripción|*.ext"; an empty
@@ -18,6 +20,9 @@ public:
     // name (an empty one, or none queued, is a cancel).
     static void ModoPrueba(bool activo);
     static void FijarSiguienteArchivo(const QString& ruta);
+    // The next dialog is the real one even in test mode; revision gets it just before it is
+    // shown and must arrange for it to be closed (accepted or rejected).
+    static void MostrarSiguienteReal(std::function<void(QFileDialog&)> revision);
     static int Pedidos();
 
 private:

@@ -1,6 +1,7 @@
 #include "plataforma/EscritorAnsi.h"
 
 #include "plataforma/ErrorOperacion.h"
+#include "plataforma/TConexion.h"
 
 #include <QIODevice>
 
@@ -83,6 +84,10 @@ template <typename Destino> void EscribirTodo(Destino destino, const QStringList
 EscritorAnsi::EscritorAnsi(const QString& ruta) : m_archivo(ruta), m_nombre(ruta)
 {
     m_destino = &m_archivo;
+    // Replacing the store's files would destroy it and drop its connection's locks.
+    if (TConexion::EsArchivoDeBaseAbierta(ruta))
+        throw ErrorOperacion(QStringLiteral("No se puede escribir el archivo ") + ruta +
+                             QStringLiteral(": es la base de datos del programa."));
     if (!m_archivo.open(QIODevice::WriteOnly | QIODevice::Truncate)) Fallar();
     m_abiertoAqui = true;
 }

@@ -10,6 +10,12 @@ namespace
 bool g_prueba = false;
 QList<Mensajes::Respuesta> g_respuestas;
 QList<Mensajes::Mostrado> g_historial;
+
+// The boxes have no caption of their own: they carry the program's name.
+QString Titulo()
+{
+    return QStringLiteral("Valtiner");
+}
 } // namespace
 
 void Mensajes::MostrarError(const QString& texto, QWidget* padre)
@@ -37,17 +43,19 @@ Mensajes::Respuesta Mensajes::Mostrar(Icono icono, const QString& texto, QWidget
     // A busy pointer must not hide behind a box that waits for the user.
     const bool ocupado = QApplication::overrideCursor() != nullptr;
     if (ocupado) QApplication::setOverrideCursor(Qt::ArrowCursor);
+    // A box over a window not yet on screen (an error at start-up) would sit at that window's
+    // unset place; without an owner Qt centres it on the screen.
+    if (padre && !padre->window()->isVisible()) padre = nullptr;
     Respuesta r = Ok;
     switch (icono) {
     case Error:
-        QMessageBox::critical(padre, QApplication::applicationDisplayName(), texto);
+        QMessageBox::critical(padre, Titulo(), texto);
         break;
     case Informacion:
-        QMessageBox::information(padre, QApplication::applicationDisplayName(), texto);
+        QMessageBox::information(padre, Titulo(), texto);
         break;
     case Confirmacion:
-        r = QMessageBox::question(padre, QApplication::applicationDisplayName(), texto,
-                                  QMessageBox::Yes | QMessageBox::No,
+        r = QMessageBox::question(padre, Titulo(), texto, QMessageBox::Yes | QMessageBox::No,
                                   QMessageBox::No) == QMessageBox::Yes
                 ? Si
                 : No;

@@ -4,10 +4,38 @@
 #include "plataforma/FuncionesSqlite.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QMutex>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QStringList>
 #include <QUrl>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
+namespace
+{
+QMutex g_mutexAbiertas;
+QStringList g_abiertas; // store files open on some connection, one entry per connection
+
+// Same file on disk, whatever name reaches it (links included).
+bool MismoArchivo(const QString& a, const QString& b)
+{
+#ifdef Q_OS_UNIX
+    struct stat sa, sb;
+    if (::stat(QFile::encodeName(a).constData(), &sa) == 0 &&
+        ::stat(QFile::encodeName(b).constData(), &sb) == 0)
+        return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+#endif
+    const QString ca = QFileInfo(a).canonicalFilePath(), cb = QFileInfo(b).canonicalFilePath();
+    if (!ca.isEmpty() && !cb.isEmpty()) return ca == cb;
+    return QDir::cleanPath(QFileInfo(a).absoluteFilePath()) ==
+           QDir::cleanPath(QFileInfo(b).absoluteFilePath());
+}
+} // namespace
 
 QString DescribirErrorSql(const QSqlError& error)
 {
@@ -40,6 +68,25 @@ void TConexion::Cerrar()
     QSqlDatabase db = Base();
     if (db.isOpen()) db.close();
     m_enGrupo = false;
+    if (m_registrada) {
+        const QMutexLocker bloqueo(&g_mutexAbiertas);
+        g_abiertas.removeOne(m_ruta);
+        m_registrada = false;
+    }
+}
+
+bool TConexion::EsArchivoDeBaseAbierta(const QString& ruta)
+{
+    if (ruta.isEmpty()) return false;
+    QStringList candidatos{ruta};
+    for (const char* sufijo : {"-wal", "-shm", "-journal"})
+        if (ruta.endsWith(QLatin1String(sufijo)))
+            candidatos << ruta.left(ruta.size() - int(qstrlen(sufijo)));
+    const QMutexLocker bloqueo(&g_mutexAbiertas);
+    for (const QString& abierta : std::as_const(g_abiertas))
+        for (const QString& c : std::as_const(candidatos))
+            if (MismoArchivo(c, abierta)) return true;
+    return false;
 }
 
 void TConexion::Abrir(const QString& ruta)
@@ -65,6 +112,9 @@ void TConexion::Abrir(const QString& ruta)
         throw;
     }
     m_ruta = info.absoluteFilePath();
+    const QMutexLocker bloqueo(&g_mutexAbiertas);
+    g_abiertas.append(m_ruta);
+    m_registrada = true;
 }
 
 int TConexion::Ejecutar(const QString& sql, const QVariantList& valores)

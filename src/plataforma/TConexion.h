@@ -36,10 +36,16 @@ public:
     void DeshacerGrupo();
     bool EnGrupo() const { return m_enGrupo; }
 
+    // True when ruta is, or belongs to (its -wal, -shm or -journal), a store that some
+    // connection of this process holds open. Such a file must never be opened by anything
+    // but SQLite: see Almacen.
+    static bool EsArchivoDeBaseAbierta(const QString& ruta);
+
 private:
     QString m_nombre;
     QString m_ruta;
     bool m_enGrupo = false;
+    bool m_registrada = false;
 };
 
 // One read of the store: what is read between its start and its end comes from one

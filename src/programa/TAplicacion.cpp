@@ -1,6 +1,7 @@
 #include "programa/TAplicacion.h"
 
 #include "plataforma/ErrorOperacion.h"
+#include "plataforma/Idioma.h"
 #include "plataforma/Mensajes.h"
 
 #include <QPalette>
@@ -9,8 +10,14 @@
 
 TAplicacion::TAplicacion(int& argc, char** argv) : QApplication(argc, argv)
 {
-    setApplicationName(QStringLiteral("valtiner"));
-    setApplicationDisplayName(QStringLiteral("Valtiner"));
+    Preparar();
+}
+
+void TAplicacion::Preparar()
+{
+    // No display name: Qt would add it to every window caption.
+    QCoreApplication::setApplicationName(QStringLiteral("valtiner"));
+    Idioma::Aplicar();
 }
 
 bool TAplicacion::notify(QObject* receptor, QEvent* evento)

@@ -9,6 +9,8 @@ class TAplicacion : public QApplication
 public:
     TAplicacion(int& argc, char** argv);
     bool notify(QObject* receptor, QEvent* evento) override;
+    // Name and language of the program; tests call it on their own application object.
+    static void Preparar();
     // Fusion with a light palette: the theme "Light".
     static void AplicarTemaClaro();
 };

@@ -1,13 +1,17 @@
 #include "AlmacenPrueba.h"
 #include "Modal.h"
+#include "TituloPrueba.h"
 
 #include "app/Claves.h"
+#include "programa/TAplicacion.h"
 #include "app/Uconexion.h"
 #include "app/Udm.h"
 #include "app/Ulogin.h"
 #include "catalogos/UAcerca.h"
 #include "catalogos/UBuscarEmp.h"
+#include "catalogos/UEncabezado.h"
 #include "catalogos/UPrincipal.h"
+#include "catalogos/Uusuarios.h"
 #include "plataforma/ControlesDatos.h"
 #include "plataforma/Dialogos.h"
 #include "plataforma/Mensajes.h"
@@ -16,6 +20,9 @@
 #include "plataforma/TTable.h"
 #include "programa/Arranque.h"
 #include "programa/Ventanas.h"
+#include "voluntarias/UBimestre.h"
+#include "voluntarias/UBuscarBim.h"
+#include "voluntarias/UElegirHoja.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -86,6 +93,8 @@ private:
     }
 
 private Q_SLOTS:
+    void initTestCase() { TAplicacion::Preparar(); }
+
     void cleanup()
     {
         Arranque::DestruirVentanas();
@@ -127,7 +136,7 @@ private Q_SLOTS:
         QCOMPARE(Form1->isVisible(), !entra);
         if (entra) {
             QVERIFY(Mensajes::Historial().isEmpty());
-            QCOMPARE(FPrincipal->windowTitle(),
+            QCOMPARE(TituloMostrado(FPrincipal),
                      QString("Bienvenido al sistema de administración de datos de Valtiner"));
         } else {
             QCOMPARE(Mensajes::Historial().size(), 1);
@@ -374,6 +383,71 @@ private Q_SLOTS:
         QCOMPARE(FPrincipal->DBEdit1->text(), QString("CARLA"));
     }
 
+    // A value longer than its box shows its start whenever the box is not being edited.
+    void valorLargoMuestraSuInicio()
+    {
+        Iniciar();
+        m_base->Ejecutar(
+            "INSERT INTO Empleados (NumEmp, Domicilio, Colonia) VALUES (?, ?, ?)",
+            {"0000000001", "AVENIDA DE LOS INSURGENTES SUR NUMERO 1234 INTERIOR 5", "COLONIA"});
+        FPrincipal->TEmpleados->Close();
+        FPrincipal->TEmpleados->Open();
+        FPrincipal->show();
+        FPrincipal->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(FPrincipal));
+        TDBEdit* domicilio = FPrincipal->DBEdit11;
+        QCOMPARE(domicilio->cursorPosition(), 0);
+        domicilio->setFocus();
+        QTest::keyClick(domicilio, Qt::Key_End);
+        QVERIFY(domicilio->cursorPosition() > 0);
+        FPrincipal->DBEdit12->setFocus();
+        QCOMPARE(domicilio->cursorPosition(), 0);
+        FPrincipal->hide();
+    }
+
+    // Every window shows exactly its own caption, with room for it.
+    void titulos_data()
+    {
+        QTest::addColumn<QString>("ventana");
+        QTest::addColumn<QString>("titulo");
+        QTest::newRow("ingreso") << "Form1"
+                                 << "Bienvenido, identifíquese";
+        QTest::newRow("catalogo") << "FPrincipal"
+                                  << "Identífiquese";
+        QTest::newRow("buscar empleado") << "FBuscarEmp"
+                                         << "Buscar Empleado";
+        QTest::newRow("acerca de") << "FAcerca"
+                                   << "Acerca de...";
+        QTest::newRow("usuarios") << "FUsuarios"
+                                  << "Catálogo de Usuarios";
+        QTest::newRow("encabezado") << "FEncabezado"
+                                    << "Editar Valores del Encabezado";
+        QTest::newRow("voluntarias") << "FBimestre"
+                                     << "Aportaciones Voluntarias";
+        QTest::newRow("buscar bimestres") << "FBuscarBim"
+                                          << "Buscar Bimestres";
+        QTest::newRow("elegir hoja") << "FElegirHoja"
+                                     << "Elegir hoja de Excel";
+    }
+
+    void titulos()
+    {
+        QFETCH(QString, ventana);
+        QFETCH(QString, titulo);
+        Iniciar();
+        const QHash<QString, QWidget*> ventanas{
+            {"Form1", Form1},         {"FPrincipal", FPrincipal}, {"FBuscarEmp", FBuscarEmp},
+            {"FAcerca", FAcerca},     {"FUsuarios", FUsuarios},   {"FEncabezado", FEncabezado},
+            {"FBimestre", FBimestre}, {"FBuscarBim", FBuscarBim}, {"FElegirHoja", FElegirHoja}};
+        QWidget* w = ventanas.value(ventana);
+        QVERIFY(w);
+        w->show();
+        QCOMPARE(TituloMostrado(w), titulo);
+        QVERIFY2(w->width() >= w->fontMetrics().horizontalAdvance(titulo) + 100,
+                 qPrintable(QString::number(w->width())));
+        w->hide();
+    }
+
     void textos()
     {
         Iniciar();
@@ -388,6 +462,14 @@ private Q_SLOTS:
         QVERIFY(Form1->windowFlags() & Qt::WindowStaysOnTopHint);
         QCOMPARE(Form1->Password->echoMode(), QLineEdit::Password);
         QCOMPARE(FPrincipal->windowTitle(), QString("Identífiquese"));
+        // The edit boxes hold no more than their columns.
+        const QList<QPair<TDBEdit*, int>> largos{
+            {FPrincipal->DBEdit1, 40}, {FPrincipal->DBEdit2, 40},  {FPrincipal->DBEdit3, 40},
+            {FPrincipal->DBEdit8, 13}, {FPrincipal->DBEdit6, 18},  {FPrincipal->DBEdit5, 11},
+            {FPrincipal->DBEdit7, 20}, {FPrincipal->DBEdit11, 60}, {FPrincipal->DBEdit12, 30},
+            {FPrincipal->DBEdit13, 30}};
+        for (const auto& [e, largo] : largos)
+            QCOMPARE(e->maxLength(), largo);
         const QStringList navegador{"&Primero", "&Atrás",   "Siguiente", "Ú&ltimo", "&Nuevo",
                                     "Editar",   "Eliminar", "Guardar",   "Cancelar"};
         const QStringList ayudas{"Primer Registro (Alt + P)",

@@ -205,6 +205,7 @@ private Q_SLOTS:
         const QString antes = Hash("ana");
         QVERIFY(EnVentana([&] {
             Pulsar(nuevo ? FUsuarios->Navegador.BtnNuevo : FUsuarios->Navegador.BtnEditar);
+            QTest::keyClick(FUsuarios->DBEdit1, Qt::Key_End); // after the name shown
             QTest::keyClicks(FUsuarios->DBEdit1, "x");
             Claves2(primera, segunda);
             Pulsar(FUsuarios->Navegador.BtnGuardar);

@@ -1,6 +1,7 @@
 #include "AlmacenPrueba.h"
 #include "LibrosPrueba.h"
 #include "Modal.h"
+#include "VoluntariasPrueba.h"
 
 #include "app/Uconexion.h"
 #include "catalogos/UPrincipal.h"
@@ -18,8 +19,10 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -54,7 +57,7 @@ private:
     // Opens the window from the hub's button and runs the test's steps inside it.
     void EnVentana(const std::function<void()>& pasos)
     {
-        QVERIFY(EnModal([] { QTest::mouseClick(FPrincipal->BitBtn2, Qt::LeftButton); }, pasos));
+        QVERIFY(EnVentanaVoluntarias(pasos));
     }
 
     // Runs the search dialog from "Buscar" with the given steps inside it.
@@ -202,6 +205,8 @@ private Q_SLOTS:
     {
         Periodo(2020, 1);
         EnVentana([&] {
+            // The caret goes after the value shown from its start.
+            QTest::keyClick(FBimestre->DBEdit1, Qt::Key_End);
             QTest::keyClicks(FBimestre->DBEdit1, "y");
             QCOMPARE(Estado(), QString("00110"));
             QTest::mouseClick(FBimestre->BtnGuardar, Qt::LeftButton);
@@ -309,6 +314,11 @@ private Q_SLOTS:
                              {"NOEX000000HDFXXX00", 80.0},
                              {"ERRB800101HDFXXX09", 453.21}}}});
         const QString salida = m_dir.filePath("vol.txt");
+        {
+            QFile viejo(salida);
+            QVERIFY(viejo.open(QIODevice::WriteOnly));
+            viejo.write(QByteArray(4000, 'x') + "\r\n");
+        }
         EnVentana([&] {
             // Cancelling the workbook dialog.
             QTest::mouseClick(FBimestre->BitBtn1, Qt::LeftButton);
@@ -336,8 +346,31 @@ private Q_SLOTS:
             QTest::mouseClick(FBimestre->BtnCancelar, Qt::LeftButton);
             QCOMPARE(FilasGrid(), 2);
 
-            Dialogos::FijarSiguienteArchivo(salida);
+            // The real save dialog: an existing file is replaced without a question.
+            bool pregunto = false;
+            Dialogos::MostrarSiguienteReal([&](QFileDialog& dlg) {
+                QTimer::singleShot(0, &dlg, [&] {
+                    dlg.setDirectory(m_dir.path());
+                    dlg.selectFile("vol.txt");
+                    // A question would wait for an answer: note it and close it.
+                    auto* vigia = new QTimer(&dlg);
+                    connect(vigia, &QTimer::timeout, &dlg, [&] {
+                        for (QWidget* w : QApplication::topLevelWidgets())
+                            if (auto* caja = qobject_cast<QMessageBox*>(w);
+                                caja && caja->isVisible()) {
+                                pregunto = true;
+                                if (QAbstractButton* si = caja->button(QMessageBox::Yes))
+                                    si->click();
+                                else
+                                    caja->done(0);
+                            }
+                    });
+                    vigia->start(20);
+                    static_cast<QDialog&>(dlg).accept(); // as the Save button does
+                });
+            });
             QTest::mouseClick(FBimestre->BitBtn4, Qt::LeftButton);
+            QVERIFY(!pregunto);
             QCOMPARE(Mensajes::Ultimo(), QString("Conversión terminada"));
         });
         QCOMPARE(
@@ -410,6 +443,16 @@ private Q_SLOTS:
             {FBuscarBim->BitBtn2, "Cancelar"}};
         for (const auto& [b, t] : botones)
             QCOMPARE(b->text(), t);
+        // The top band's buttons: the picture above the caption.
+        for (QPushButton* b : {FBimestre->BtnNuevo, FBimestre->BtnEditar, FBimestre->BtnGuardar,
+                               FBimestre->BtnCancelar, FBimestre->btnBuscar, FBimestre->BtnCerrar})
+            QVERIFY2(b->sizeHint().height() >= b->iconSize().height() + b->fontMetrics().height(),
+                     qPrintable(b->text()));
+        // A whole "Faltantes:" line fits the chooser's list without wrapping.
+        FElegirHoja->show();
+        QVERIFY(FElegirHoja->Memo1->viewport()->width() >
+                FElegirHoja->Memo1->fontMetrics().horizontalAdvance("WWWW000000WWWWWW00 Faltante"));
+        FElegirHoja->hide();
         QStringList etiquetas;
         for (QLabel* l : FBimestre->findChildren<QLabel*>())
             etiquetas << l->text();

@@ -1,6 +1,7 @@
 #include "plataforma/xlsx/LibroExcel.h"
 
 #include "plataforma/ErrorOperacion.h"
+#include "plataforma/TConexion.h"
 #include "plataforma/xlsx/DatosLibro.h"
 #include "plataforma/xlsx/HojaExcel.h"
 #include "plataforma/xlsx/NodosXml.h"
@@ -56,6 +57,12 @@ LibroExcel::LibroExcel(const QString& ruta, const LimitesLibro& limites)
     : m_ruta(ruta), m_datos(std::make_shared<DatosLibro>())
 {
     m_datos->limites = limites;
+    // Opening the store's files here would drop the store connection's locks.
+    if (TConexion::EsArchivoDeBaseAbierta(ruta))
+        throw ErrorOperacion(
+            QStringLiteral("El archivo \"%1\" es la base de datos del programa, no un libro de "
+                           "Excel (.xlsx).")
+                .arg(QFileInfo(ruta).fileName()));
     m_datos->archivo =
         std::make_unique<ArchivoZip>(std::make_unique<QFile>(ruta), QFileInfo(ruta).fileName());
     Iniciar();

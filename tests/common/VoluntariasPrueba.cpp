@@ -1,0 +1,13 @@
+#include "VoluntariasPrueba.h"
+
+#include "Modal.h"
+#include "programa/Ventanas.h"
+#include "catalogos/UPrincipal.h"
+
+#include <QPushButton>
+#include <QtTest>
+
+bool EnVentanaVoluntarias(const std::function<void()>& pasos)
+{
+    return EnModal([] { QTest::mouseClick(FPrincipal->BitBtn2, Qt::LeftButton); }, pasos);
+}
