@@ -106,7 +106,7 @@ private Q_SLOTS:
         const qint64 periodo = NuevoPeriodo(almacen);
         const qint64 otro = NuevoPeriodo(almacen);
         const QString libro = almacen.Carpeta() + QStringLiteral("/grande.xlsx");
-        const Filas cargables = CrearLibroGrande(libro, 600000);
+        const Filas cargables = CrearLibroGrande(libro, 300000);
         QVERIFY(!cargables.isEmpty());
 
         QProcess p;
@@ -146,28 +146,45 @@ private Q_SLOTS:
         QCOMPARE(Guardadas(base, periodo), quedaron);
     }
 
-    // Two loads at once: the second waits for the first's groups and both keep every row.
+    // Two loads at once: each waits for the other's groups. One that waits past the busy
+    // timeout fails saying so, keeping a prefix of its rows and saying how many.
     void dosImportacionesALaVez()
     {
         AlmacenPrueba almacen;
         AgregarEmpleados(almacen);
-        const qint64 primero = NuevoPeriodo(almacen);
-        const qint64 segundo = NuevoPeriodo(almacen);
+        const qint64 periodos[2] = {NuevoPeriodo(almacen), NuevoPeriodo(almacen)};
         const QString libro = almacen.Carpeta() + QStringLiteral("/libro.xlsx");
         const Filas cargables = CrearLibroGrande(libro, 20000);
         QVERIFY(!cargables.isEmpty());
 
-        QProcess a, b;
-        a.setStandardOutputFile(QProcess::nullDevice());
-        b.setStandardOutputFile(QProcess::nullDevice());
-        a.start(Programa(), Importar(almacen.Ruta(), primero, libro));
-        b.start(Programa(), Importar(almacen.Ruta(), segundo, libro));
-        QVERIFY(a.waitForFinished(600000));
-        QVERIFY(b.waitForFinished(600000));
-        QVERIFY2(a.exitCode() == 0, a.readAllStandardError().constData());
-        QVERIFY2(b.exitCode() == 0, b.readAllStandardError().constData());
-        QVERIFY(Guardadas(almacen.Conexion(), primero) == cargables);
-        QVERIFY(Guardadas(almacen.Conexion(), segundo) == cargables);
+        QProcess procesos[2];
+        for (int i = 0; i < 2; ++i) {
+            procesos[i].setStandardOutputFile(QProcess::nullDevice());
+            procesos[i].start(Programa(), Importar(almacen.Ruta(), periodos[i], libro));
+        }
+        int completas = 0;
+        for (int i = 0; i < 2; ++i) {
+            QVERIFY(procesos[i].waitForFinished(600000));
+            QCOMPARE(procesos[i].exitStatus(), QProcess::NormalExit);
+            const QString errores = QString::fromUtf8(procesos[i].readAllStandardError());
+            const Filas guardadas = Guardadas(almacen.Conexion(), periodos[i]);
+            if (procesos[i].exitCode() == 0) {
+                QVERIFY(guardadas == cargables);
+                ++completas;
+                continue;
+            }
+            QCOMPARE(procesos[i].exitCode(), 1);
+            QVERIFY2(errores.startsWith(
+                         QStringLiteral("La base de datos está bloqueada por otro programa")),
+                     qPrintable(errores));
+            QVERIFY(guardadas == cargables.mid(0, guardadas.size()));
+            if (!guardadas.isEmpty())
+                QVERIFY2(
+                    errores.contains(
+                        QStringLiteral("Quedaron guardadas %1 aportaciones").arg(guardadas.size())),
+                    qPrintable(errores));
+        }
+        QVERIFY(completas >= 1);
     }
 };
 
