@@ -73,26 +73,54 @@ void Almacen::Crear(const QString& ruta)
     }
 }
 
+namespace
+{
+
+[[noreturn]] void Fallar(const QString& causa, const QString& ruta, const QString& detalle = {})
+{
+    QString texto = causa + QStringLiteral(": ") + QDir::toNativeSeparators(ruta);
+    if (!detalle.isEmpty()) texto += QStringLiteral(" (") + detalle + QLatin1Char(')');
+    throw ErrorOperacion(texto);
+}
+
+// First value of a statement; a failure is reported by its cause, with SQLite's words.
+QVariant Consultar(TConexion& conexion, const QString& sql, const QString& ruta)
+{
+    QSqlQuery q(conexion.Base());
+    q.setForwardOnly(true);
+    if (q.exec(sql)) return q.next() ? q.value(0) : QVariant();
+    const QSqlError error = q.lastError();
+    QString causa = CausaErrorSql(error);
+    if (causa.isEmpty()) causa = QStringLiteral("No se puede abrir la base de datos");
+    Fallar(causa, ruta, TextoErrorSql(error));
+}
+
+} // namespace
+
 void Almacen::Abrir(TConexion& conexion, const QString& ruta)
 {
+    const QFileInfo info(ruta);
+    if (info.isFile()) {
+        // An empty file is what SQLite makes of a path it was asked to create: never ours.
+        if (info.size() == 0)
+            Fallar(QStringLiteral("El archivo de la base de datos está vacío"), ruta);
+        // Checked before SQLite sees the file: it would open it read-only without a word,
+        // or fail on the journal files it cannot make beside it.
+        if (!QFileInfo(info.absolutePath()).isWritable())
+            Fallar(QStringLiteral("La carpeta de la base de datos es de sólo lectura"), ruta);
+        if (!info.isWritable()) Fallar(QStringLiteral("La base de datos es de sólo lectura"), ruta);
+    }
     conexion.Abrir(ruta);
-    bool propio = false;
+    // Only reads until the file is known to be ours: a foreign or damaged file stays as it is.
     try {
-        propio = conexion.Valor(QStringLiteral("PRAGMA application_id")).toInt() == IdAplicacion;
-    } catch (const ErrorOperacion&) {
-        propio = false;
-    }
-    if (!propio) {
-        conexion.Cerrar();
-        throw ErrorOperacion(QStringLiteral("El archivo no es una base de datos de Valtiner: ") +
-                             QDir::toNativeSeparators(ruta));
-    }
-    try {
-        conexion.Valor(QStringLiteral("PRAGMA journal_mode=WAL"));
-        conexion.Ejecutar(QStringLiteral("PRAGMA synchronous=NORMAL"));
+        const QVariant id = Consultar(conexion, QStringLiteral("PRAGMA application_id"), ruta);
+        if (id.toLongLong() != IdAplicacion)
+            Fallar(QStringLiteral("El archivo no es una base de datos de Valtiner"), ruta);
+        Consultar(conexion, QStringLiteral("PRAGMA journal_mode=WAL"), ruta);
+        Consultar(conexion, QStringLiteral("PRAGMA synchronous=NORMAL"), ruta);
         // Reads straight from the mapped file: a search that scans every employee does not
         // copy each page again at every keystroke.
-        conexion.Valor(QStringLiteral("PRAGMA mmap_size=268435456"));
+        Consultar(conexion, QStringLiteral("PRAGMA mmap_size=268435456"), ruta);
     } catch (...) {
         conexion.Cerrar();
         throw;

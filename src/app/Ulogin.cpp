@@ -79,6 +79,13 @@ TForm1::TForm1(QWidget* padre)
     FormCreate();
 }
 
+TForm1::~TForm1()
+{
+    // The list closes its popup while the children are destroyed, after this window's own
+    // members are gone: nothing of this window may answer it then.
+    QObject::disconnect(DBLookupComboBox1, nullptr, this, nullptr);
+}
+
 void TForm1::FormCreate()
 {
     if (ConectarBD(*dm->Conector, QStringLiteral("valtiner"), QString())) {

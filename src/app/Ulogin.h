@@ -13,6 +13,7 @@ class TForm1 : public QDialog
     Q_OBJECT
 public:
     explicit TForm1(QWidget* padre = nullptr);
+    ~TForm1() override;
 
     QLabel* Image1;
     QLabel* Label1;

@@ -3,7 +3,10 @@
 #include "plataforma/ErrorOperacion.h"
 #include "plataforma/TConexion.h"
 
+#include <QFileInfo>
 #include <QIODevice>
+#include <cerrno>
+#include <cstring>
 
 namespace
 {
@@ -42,25 +45,62 @@ char Sustituto(char32_t c)
     return char(b);
 }
 
-// Spanish reason, with the system's own words after it.
-QString Motivo(const QFileDevice& archivo)
+// The system error behind a failure: found by its text when Qt kept it, else the errno
+// left by the failed call (Qt reports a buffered write that failed as "Unknown error").
+int CodigoDe(const QString& detalle, int ultimo)
 {
-    QString motivo;
-    switch (archivo.error()) {
-    case QFileDevice::OpenError:
-        motivo = QStringLiteral("no se pudo crear");
-        break;
-    case QFileDevice::ResourceError:
-        motivo = QStringLiteral("no hay espacio suficiente");
-        break;
-    case QFileDevice::PermissionsError:
-        motivo = QStringLiteral("permiso denegado");
-        break;
+    const int conocidos[] = {ENOSPC, EDQUOT, EFBIG, EACCES, EPERM, EROFS, EIO};
+    for (int codigo : conocidos)
+        if (detalle == QString::fromLocal8Bit(std::strerror(codigo))) return codigo;
+    for (int codigo : conocidos)
+        if (codigo == ultimo) return codigo;
+    return 0;
+}
+
+QString MotivoDeCodigo(int codigo)
+{
+    switch (codigo) {
+    case ENOSPC:
+    case EDQUOT:
+        return QStringLiteral("no hay espacio suficiente en el disco");
+    case EFBIG:
+        return QStringLiteral("el archivo excede el tamaño permitido");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("permiso denegado");
+    case EROFS:
+        return QStringLiteral("el disco es de sólo lectura");
+    case EIO:
+        return QStringLiteral("error del dispositivo");
     default:
-        motivo = QStringLiteral("error de escritura");
-        break;
+        return QString();
     }
-    const QString detalle = archivo.errorString();
+}
+
+// Spanish reason, with the system's own words after it.
+QString Motivo(const QFileDevice& archivo, int ultimo)
+{
+    QString detalle = archivo.errorString();
+    const int codigo = CodigoDe(detalle, ultimo);
+    if (codigo != 0 && (detalle.isEmpty() || detalle == QLatin1String("Unknown error")))
+        detalle = QString::fromLocal8Bit(std::strerror(codigo));
+    QString motivo = MotivoDeCodigo(codigo);
+    if (motivo.isEmpty()) {
+        switch (archivo.error()) {
+        case QFileDevice::OpenError:
+            motivo = QStringLiteral("no se pudo crear");
+            break;
+        case QFileDevice::ResourceError:
+            motivo = QStringLiteral("no hay espacio suficiente en el disco");
+            break;
+        case QFileDevice::PermissionsError:
+            motivo = QStringLiteral("permiso denegado");
+            break;
+        default:
+            motivo = QStringLiteral("error de escritura");
+            break;
+        }
+    }
     if (detalle.isEmpty() || detalle == QLatin1String("Unknown error")) return motivo;
     return motivo + QStringLiteral(" (") + detalle + QLatin1Char(')');
 }
@@ -81,14 +121,16 @@ template <typename Destino> void EscribirTodo(Destino destino, const QStringList
 
 } // namespace
 
-EscritorAnsi::EscritorAnsi(const QString& ruta) : m_archivo(ruta), m_nombre(ruta)
+EscritorAnsi::EscritorAnsi(const QString& ruta) : m_guardado(ruta), m_directo(ruta), m_nombre(ruta)
 {
-    m_destino = &m_archivo;
     // Replacing the store's files would destroy it and drop its connection's locks.
     if (TConexion::EsArchivoDeBaseAbierta(ruta))
         throw ErrorOperacion(QStringLiteral("No se puede escribir el archivo ") + ruta +
                              QStringLiteral(": es la base de datos del programa."));
-    if (!m_archivo.open(QIODevice::WriteOnly | QIODevice::Truncate)) Fallar();
+    const QFileInfo info(ruta);
+    const bool especial = info.exists() && !info.isFile() && !info.isDir();
+    m_destino = especial ? static_cast<QIODevice*>(&m_directo) : &m_guardado;
+    if (!m_destino->open(QIODevice::WriteOnly | QIODevice::Truncate)) Fallar();
     m_abiertoAqui = true;
 }
 
@@ -104,7 +146,11 @@ EscritorAnsi::EscritorAnsi(QIODevice* destino) : m_destino(destino), m_nombre(No
 
 EscritorAnsi::~EscritorAnsi()
 {
-    if (m_abiertoAqui && m_destino->isOpen()) m_destino->close();
+    // Not closed by Cerrar(): the temporary file goes away with m_guardado.
+    if (m_destino == &m_guardado)
+        m_guardado.cancelWriting();
+    else if (m_abiertoAqui && m_destino->isOpen())
+        m_destino->close();
 }
 
 void EscritorAnsi::EscribirLinea(QStringView linea)
@@ -118,6 +164,10 @@ void EscritorAnsi::EscribirLinea(QStringView linea)
 void EscritorAnsi::Cerrar()
 {
     if (!m_destino->isOpen()) return;
+    if (m_destino == &m_guardado) {
+        if (!m_guardado.commit()) Fallar();
+        return;
+    }
     auto* archivo = qobject_cast<QFileDevice*>(m_destino);
     if (archivo && !archivo->flush()) Fallar();
     if (m_abiertoAqui) m_destino->close();
@@ -125,8 +175,9 @@ void EscritorAnsi::Cerrar()
 
 void EscritorAnsi::Fallar() const
 {
+    const int ultimo = errno;
     const auto* archivo = qobject_cast<const QFileDevice*>(m_destino);
-    QString motivo = archivo ? Motivo(*archivo) : m_destino->errorString();
+    QString motivo = archivo ? Motivo(*archivo, ultimo) : m_destino->errorString();
     if (motivo.isEmpty()) motivo = QStringLiteral("error de escritura");
     const QString nombre = m_nombre.isEmpty() ? QString() : QLatin1Char(' ') + m_nombre;
     throw ErrorOperacion(QStringLiteral("No se puede escribir el archivo") + nombre +

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QSaveFile>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -9,12 +10,14 @@
 class QIODevice;
 
 // Writes text lines as Windows-1252, one byte per character, each line ended by CR LF,
-// without a byte-order mark. Lines go out as they are given, so a failure leaves the
-// lines written before it in place. Failures throw ErrorOperacion.
+// without a byte-order mark. A file named by path is written beside it under another name
+// and moved into place by Cerrar(), so a failure leaves neither a partial file nor a
+// damaged old one. Failures throw ErrorOperacion.
 class EscritorAnsi
 {
 public:
-    // Creates the file, replacing any file of that name.
+    // Replaces any file of that name once Cerrar() succeeds. A path that is a device or a
+    // pipe, not a regular file, is written directly.
     explicit EscritorAnsi(const QString& ruta);
     // Writes into a device of the caller; one not yet open is opened for writing.
     explicit EscritorAnsi(QIODevice* destino);
@@ -23,7 +26,8 @@ public:
     EscritorAnsi& operator=(const EscritorAnsi&) = delete;
 
     void EscribirLinea(QStringView linea);
-    // Flushes and closes a file this writer created; reports a late write failure.
+    // Flushes and closes a file this writer created, moving it into place; reports a late
+    // write failure. Without it the file named by path is left as it was.
     void Cerrar();
 
     static void EscribirArchivo(const QString& ruta, const QStringList& lineas);
@@ -37,7 +41,8 @@ public:
 private:
     [[noreturn]] void Fallar() const;
 
-    QFile m_archivo;
+    QSaveFile m_guardado;
+    QFile m_directo;
     QIODevice* m_destino = nullptr;
     QString m_nombre;
     bool m_abiertoAqui = false;

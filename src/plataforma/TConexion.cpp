@@ -37,11 +37,58 @@ bool MismoArchivo(const QString& a, const QString& b)
 }
 } // namespace
 
+namespace
+{
+// SQLite's primary result codes, as the Qt driver reports them.
+enum CodigoSqlite {
+    kPermiso = 3,
+    kOcupada = 5,
+    kBloqueada = 6,
+    kSoloLectura = 8,
+    kEntradaSalida = 10,
+    kDanada = 11,
+    kLlena = 13,
+    kNoAbre = 14,
+    kNoEsBase = 26,
+};
+} // namespace
+
+QString TextoErrorSql(const QSqlError& error)
+{
+    const QString texto = error.databaseText().trimmed();
+    return texto.isEmpty() ? error.driverText().trimmed() : texto;
+}
+
+QString CausaErrorSql(const QSqlError& error)
+{
+    switch (error.nativeErrorCode().toInt()) {
+    case kOcupada:
+    case kBloqueada:
+        return QStringLiteral("La base de datos está bloqueada por otro programa");
+    case kSoloLectura:
+        return QStringLiteral("La base de datos es de sólo lectura");
+    case kDanada:
+    case kNoEsBase:
+        return QStringLiteral(
+            "El archivo de la base de datos está dañado o no es una base de datos");
+    case kLlena:
+        return QStringLiteral("No hay espacio suficiente en el disco para la base de datos");
+    case kEntradaSalida:
+        return QStringLiteral("Error de lectura o escritura en el archivo de la base de datos");
+    case kPermiso:
+    case kNoAbre:
+        return QStringLiteral("No se puede abrir el archivo de la base de datos");
+    default:
+        return QString();
+    }
+}
+
 QString DescribirErrorSql(const QSqlError& error)
 {
-    QString texto = error.databaseText().trimmed();
-    if (texto.isEmpty()) texto = error.driverText().trimmed();
-    return QStringLiteral("Error de la base de datos: ") + texto;
+    const QString causa = CausaErrorSql(error);
+    if (causa.isEmpty())
+        return QStringLiteral("Error de la base de datos: ") + TextoErrorSql(error);
+    return causa + QStringLiteral(" (") + TextoErrorSql(error) + QLatin1Char(')');
 }
 
 TConexion::TConexion(const QString& nombre, QObject* padre) : QObject(padre), m_nombre(nombre) {}
@@ -169,10 +216,22 @@ LecturaUnica::~LecturaUnica()
     q.exec(QStringLiteral("COMMIT"));
 }
 
+namespace
+{
+// Qt's transaction() starts a deferred group, whose first write fails at once when another
+// process writes, without waiting for the busy timeout: the write lock is taken up front.
+void Sentencia(const QSqlDatabase& base, const QString& sql)
+{
+    QSqlQuery q(base);
+    if (!q.exec(sql)) throw ErrorOperacion(DescribirErrorSql(q.lastError()));
+}
+} // namespace
+
 void TConexion::IniciarGrupo()
 {
     if (m_enGrupo) return;
-    if (!Base().transaction()) throw ErrorOperacion(DescribirErrorSql(Base().lastError()));
+    if (!Conectado()) throw ErrorOperacion(QStringLiteral("La base de datos no está abierta."));
+    Sentencia(Base(), QStringLiteral("BEGIN IMMEDIATE"));
     m_enGrupo = true;
 }
 
@@ -180,12 +239,18 @@ void TConexion::ConfirmarGrupo()
 {
     if (!m_enGrupo) return;
     m_enGrupo = false;
-    if (!Base().commit()) throw ErrorOperacion(DescribirErrorSql(Base().lastError()));
+    try {
+        Sentencia(Base(), QStringLiteral("COMMIT"));
+    } catch (const ErrorOperacion&) {
+        // A group that could not be committed is not left open to swallow later writes.
+        QSqlQuery(Base()).exec(QStringLiteral("ROLLBACK"));
+        throw;
+    }
 }
 
 void TConexion::DeshacerGrupo()
 {
     if (!m_enGrupo) return;
     m_enGrupo = false;
-    Base().rollback();
+    QSqlQuery(Base()).exec(QStringLiteral("ROLLBACK"));
 }

@@ -64,4 +64,9 @@ private:
     bool m_propia = false;
 };
 
+// The message for a failed statement: the Spanish cause when SQLite's code names one
+// (locked, read-only, damaged, disk full...), with SQLite's own words after it.
 QString DescribirErrorSql(const class QSqlError& error);
+// The Spanish cause alone, empty for a code without one; and SQLite's own words.
+QString CausaErrorSql(const class QSqlError& error);
+QString TextoErrorSql(const class QSqlError& error);

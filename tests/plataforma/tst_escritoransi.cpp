@@ -2,9 +2,12 @@
 #include "plataforma/EscritorAnsi.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <csignal>
+#include <sys/resource.h>
 
 // A device that takes a fixed number of bytes and then fails, as a full disk does.
 class DispositivoLimitado : public QIODevice
@@ -41,7 +44,8 @@ private Q_SLOTS:
     void LineaPorLinea();
     void RutaNoEscribible_data();
     void RutaNoEscribible();
-    void FallaAMitadConservaLoEscrito();
+    void DispositivoQueFalla();
+    void FallaAMitadDejaElArchivoAnterior();
     void DiscoLleno();
 
 private:
@@ -142,7 +146,7 @@ void TestEscritorAnsi::RutaNoEscribible()
     }
 }
 
-void TestEscritorAnsi::FallaAMitadConservaLoEscrito()
+void TestEscritorAnsi::DispositivoQueFalla()
 {
     DispositivoLimitado destino(12);
     QVERIFY(destino.open(QIODevice::WriteOnly));
@@ -155,14 +159,56 @@ void TestEscritorAnsi::FallaAMitadConservaLoEscrito()
     } catch (const ErrorOperacion& e) {
         QCOMPARE(e.Mensaje(), QStringLiteral("No se puede escribir el archivo: disco lleno"));
     }
-    QCOMPARE(destino.datos, QByteArray("AAAA\r\nBBBB\r\n"));
+}
+
+// A file-size limit makes the write fail part-way, as a full disk does.
+void TestEscritorAnsi::FallaAMitadDejaElArchivoAnterior()
+{
+    QTemporaryDir dir;
+    const QString ruta = dir.filePath("salida.txt");
+    const QByteArray anterior("ANTERIOR\r\n");
+    QFile previo(ruta);
+    QVERIFY(previo.open(QIODevice::WriteOnly));
+    previo.write(anterior);
+    previo.close();
+
+    rlimit original{};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &original), 0);
+    rlimit limitado = original;
+    limitado.rlim_cur = 64 * 1024;
+    const auto senal = std::signal(SIGXFSZ, SIG_IGN);
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &limitado), 0);
+    QString mensaje;
+    try {
+        EscritorAnsi::EscribirArchivo(ruta, QStringList(1000, QString(420, QLatin1Char('x'))));
+    } catch (const ErrorOperacion& e) {
+        mensaje = e.Mensaje();
+    }
+    setrlimit(RLIMIT_FSIZE, &original);
+    std::signal(SIGXFSZ, senal);
+
+    QVERIFY2(mensaje.startsWith("No se puede escribir el archivo " + ruta +
+                                ": el archivo excede el tamaño permitido ("),
+             qPrintable(mensaje));
+    QVERIFY(previo.open(QIODevice::ReadOnly));
+    QCOMPARE(previo.readAll(), anterior);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"salida.txt"});
 }
 
 void TestEscritorAnsi::DiscoLleno()
 {
     if (!QFile::exists("/dev/full")) QSKIP("sin /dev/full");
     const QStringList lineas(100, QString(420, QLatin1Char('x')));
-    QVERIFY_THROWS_EXCEPTION(ErrorOperacion, EscritorAnsi::EscribirArchivo("/dev/full", lineas));
+    try {
+        EscritorAnsi::EscribirArchivo("/dev/full", lineas);
+        QFAIL("se esperaba un error");
+    } catch (const ErrorOperacion& e) {
+        QVERIFY2(e.Mensaje().startsWith("No se puede escribir el archivo /dev/full: no hay "
+                                        "espacio suficiente en el disco ("),
+                 qPrintable(e.Mensaje()));
+    }
+    // A device is written in place: nothing is made beside it.
+    QVERIFY(QDir("/dev").entryList({"full?*"}, QDir::AllEntries | QDir::System).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestEscritorAnsi)

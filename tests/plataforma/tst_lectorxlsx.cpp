@@ -177,6 +177,7 @@ private Q_SLOTS:
     void hostiles();
     void topes();
     void zip64();
+    void mensajesRecortados();
 };
 
 void TstLectorXlsx::libroXlsxwriter_data()
@@ -631,6 +632,44 @@ void TstLectorXlsx::zip64()
         ConTitulos("<row r=\"2\"><c r=\"A2\" t=\"inlineStr\"><is><t>zip64</t></is></c></row>")));
     LibroExcel libro(datos, QStringLiteral("z.xlsx"));
     QCOMPARE(PrimeraFila(libro, 1), QStringLiteral("zip64"));
+}
+
+// A name or value from the workbook shows in a message cut to 60 characters and "…".
+void TstLectorXlsx::mensajesRecortados()
+{
+    const QString nombre(200, QLatin1Char('N')), titulo(200, QLatin1Char('T'));
+    const QString valor(300, QLatin1Char('v'));
+    Partes partes =
+        PartesMinimas(Hoja("<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>" + titulo.toUtf8() +
+                           "</t></is></c></row><row r=\"2\"><c r=\"A2\" t=\"inlineStr\"><is><t>" +
+                           valor.toUtf8() + "</t></is></c></row><row r=\"3\"><c r=\"" +
+                           QByteArray(5000, 'A') + "3\"><v>1</v></c></row>"));
+    partes[1].second.replace("Hoja1", nombre.toUtf8());
+    LibroExcel libro(Zip(partes), QStringLiteral("r.xlsx"));
+    const auto error = [](auto leer) {
+        try {
+            leer();
+        } catch (const ErrorOperacion& e) {
+            return e.Mensaje();
+        }
+        return QString();
+    };
+    const QString corto = nombre.left(60) + QStringLiteral("…");
+    QCOMPARE(error([&] { libro.AbrirHoja(QString(300, QLatin1Char('x'))); }),
+             QStringLiteral("No existe la hoja \"") + QString(60, QLatin1Char('x')) +
+                 QStringLiteral("…\" en el libro \"r.xlsx\"."));
+    auto h = libro.AbrirHoja(nombre);
+    QVERIFY(h->Siguiente());
+    QCOMPARE(error([&] { h->Numero(0); }),
+             QStringLiteral("No se puede convertir en número el valor \"") + valor.left(60) +
+                 QStringLiteral("…\" de la hoja \"") + corto +
+                 QStringLiteral("\", fila 2, columna A (") + titulo.left(60) +
+                 QStringLiteral("…)."));
+    QCOMPARE(error([&] { h->Siguiente(); }),
+             QStringLiteral("El libro \"r.xlsx\" está dañado: la referencia de celda \"") +
+                 QString(60, QLatin1Char('A')) +
+                 QStringLiteral("…\" no es válida o queda fuera de A1:XFD1048576 (hoja \"") +
+                 corto + QStringLiteral("\")."));
 }
 
 QTEST_GUILESS_MAIN(TstLectorXlsx)

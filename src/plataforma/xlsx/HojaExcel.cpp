@@ -152,7 +152,7 @@ bool HojaExcel::LeerRow()
     if (!r.empty()) {
         if (!LeerEntero(r, valor) || valor < 1 || valor > kMaxFilas)
             Invalida(QStringLiteral("el número de fila \"%1\" no es válido")
-                         .arg(QString::fromUtf8(r.data(), static_cast<qsizetype>(r.size()))));
+                         .arg(ValoresExcel::ParaMensaje(r)));
         fila = static_cast<int>(valor);
     }
     if (fila > kMaxFilas) Invalida(QStringLiteral("la hoja pasa de la fila %1").arg(kMaxFilas));
@@ -179,7 +179,7 @@ void HojaExcel::LeerCelda(int& columna)
     if (!ref.empty() && !LeerReferencia(ref, col, filaRef))
         Invalida(QStringLiteral("la referencia de celda \"%1\" no es válida o queda fuera de "
                                 "A1:XFD1048576")
-                     .arg(QString::fromUtf8(ref.data(), static_cast<qsizetype>(ref.size()))));
+                     .arg(ValoresExcel::ParaMensaje(ref)));
     if (col > kMaxColumnas)
         Invalida(QStringLiteral("la fila %1 pasa de la columna XFD").arg(m_filaXml));
     columna = col;
@@ -258,12 +258,11 @@ void HojaExcel::Guardar(int indice, Tipo tipo, quint32 estilo, size_t inicio, bo
         quint64 n = 0;
         const std::string_view v = std::string_view(m_texto).substr(inicio);
         if (!LeerEntero(v, n) || n >= static_cast<quint64>(m_datos->cadenas.Cantidad()))
-            Invalida(
-                QStringLiteral("la celda %1%2 remite a la cadena compartida \"%3\", que no "
-                               "existe")
-                    .arg(Letra(indice))
-                    .arg(m_filaXml)
-                    .arg(QString::fromUtf8(v.data(), static_cast<qsizetype>(v.size())).left(20)));
+            Invalida(QStringLiteral("la celda %1%2 remite a la cadena compartida \"%3\", que no "
+                                    "existe")
+                         .arg(Letra(indice))
+                         .arg(m_filaXml)
+                         .arg(ValoresExcel::ParaMensaje(v)));
         m_texto.resize(inicio);
         c.inicio = static_cast<quint32>(n);
         c.largo = 0;
@@ -283,8 +282,9 @@ void HojaExcel::Guardar(int indice, Tipo tipo, quint32 estilo, size_t inicio, bo
 
 void HojaExcel::Invalida(const QString& motivo) const
 {
-    throw ErrorOperacion(QStringLiteral("El libro \"%1\" está dañado: %2 (hoja \"%3\").")
-                             .arg(m_datos->archivo->Libro(), motivo, m_nombre));
+    throw ErrorOperacion(
+        QStringLiteral("El libro \"%1\" está dañado: %2 (hoja \"%3\").")
+            .arg(m_datos->archivo->Libro(), motivo, ValoresExcel::ParaMensaje(m_nombre)));
 }
 
 int HojaExcel::Columna(const QString& nombre) const
@@ -297,7 +297,8 @@ int HojaExcel::PorNombre(const QString& nombre) const
     const int i = Columna(nombre);
     if (i < 0)
         throw ErrorOperacion(
-            QStringLiteral("No existe la columna \"%1\" en la hoja \"%2\".").arg(nombre, m_nombre));
+            QStringLiteral("No existe la columna \"%1\" en la hoja \"%2\".")
+                .arg(ValoresExcel::ParaMensaje(nombre), ValoresExcel::ParaMensaje(m_nombre)));
     return i;
 }
 
@@ -306,7 +307,7 @@ const HojaExcel::Celda* HojaExcel::En(int columna) const
     if (columna < 0 || columna >= kMaxColumnas)
         throw ErrorOperacion(QStringLiteral("No existe la columna %1 en la hoja \"%2\".")
                                  .arg(columna + 1)
-                                 .arg(m_nombre));
+                                 .arg(ValoresExcel::ParaMensaje(m_nombre)));
     if (columna >= m_ancho) return nullptr;
     const Celda& c = m_celdas[static_cast<size_t>(columna)];
     return c.tipo == Tipo::Vacia ? nullptr : &c;
@@ -436,15 +437,15 @@ QDate HojaExcel::Fecha(int columna) const
 
 void HojaExcel::NoConvierte(int columna, const QString& tipo) const
 {
-    QString valor = Texto(columna);
-    if (valor.size() > 60) valor = valor.left(57) + QStringLiteral("...");
+    const QString valor = ValoresExcel::ParaMensaje(Texto(columna));
     QString donde = Letra(columna);
     if (columna < m_titulos.size())
-        donde += QStringLiteral(" (") + m_titulos[columna] + QLatin1Char(')');
+        donde +=
+            QStringLiteral(" (") + ValoresExcel::ParaMensaje(m_titulos[columna]) + QLatin1Char(')');
     throw ErrorOperacion(
         QStringLiteral("No se puede convertir en %1 el valor \"%2\" de la hoja \"%3\", fila %4, "
                        "columna %5.")
-            .arg(tipo, valor, m_nombre)
+            .arg(tipo, valor, ValoresExcel::ParaMensaje(m_nombre))
             .arg(m_fila)
             .arg(donde));
 }

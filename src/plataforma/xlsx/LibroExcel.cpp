@@ -5,6 +5,7 @@
 #include "plataforma/xlsx/DatosLibro.h"
 #include "plataforma/xlsx/HojaExcel.h"
 #include "plataforma/xlsx/NodosXml.h"
+#include "plataforma/xlsx/ValoresExcel.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -206,11 +207,12 @@ std::unique_ptr<HojaExcel> LibroExcel::AbrirHoja(const QString& nombre)
 {
     const Hoja* h = Buscar(nombre);
     if (!h)
-        throw ErrorOperacion(QStringLiteral("No existe la hoja \"%1\" en el libro \"%2\".")
-                                 .arg(nombre, m_datos->archivo->Libro()));
-    if (h->grafico)
         throw ErrorOperacion(
-            QStringLiteral("La hoja \"%1\" es un gráfico y no contiene datos.").arg(h->nombre));
+            QStringLiteral("No existe la hoja \"%1\" en el libro \"%2\".")
+                .arg(ValoresExcel::ParaMensaje(nombre), m_datos->archivo->Libro()));
+    if (h->grafico)
+        throw ErrorOperacion(QStringLiteral("La hoja \"%1\" es un gráfico y no contiene datos.")
+                                 .arg(ValoresExcel::ParaMensaje(h->nombre)));
     CargarComunes();
     return std::unique_ptr<HojaExcel>(new HojaExcel(m_datos, h->nombre, h->parte));
 }

@@ -222,4 +222,23 @@ bool EsFormatoFecha(int id, const QString& codigo)
     return letras.contains(letra);
 }
 
+QString ParaMensaje(const QString& texto)
+{
+    constexpr qsizetype kLargo = 60;
+    if (texto.size() <= kLargo) return texto;
+    qsizetype corte = kLargo;
+    if (texto.at(corte - 1).isHighSurrogate()) --corte;
+    return texto.left(corte) + QStringLiteral("…");
+}
+
+QString ParaMensaje(std::string_view utf8)
+{
+    // Only the head is decoded: a huge attribute costs nothing here.
+    const auto largo = static_cast<qsizetype>(qMin<size_t>(utf8.size(), 4 * 61));
+    const QString cabeza = QString::fromUtf8(utf8.data(), largo);
+    if (static_cast<qsizetype>(utf8.size()) > largo && cabeza.size() <= 60)
+        return cabeza + QStringLiteral("…");
+    return ParaMensaje(cabeza);
+}
+
 } // namespace ValoresExcel

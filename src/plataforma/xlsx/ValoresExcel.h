@@ -28,6 +28,11 @@ bool FechaTexto(const QString& texto, QDate& fecha, QTime* hora = nullptr);
 // dd/MM/yyyy, with the time when there is one; the time alone for a time-only value.
 QString TextoFecha(const QDate& fecha, const QTime& hora, bool soloHora);
 
+// A name or value from a workbook as a message shows it: at most 60 characters, the rest
+// cut and marked "…", so a hostile cell cannot flood the message box.
+QString ParaMensaje(const QString& texto);
+QString ParaMensaje(std::string_view utf8);
+
 // Undoes the _xHHHH_ escapes Office writes for characters XML cannot carry.
 QString QuitarEscapes(const QString& texto);
 
