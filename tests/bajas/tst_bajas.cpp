@@ -1,4 +1,5 @@
 #include "AlmacenPrueba.h"
+#include "CliPrueba.h"
 #include "LibrosPrueba.h"
 
 #include "bajas/Bajas.h"
@@ -9,7 +10,6 @@
 #include "plataforma/xlsx/LibroExcel.h"
 
 #include <QBuffer>
-#include <QProcess>
 #include <QSqlQuery>
 #include <QtTest>
 
@@ -74,7 +74,7 @@ private:
         base.Ejecutar("UPDATE Empleados SET Elegido = 1, FechaBaja = '2020-01-01', "
                       "MotivoBaja = 7 WHERE IdEmpleado = ?",
                       {previo});
-        base.AgregarEmpleado("0000000006", "NADA800101HDFXXX06");
+        base.AgregarEmpleado("0000000006", "NADA800101HDFXXX06", "");
         base.AgregarEmpleado("0000000007", "SINF800101HDFXXX07");
     }
 
@@ -89,7 +89,9 @@ private:
                             {"ZZZZ000000HDFXXX00", QDate(2026, 1, 1), 1.0},
                             {"dupl800101hdfxxx03", QDate(2026, 2, 1), QVariant()},
                             {"OTRA800101HDFXXX04", "  ", "12"},
-                            {"SINF800101HDFXXX07", QVariant(), 1.5}}},
+                            {"SINF800101HDFXXX07", QVariant(), 1.5},
+                            // No CURP: listed as an empty line, not the empty Curp_2.
+                            {QVariant(), QDate(2026, 3, 1), 5.0}}},
                           {"Mala",
                            {{"CURP", "FECHA", "MOTIVO"},
                             {"AAAA800101HDFXXX01", QDate(2025, 12, 31), 3.0},
@@ -120,16 +122,6 @@ private:
         while (q.next())
             filas << texto(q.value(0)) + "|" + texto(q.value(1)) + "|" + texto(q.value(2));
         return filas;
-    }
-
-    QByteArray Cli(const QStringList& args, int* codigo, QByteArray* errores = nullptr)
-    {
-        QProcess p;
-        p.start(qEnvironmentVariable("VALTINER_CLI"), args);
-        p.waitForFinished(60000);
-        *codigo = p.exitCode();
-        if (errores) *errores = p.readAllStandardError();
-        return p.readAllStandardOutput();
     }
 
 private Q_SLOTS:
@@ -224,10 +216,10 @@ private Q_SLOTS:
         // else chosen; no date cell and 1.5 rounded.
         const QStringList esperado{"1|2025-12-31|3", "1|2026-01-15|3", "1|2026-02-01|0", "1|-|12",
                                    "1|2020-01-01|7", "0|-|-",          "1|-|2"};
-        QCOMPARE(Importar(base, "Bajas"), QStringList{"ZZZZ000000HDFXXX00"});
+        QCOMPARE(Importar(base, "Bajas"), (QStringList{"ZZZZ000000HDFXXX00", ""}));
         QCOMPARE(Estado(base), esperado);
         // Loading it again writes the same values.
-        QCOMPARE(Importar(base, "Bajas"), QStringList{"ZZZZ000000HDFXXX00"});
+        QCOMPARE(Importar(base, "Bajas"), (QStringList{"ZZZZ000000HDFXXX00", ""}));
         QCOMPARE(Estado(base), esperado);
     }
 
@@ -267,36 +259,40 @@ private Q_SLOTS:
         AlmacenPrueba base;
         EmpleadosImportar(base);
         Encabezado(base);
-        const QString bd = base.Ruta();
-        int codigo = -1;
-        QByteArray errores;
-        QByteArray salida = Cli({"--base", bd, "importar", "bajas", Libro()}, &codigo);
-        QCOMPARE(codigo, 0);
-        QCOMPARE(salida, QByteArray("ZZZZ000000HDFXXX00\n"));
+        const QStringList bd{"--base", base.Ruta()};
+        ResultadoCli r = CorrerCli(bd + QStringList{"importar", "bajas", Libro()});
+        QCOMPARE(r.codigo, 0);
+        QCOMPARE(r.salida, QByteArray("ZZZZ000000HDFXXX00\n\n"));
         QCOMPARE(Estado(base).first(), QString("1|2025-12-31|3"));
 
-        salida =
-            Cli({"--base", bd, "importar", "bajas", Libro(), "--hoja", "Mala"}, &codigo, &errores);
-        QCOMPARE(codigo, 1);
-        QCOMPARE(errores.count('\n'), 1);
-        Cli({"--base", bd, "importar", "bajas", Libro(), "--hoja", "NoExiste"}, &codigo);
-        QCOMPARE(codigo, 1);
-        Cli({"--base", bd, "importar", "bajas"}, &codigo);
-        QCOMPARE(codigo, 2);
+        r = CorrerCli(bd + QStringList{"importar", "bajas", Libro(), "--hoja", "Mala"});
+        QCOMPARE(r.codigo, 1);
+        QCOMPARE(r.errores.count('\n'), 1);
+        QVERIFY(r.errores.contains("fila 3"));
+        QCOMPARE(
+            CorrerCli(bd + QStringList{"importar", "bajas", Libro(), "--hoja", "NoExiste"}).codigo,
+            1);
+        QCOMPARE(CorrerCli(bd + QStringList{"importar", "bajas"}).codigo, 2);
 
         const QString archivo = m_dir.filePath("bajas.txt");
-        Cli({"--base", bd, "exportar", "bajas", "--fecha", "2026-01-31", archivo}, &codigo);
-        QCOMPARE(codigo, 0);
+        r = CorrerCli(bd + QStringList{"exportar", "bajas", "--fecha", "2026-01-31", archivo});
+        QCOMPARE(r.codigo, 0);
+        QVERIFY(r.salida.isEmpty());
         QFile f(archivo);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), Archivo(base, QDate(2026, 1, 31)));
 
         const QString nada = m_dir.filePath("nada.txt");
-        Cli({"--base", bd, "exportar", "bajas", "--fecha", "31/01/2026", nada}, &codigo);
-        QCOMPARE(codigo, 2);
-        Cli({"--base", bd, "exportar", "bajas", nada}, &codigo);
-        QCOMPARE(codigo, 2);
+        QCOMPARE(
+            CorrerCli(bd + QStringList{"exportar", "bajas", "--fecha", "31/01/2026", nada}).codigo,
+            2);
+        QCOMPARE(CorrerCli(bd + QStringList{"exportar", "bajas", nada}).codigo, 2);
         QVERIFY(!QFile::exists(nada));
+        // A folder that does not exist: the work fails.
+        QCOMPARE(CorrerCli(bd + QStringList{"exportar", "bajas", "--fecha", "2026-01-31",
+                                            m_dir.filePath("no/hay/carpeta.txt")})
+                     .codigo,
+                 1);
     }
 };
 
