@@ -2,9 +2,9 @@
 
 #include "app/BuscadorCurp.h"
 #include "layout/ArchivoLayout.h"
+#include "layout/ImportarHoja.h"
 #include "layout/ULayout.h"
 #include "plataforma/EscritorAnsi.h"
-#include "plataforma/GrupoEscritura.h"
 #include "plataforma/TConexion.h"
 #include "plataforma/TDataSet.h"
 #include "plataforma/xlsx/HojaExcel.h"
@@ -19,18 +19,15 @@ void Bajas::Importar(TConexion& base, HojaExcel& hoja,
     QSqlQuery actualizar = base.Preparar(
         QStringLiteral("UPDATE Empleados SET Elegido = 1, FechaBaja = ?, MotivoBaja = ? "
                        "WHERE IdEmpleado = ?"));
-    MedidorProgreso medidor(progreso);
-    GrupoEscritura grupo(base);
-    while (hoja.Siguiente()) {
-        medidor.Avanzar(hoja.FilasLeidas(), hoja.FilasEstimadas());
+    RecorrerHoja(base, hoja, progreso, [&] {
         const QString curp = hoja.Texto(0);
         qint64 idEmpleado = 0;
         if (!empleados.Buscar(curp, nullptr, &idEmpleado)) {
             if (faltante) faltante(curp);
-            continue;
+            return false;
         }
-        // Read before anything is written, so a cell that does not convert changes nothing
-        // of its row.
+        // Both cells are read before the row is written, so one that does not convert
+        // changes nothing of its employee.
         const QVariant fecha = hoja.EnBlanco(1) ? QVariant(QMetaType::fromType<QString>())
                                                 : QVariant(hoja.Fecha(1).toString(Qt::ISODate));
         const qint64 motivo = hoja.Entero(2);
@@ -38,9 +35,8 @@ void Bajas::Importar(TConexion& base, HojaExcel& hoja,
         actualizar.bindValue(1, motivo);
         actualizar.bindValue(2, idEmpleado);
         base.Ejecutar(actualizar);
-        grupo.Fila();
-    }
-    grupo.Terminar();
+        return true;
+    });
 }
 
 qint64 Bajas::ContarElegidos(TConexion& base)

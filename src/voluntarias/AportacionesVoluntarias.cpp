@@ -3,10 +3,10 @@
 #include "app/BuscadorCurp.h"
 #include "app/Periodos.h"
 #include "layout/ArchivoLayout.h"
+#include "layout/ImportarHoja.h"
 #include "layout/ULayout.h"
 #include "plataforma/ErrorOperacion.h"
 #include "plataforma/EscritorAnsi.h"
-#include "plataforma/GrupoEscritura.h"
 #include "plataforma/TConexion.h"
 #include "plataforma/xlsx/HojaExcel.h"
 
@@ -27,26 +27,22 @@ void AportacionesVoluntarias::Importar(TConexion& base, qint64 idBimestre, HojaE
     QSqlQuery insertar =
         base.Preparar(QStringLiteral("INSERT INTO EmpleadosBim (NumEmp, "
                                      "Ahorro_ST, IdBimestre, CURP) VALUES (?, ?, ?, ?)"));
-    MedidorProgreso medidor(progreso);
-    GrupoEscritura grupo(base);
-    while (hoja.Siguiente()) {
-        medidor.Avanzar(hoja.FilasLeidas(), hoja.FilasEstimadas());
+    RecorrerHoja(base, hoja, progreso, [&] {
         const double importe = hoja.Numero(1);
-        if (!(importe > 0)) continue;
+        if (!(importe > 0)) return false;
         const QString curp = hoja.Texto(0);
         QVariant numEmp;
         if (!empleados.Buscar(curp, &numEmp)) {
             if (faltante) faltante(curp + QStringLiteral(" Faltante"));
-            continue;
+            return false;
         }
         insertar.bindValue(0, numEmp);
         insertar.bindValue(1, importe);
         insertar.bindValue(2, idBimestre);
         insertar.bindValue(3, curp);
         base.Ejecutar(insertar);
-        grupo.Fila();
-    }
-    grupo.Terminar();
+        return true;
+    });
 }
 
 qint64 AportacionesVoluntarias::ContarRegistros(TConexion& base, qint64 idBimestre)
