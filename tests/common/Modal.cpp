@@ -8,11 +8,13 @@
 
 namespace
 {
-void CerrarModales()
+// Closes the modal windows opened above `debajo`, which stays open, so a call inside
+// another window's steps leaves that window to its own call.
+void CerrarModales(const QWidget* debajo)
 {
     for (int vueltas = 0; vueltas < 20; ++vueltas) {
         QWidget* modal = QApplication::activeModalWidget();
-        if (!modal) return;
+        if (!modal || modal == debajo) return;
         if (auto* dialogo = qobject_cast<QDialog*>(modal))
             dialogo->reject();
         else
@@ -27,12 +29,13 @@ bool EnModal(const std::function<void()>& disparar, const std::function<void()>&
     bool fallo = false;
     // The timer dies with this call, so it never fires into a finished test.
     QObject contexto;
+    const QWidget* debajo = QApplication::activeModalWidget();
     QTimer::singleShot(0, &contexto, [&] {
         const bool antes = QTest::currentTestFailed();
         pasos();
         fallo = QTest::currentTestFailed() && !antes;
         corrio = true;
-        CerrarModales();
+        CerrarModales(debajo);
     });
     disparar();
     return corrio && !fallo;
