@@ -86,6 +86,14 @@ QString GeneradorAlmacen::NumEmp(int i)
     return QStringLiteral("%1").arg(100000 + i, 10, 10, QLatin1Char('0'));
 }
 
+QString GeneradorAlmacen::Copiar(int empleados, const QString& carpeta)
+{
+    const QString copia = QDir(carpeta).filePath(QStringLiteral("valtiner.db"));
+    QFile::remove(copia);
+    QFile::copy(Preparar(empleados), copia);
+    return copia;
+}
+
 QString GeneradorAlmacen::Curp(int i)
 {
     const QString ap = Apaterno(i);

@@ -19,6 +19,8 @@ BuscadorCurp::BuscadorCurp(TConexion& base) : m_consulta(base.Base())
 
 bool BuscadorCurp::Buscar(const QString& curp, QVariant* numEmp, qint64* idEmpleado)
 {
+    // A cell without a CURP names no one, not an employee whose second CURP was left empty.
+    if (curp.trimmed().isEmpty()) return false;
     m_consulta.bindValue(0, curp);
     m_consulta.bindValue(1, curp);
     if (!m_consulta.exec()) throw ErrorOperacion(DescribirErrorSql(m_consulta.lastError()));

@@ -7,7 +7,8 @@
 class TConexion;
 
 // The CURP rule of the imports: a CURP names the employee whose Curp or Curp_2 equals it
-// (as the store compares text); when several do, the first in the table's order.
+// (as the store compares text); when several do, the first in the table's order. A blank
+// CURP names no one.
 class BuscadorCurp
 {
 public:

@@ -48,7 +48,11 @@ bool TField::AsBoolean() const
 
 QDate TField::AsDate() const
 {
-    const QVariant v = Value();
+    return FechaDeValor(Value());
+}
+
+QDate FechaDeValor(const QVariant& v)
+{
     if (v.isNull()) return {};
     if (v.metaType().id() == QMetaType::QDate) return v.toDate();
     if (v.metaType().id() == QMetaType::QDateTime) return v.toDateTime().date();

@@ -19,6 +19,10 @@ struct TDefCampo {
     bool soloLectura = false;
 };
 
+// A date value as the store gives it (ISO text, maybe with a time, or a date); invalid
+// when it has none.
+QDate FechaDeValor(const QVariant& valor);
+
 // A view of one column of the current row, in the classic field style.
 class TField
 {

@@ -3,6 +3,8 @@
 #include "app/Terminacion.h"
 #include "app/Udm.h"
 #include "app/Ulogin.h"
+#include "bajas/UBajas.h"
+#include "bajas/UElegirBaja.h"
 #include "catalogos/UAcerca.h"
 #include "catalogos/UBuscarEmp.h"
 #include "catalogos/UEncabezado.h"
@@ -25,6 +27,8 @@ TFAcerca* FAcerca = nullptr;
 TFEncabezado* FEncabezado = nullptr;
 TFUsuarios* FUsuarios = nullptr;
 TFBimestre* FBimestre = nullptr;
+TFBajas* FBajas = nullptr;
+TFElegirBaja* FElegirBaja = nullptr;
 
 namespace
 {
@@ -53,6 +57,8 @@ void Conectar()
     QObject::connect(FPrincipal, &TFPrincipal::BitBtn6Click, FUsuarios,
                      [] { AbrirCatalogo(FUsuarios->Tusuarios, FUsuarios); });
     QObject::connect(FPrincipal, &TFPrincipal::BitBtn4Click, FAcerca, [] { FAcerca->exec(); });
+    FBajas->FijarElegirHoja(FElegirBaja);
+    QObject::connect(FPrincipal, &TFPrincipal::BitBtn9Click, FBajas, [] { FBajas->exec(); });
 }
 
 } // namespace
@@ -70,11 +76,15 @@ void Arranque::CrearVentanas()
     FEncabezado = new TFEncabezado();
     FUsuarios = new TFUsuarios();
     FBimestre = new TFBimestre(FBuscarBim);
+    FBajas = new TFBajas();
+    FElegirBaja = new TFElegirBaja();
     Conectar();
 }
 
 void Arranque::DestruirVentanas()
 {
+    delete FElegirBaja;
+    delete FBajas;
     delete FBimestre;
     delete FUsuarios;
     delete FEncabezado;
@@ -85,6 +95,8 @@ void Arranque::DestruirVentanas()
     delete FPrincipal;
     delete Form1;
     delete dm;
+    FElegirBaja = nullptr;
+    FBajas = nullptr;
     FBimestre = nullptr;
     FUsuarios = nullptr;
     FEncabezado = nullptr;

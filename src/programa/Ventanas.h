@@ -12,6 +12,8 @@ class TFAcerca;
 class TFEncabezado;
 class TFUsuarios;
 class TFBimestre;
+class TFBajas;
+class TFElegirBaja;
 
 extern TForm1* Form1;
 extern TFPrincipal* FPrincipal;
@@ -22,3 +24,5 @@ extern TFAcerca* FAcerca;
 extern TFEncabezado* FEncabezado;
 extern TFUsuarios* FUsuarios;
 extern TFBimestre* FBimestre;
+extern TFBajas* FBajas;
+extern TFElegirBaja* FElegirBaja;

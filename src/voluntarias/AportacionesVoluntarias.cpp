@@ -3,40 +3,15 @@
 #include "app/BuscadorCurp.h"
 #include "app/Periodos.h"
 #include "layout/ArchivoLayout.h"
+#include "layout/ImportarHoja.h"
 #include "layout/ULayout.h"
 #include "plataforma/ErrorOperacion.h"
 #include "plataforma/EscritorAnsi.h"
-#include "plataforma/GrupoEscritura.h"
 #include "plataforma/TConexion.h"
 #include "plataforma/xlsx/HojaExcel.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
-
-namespace
-{
-
-// What a stopped import kept, counted in the store: the group that failed may be gone.
-QString Guardadas(TConexion& base, qint64 idBimestre, qint64 antes, qint64 insertadas,
-                  int ultimaFila)
-{
-    qint64 guardadas = 0;
-    try {
-        guardadas = AportacionesVoluntarias::ContarRegistros(base, idBimestre) - antes;
-    } catch (const ErrorOperacion&) {
-        return QStringLiteral("\nNo se pudo saber cuántas aportaciones quedaron guardadas.");
-    }
-    if (guardadas <= 0) return QString();
-    if (guardadas != insertadas)
-        return QStringLiteral("\nQuedaron guardadas las primeras %1 aportaciones del libro.")
-            .arg(guardadas);
-    return QStringLiteral("\nQuedaron guardadas %1 aportaciones, de las filas del libro hasta "
-                          "la %2.")
-        .arg(guardadas)
-        .arg(ultimaFila);
-}
-
-} // namespace
 
 void AportacionesVoluntarias::VerificarPeriodo(TConexion& base, qint64 idBimestre)
 {
@@ -52,36 +27,27 @@ void AportacionesVoluntarias::Importar(TConexion& base, qint64 idBimestre, HojaE
     QSqlQuery insertar =
         base.Preparar(QStringLiteral("INSERT INTO EmpleadosBim (NumEmp, "
                                      "Ahorro_ST, IdBimestre, CURP) VALUES (?, ?, ?, ?)"));
-    MedidorProgreso medidor(progreso);
-    const qint64 antes = ContarRegistros(base, idBimestre);
-    qint64 insertadas = 0;
-    int ultimaFila = 0;
-    try {
-        GrupoEscritura grupo(base);
-        while (hoja.Siguiente()) {
-            medidor.Avanzar(hoja.FilasLeidas(), hoja.FilasEstimadas());
+    const ConteoGuardadas conteo{[&] { return ContarRegistros(base, idBimestre); },
+                                 QStringLiteral("aportaciones")};
+    RecorrerHoja(
+        base, hoja, progreso,
+        [&] {
             const double importe = hoja.Numero(1);
-            if (!(importe > 0)) continue;
+            if (!(importe > 0)) return false;
             const QString curp = hoja.Texto(0);
             QVariant numEmp;
             if (!empleados.Buscar(curp, &numEmp)) {
                 if (faltante) faltante(curp + QStringLiteral(" Faltante"));
-                continue;
+                return false;
             }
             insertar.bindValue(0, numEmp);
             insertar.bindValue(1, importe);
             insertar.bindValue(2, idBimestre);
             insertar.bindValue(3, curp);
             base.Ejecutar(insertar);
-            ++insertadas;
-            ultimaFila = hoja.FilaActual();
-            grupo.Fila();
-        }
-        grupo.Terminar();
-    } catch (const ErrorOperacion& e) {
-        throw ErrorOperacion(e.Mensaje() +
-                             Guardadas(base, idBimestre, antes, insertadas, ultimaFila));
-    }
+            return true;
+        },
+        conteo);
 }
 
 qint64 AportacionesVoluntarias::ContarRegistros(TConexion& base, qint64 idBimestre)

@@ -1,4 +1,5 @@
 #include "AlmacenPrueba.h"
+#include "CliPrueba.h"
 #include "LibrosPrueba.h"
 
 #include "plataforma/ErrorOperacion.h"
@@ -10,7 +11,6 @@
 #include "voluntarias/AportacionesVoluntarias.h"
 
 #include <QBuffer>
-#include <QProcess>
 #include <QSqlQuery>
 #include <QtTest>
 
@@ -107,12 +107,10 @@ private:
 
     QByteArray Cli(const QStringList& args, int* codigo, QByteArray* errores = nullptr)
     {
-        QProcess p;
-        p.start(qEnvironmentVariable("VALTINER_CLI"), args);
-        p.waitForFinished(60000);
-        *codigo = p.exitCode();
-        if (errores) *errores = p.readAllStandardError();
-        return p.readAllStandardOutput();
+        const ResultadoCli r = CorrerCli(args);
+        *codigo = r.codigo;
+        if (errores) *errores = r.errores;
+        return r.salida;
     }
 
 private Q_SLOTS:

@@ -339,6 +339,14 @@ bool HojaExcel::Vacia(int columna) const
     return En(columna) == nullptr;
 }
 
+bool HojaExcel::EnBlanco(int columna) const
+{
+    const Celda* c = En(columna);
+    if (!c) return true;
+    if (c->tipo != Tipo::Cadena && c->tipo != Tipo::Compartida) return false;
+    return Cadena(*c).trimmed().isEmpty();
+}
+
 QString HojaExcel::Texto(int columna) const
 {
     const Celda* c = En(columna);

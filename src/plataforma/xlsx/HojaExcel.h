@@ -43,6 +43,8 @@ public:
 
     // Cells of the current row. A position past the row's last cell reads as empty.
     bool Vacia(int columna) const;
+    // Nothing to read: no cell, or a text of nothing but blanks.
+    bool EnBlanco(int columna) const;
     // Numbers in general form; dates as dd/MM/yyyy.
     QString Texto(int columna) const;
     // Empty reads as 0; a text that is no number is an error.

@@ -1,0 +1,104 @@
+#include "EjecutarBench.h"
+#include "GeneradorAlmacen.h"
+
+#include "app/Almacen.h"
+#include "bajas/Bajas.h"
+#include "plataforma/EscritorAnsi.h"
+#include "plataforma/TConexion.h"
+#include "plataforma/xlsx/HojaExcel.h"
+#include "plataforma/xlsx/LibroExcel.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <xlsxwriter.h>
+
+namespace
+{
+
+constexpr int kEmpleados = 200000;
+constexpr int kFilas = 100000;
+
+// A terminations sheet of kFilas rows (CURP, date cell, reason) of the store's employees,
+// built once.
+QString LibroBajas()
+{
+    const QString ruta =
+        QDir::temp().filePath(QStringLiteral("valtiner-bench-bajas-%1.xlsx").arg(kFilas));
+    if (QFile::exists(ruta)) return ruta;
+    lxw_workbook_options opciones{};
+    opciones.constant_memory = LXW_TRUE;
+    lxw_workbook* libro = workbook_new_opt(ruta.toUtf8().constData(), &opciones);
+    lxw_format* fecha = workbook_add_format(libro);
+    format_set_num_format(fecha, "dd/mm/yyyy");
+    lxw_worksheet* hoja = workbook_add_worksheet(libro, "Bajas");
+    worksheet_write_string(hoja, 0, 0, "CURP", nullptr);
+    worksheet_write_string(hoja, 0, 1, "FECHA", nullptr);
+    worksheet_write_string(hoja, 0, 2, "MOTIVO", nullptr);
+    for (int i = 0; i < kFilas; ++i) {
+        // Every 50th CURP belongs to nobody, so the list of rows not found is used too.
+        const QString curp = i % 50 == 0
+                                 ? QStringLiteral("XXXX%1HDFNNN00").arg(i, 6, 10, QLatin1Char('0'))
+                                 : GeneradorAlmacen::Curp((i * 2) % kEmpleados);
+        const lxw_row_t fila = lxw_row_t(i + 1);
+        worksheet_write_string(hoja, fila, 0, curp.toLatin1().constData(), nullptr);
+        lxw_datetime dt{2025, 1 + i % 12, 1 + i % 28, 0, 0, 0};
+        worksheet_write_datetime(hoja, fila, 1, &dt, fecha);
+        worksheet_write_number(hoja, fila, 2, 1 + i % 12, nullptr);
+    }
+    workbook_close(libro);
+    return ruta;
+}
+
+void BM_ImportarBajas(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    TConexion base(QStringLiteral("bench-importar-bajas"));
+    Almacen::Abrir(base, GeneradorAlmacen::Copiar(kEmpleados, dir.path()));
+    const QString libro = LibroBajas();
+    qint64 faltantes = 0;
+    for (auto _ : state) {
+        LibroExcel excel(libro);
+        auto hoja = excel.AbrirHoja(QStringLiteral("Bajas"));
+        faltantes = 0;
+        Bajas::Importar(base, *hoja, [&](const QString&) { ++faltantes; });
+        state.PauseTiming();
+        base.Ejecutar(QStringLiteral("UPDATE Empleados SET Elegido = 0, FechaBaja = NULL, "
+                                     "MotivoBaja = NULL WHERE Elegido"));
+        state.ResumeTiming();
+    }
+    if (faltantes != kFilas / 50) state.SkipWithError("faltantes inesperados");
+    state.counters["filas"] = kFilas;
+    state.counters["memoria_max_MB"] = double(MemoriaMaximaMb());
+}
+BENCHMARK(BM_ImportarBajas)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_ArchivoBajas(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    TConexion base(QStringLiteral("bench-archivo-bajas"));
+    Almacen::Abrir(base, GeneradorAlmacen::Copiar(kEmpleados, dir.path()));
+    // Every other employee chosen, so the file reads past the ones that are not.
+    base.Ejecutar(QStringLiteral("UPDATE Empleados SET Elegido = (IdEmpleado % 2 = 0), "
+                                 "FechaBaja = '2025-12-31', MotivoBaja = IdEmpleado % 20"));
+    const QString salida = dir.filePath(QStringLiteral("bajas.txt"));
+    for (auto _ : state) {
+        EscritorAnsi escritor(salida);
+        Bajas::CrearArchivo(base, QDate(2026, 1, 31), escritor);
+        escritor.Cerrar();
+    }
+    // Every detail record is at least 630 characters and CR LF.
+    if (QFileInfo(salida).size() < qint64(kFilas) * 632) state.SkipWithError("archivo incompleto");
+    state.counters["filas"] = kFilas;
+    state.counters["memoria_max_MB"] = double(MemoriaMaximaMb());
+}
+BENCHMARK(BM_ArchivoBajas)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return EjecutarBenchmarks(argc, argv);
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "plataforma/Progreso.h"
+
+#include <QDate>
+#include <QString>
+#include <functional>
+
+class EscritorAnsi;
+class HojaExcel;
+class TConexion;
+
+// Terminations: loading the dates and reasons from a sheet into the employees, and the
+// terminations layout file of the chosen employees. Shared by the window and the
+// command-line tool.
+class Bajas
+{
+public:
+    // Columns of the sheet by position: CURP (text as in the cell), date, reason (whole
+    // number, rounded). The employee the CURP names is chosen and gets the date and the
+    // reason; an empty date cell stores no date, an empty reason 0. A CURP that names no one
+    // goes to faltante alone. Employees are saved as the load goes: a cell that does not
+    // convert stops it and keeps those saved before.
+    static void Importar(TConexion& base, HojaExcel& hoja,
+                         const std::function<void(const QString&)>& faltante,
+                         const AvisoProgreso& progreso = {});
+
+    // Rows of siri whose Elegido is set.
+    static qint64 ContarElegidos(TConexion& base);
+    // The header (count of the chosen, the date, header values as stored now), then one
+    // "B" record per chosen employee in the store's order, all from one read. Nobody
+    // chosen gives the header alone.
+    static void CrearArchivo(TConexion& base, const QDate& fecha, EscritorAnsi& salida,
+                             const AvisoProgreso& progreso = {});
+    // One "B" record; a date without a value is written as the zero date.
+    static QString Registro(const QString& rfc, const QString& curp, const QString& nss,
+                            const QString& apaterno, const QString& amaterno,
+                            const QString& nombres, const QDate& nacimiento, const QString& sexo,
+                            const QDate& ingreso, const QDate& baja, qint64 motivo);
+};

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "layout/TFElegirHojaBase.h"
+
+// Sheet chooser of the terminations window: "Cargar" loads the chosen sheet's dates and
+// reasons into the employees it names and chooses them.
+class TFElegirBaja : public TFElegirHojaBase
+{
+    Q_OBJECT
+public:
+    explicit TFElegirBaja(QWidget* padre = nullptr);
+    void BitBtn1Click() override;
+};

@@ -1,0 +1,22 @@
+#include "CliPrueba.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+
+ResultadoCli CorrerCli(const QStringList& args, const QByteArray& entrada)
+{
+    QString programa = qEnvironmentVariable("VALTINER_CLI");
+    if (programa.isEmpty())
+        programa = QCoreApplication::applicationDirPath() + QStringLiteral("/valtiner-cli");
+    QProcess p;
+    p.start(programa, args);
+    ResultadoCli r;
+    if (!p.waitForStarted(30000)) return r;
+    p.write(entrada);
+    p.closeWriteChannel();
+    if (!p.waitForFinished(120000)) return r;
+    r.codigo = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
+    r.salida = p.readAllStandardOutput();
+    r.errores = p.readAllStandardError();
+    return r;
+}
