@@ -2,17 +2,20 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
 
 namespace
 {
-void CerrarModales()
+// Closes the modal windows opened above `debajo` (the one that was active before), so a
+// call nested inside another window's steps leaves that window open.
+void CerrarModales(const QPointer<QWidget>& debajo)
 {
     for (int vueltas = 0; vueltas < 20; ++vueltas) {
         QWidget* modal = QApplication::activeModalWidget();
-        if (!modal) return;
+        if (!modal || modal == debajo) return;
         if (auto* dialogo = qobject_cast<QDialog*>(modal))
             dialogo->reject();
         else
@@ -25,6 +28,7 @@ bool EnModal(const std::function<void()>& disparar, const std::function<void()>&
 {
     bool corrio = false;
     bool fallo = false;
+    const QPointer<QWidget> debajo = QApplication::activeModalWidget();
     // The timer dies with this call, so it never fires into a finished test.
     QObject contexto;
     QTimer::singleShot(0, &contexto, [&] {
@@ -32,7 +36,7 @@ bool EnModal(const std::function<void()>& disparar, const std::function<void()>&
         pasos();
         fallo = QTest::currentTestFailed() && !antes;
         corrio = true;
-        CerrarModales();
+        CerrarModales(debajo);
     });
     disparar();
     return corrio && !fallo;

@@ -3,6 +3,7 @@
 #include <functional>
 
 // Runs pasos inside the modal window that disparar opens (a click on a button, usually),
-// then closes every modal window left open, also when a check inside pasos failed, so a
-// failing test never hangs. True when pasos ran to its end without a failed check.
+// then closes every modal window left open above the one active before the call (so calls
+// nest), also when a check inside pasos failed, so a failing test never hangs. True when
+// pasos ran to its end without a failed check.
 bool EnModal(const std::function<void()>& disparar, const std::function<void()>& pasos);
