@@ -16,6 +16,16 @@ QString ArchivoLayout::Encabezado(TConexion& base, const DatosEncabezado& datos)
     return EncabezadoLayout(encabezado, datos);
 }
 
+QString ArchivoLayout::EmpleadoDeFila(const QString& numEmp)
+{
+    const QString n = QStringLiteral("(") + numEmp + QStringLiteral(")");
+    return QStringLiteral("(SELECT x.IdEmpleado FROM Empleados x WHERE x.NumEmp = (CASE WHEN "
+                          "length(") +
+           n + QStringLiteral(") >= 10 THEN ") + n +
+           QStringLiteral(" ELSE substr('0000000000', 1, 10 - length(") + n +
+           QStringLiteral(")) || ") + n + QStringLiteral(" END) ORDER BY x.IdEmpleado LIMIT 1)");
+}
+
 void ArchivoLayout::EscribirRegistros(EscritorAnsi& salida, const QString& encabezado,
                                       QSqlQuery& consulta, qint64 total,
                                       const std::function<QString(const QSqlQuery&)>& registro,
