@@ -8,6 +8,9 @@
 #include "catalogos/UEncabezado.h"
 #include "catalogos/UPrincipal.h"
 #include "catalogos/Uusuarios.h"
+#include "extemporaneas/UBuscarBimExt.h"
+#include "extemporaneas/UElegirHojaExt.h"
+#include "extemporaneas/UExtempo.h"
 #include "plataforma/Mensajes.h"
 #include "plataforma/TTable.h"
 #include "programa/TAplicacion.h"
@@ -25,6 +28,9 @@ TFAcerca* FAcerca = nullptr;
 TFEncabezado* FEncabezado = nullptr;
 TFUsuarios* FUsuarios = nullptr;
 TFBimestre* FBimestre = nullptr;
+TExtemporaneos* FExtemporaneos = nullptr;
+TFElegirHojaExt* FElegirHojaExt = nullptr;
+TFBuscarBimestreExt* FBuscarBimestreExt = nullptr;
 
 namespace
 {
@@ -48,6 +54,9 @@ void Conectar()
     FPrincipal->FijarBusqueda(FBuscarEmp);
     FBimestre->FijarElegirHoja(FElegirHoja);
     QObject::connect(FPrincipal, &TFPrincipal::BitBtn2Click, FBimestre, &TFPeriodo::Abrir);
+    FExtemporaneos->FijarElegirHoja(FElegirHojaExt);
+    FExtemporaneos->BuscarEmpleado = [] { return FBuscarEmp->Elegir(QStringLiteral("NumEmp")); };
+    QObject::connect(FPrincipal, &TFPrincipal::BitBtn7Click, FExtemporaneos, &TFPeriodo::Abrir);
     QObject::connect(FPrincipal, &TFPrincipal::BitBtn5Click, FEncabezado,
                      [] { AbrirCatalogo(FEncabezado->TEncabezado, FEncabezado); });
     QObject::connect(FPrincipal, &TFPrincipal::BitBtn6Click, FUsuarios,
@@ -69,13 +78,20 @@ void Arranque::CrearVentanas()
     FAcerca = new TFAcerca();
     FEncabezado = new TFEncabezado();
     FUsuarios = new TFUsuarios();
+    // The late payments window takes its period search when it is built.
+    FBuscarBimestreExt = new TFBuscarBimestreExt();
+    FExtemporaneos = new TExtemporaneos(FBuscarBimestreExt);
     FBimestre = new TFBimestre(FBuscarBim);
+    FElegirHojaExt = new TFElegirHojaExt();
     Conectar();
 }
 
 void Arranque::DestruirVentanas()
 {
+    delete FElegirHojaExt;
     delete FBimestre;
+    delete FExtemporaneos;
+    delete FBuscarBimestreExt;
     delete FUsuarios;
     delete FEncabezado;
     delete FAcerca;
@@ -85,7 +101,10 @@ void Arranque::DestruirVentanas()
     delete FPrincipal;
     delete Form1;
     delete dm;
+    FElegirHojaExt = nullptr;
     FBimestre = nullptr;
+    FExtemporaneos = nullptr;
+    FBuscarBimestreExt = nullptr;
     FUsuarios = nullptr;
     FEncabezado = nullptr;
     FAcerca = nullptr;

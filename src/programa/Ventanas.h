@@ -12,6 +12,9 @@ class TFAcerca;
 class TFEncabezado;
 class TFUsuarios;
 class TFBimestre;
+class TExtemporaneos;
+class TFElegirHojaExt;
+class TFBuscarBimestreExt;
 
 extern TForm1* Form1;
 extern TFPrincipal* FPrincipal;
@@ -22,3 +25,6 @@ extern TFAcerca* FAcerca;
 extern TFEncabezado* FEncabezado;
 extern TFUsuarios* FUsuarios;
 extern TFBimestre* FBimestre;
+extern TExtemporaneos* FExtemporaneos;
+extern TFElegirHojaExt* FElegirHojaExt;
+extern TFBuscarBimestreExt* FBuscarBimestreExt;
