@@ -1,4 +1,5 @@
 #include "AlmacenPrueba.h"
+#include "CliPrueba.h"
 #include "LibrosPrueba.h"
 
 #include "extemporaneas/PagosExtemporaneos.h"
@@ -9,7 +10,6 @@
 #include "plataforma/xlsx/LibroExcel.h"
 
 #include <QBuffer>
-#include <QProcess>
 #include <QSqlQuery>
 #include <QtTest>
 
@@ -134,16 +134,6 @@ private:
             return e.Mensaje();
         }
         return {};
-    }
-
-    QByteArray Cli(const QStringList& args, int* codigo, QByteArray* errores = nullptr)
-    {
-        QProcess p;
-        p.start(qEnvironmentVariable("VALTINER_CLI"), args);
-        p.waitForFinished(60000);
-        *codigo = p.exitCode();
-        if (errores) *errores = p.readAllStandardError();
-        return p.readAllStandardOutput();
     }
 
     // Three rows of the period 2021/3 and one of another period.

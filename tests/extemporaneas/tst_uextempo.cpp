@@ -1,4 +1,5 @@
 #include "AlmacenPrueba.h"
+#include "CliPrueba.h"
 #include "LibrosPrueba.h"
 #include "Modal.h"
 
@@ -23,7 +24,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QtTest>
 #include <memory>
@@ -215,18 +215,16 @@ private Q_SLOTS:
 
         // The command-line tool writes the same bytes from rows it loads the same way.
         const QString libroCli = m_dir.filePath("cli.txt");
-        QProcess p;
-        p.start(qEnvironmentVariable("VALTINER_CLI"),
-                {"--base", m_base->Ruta(), "importar", "extemporaneas", "--periodo",
-                 QString::number(a), "--incluir-vivienda", libro, "--hoja", "Pagos"});
-        QVERIFY(p.waitForFinished(60000));
-        QCOMPARE(p.exitCode(), 0);
-        QCOMPARE(p.readAllStandardOutput(), QByteArray("NOEX000000HDFXXX00\n"));
-        p.start(qEnvironmentVariable("VALTINER_CLI"),
-                {"--base", m_base->Ruta(), "exportar", "extemporaneas", "--periodo",
-                 QString::number(a), "--fecha", "2026-12-15", "--solo-vivienda", libroCli});
-        QVERIFY(p.waitForFinished(60000));
-        QCOMPARE(p.exitCode(), 0);
+        int codigo = -1;
+        QCOMPARE(Cli({"--base", m_base->Ruta(), "importar", "extemporaneas", "--periodo",
+                      QString::number(a), "--incluir-vivienda", libro, "--hoja", "Pagos"},
+                     &codigo),
+                 QByteArray("NOEX000000HDFXXX00\n"));
+        QCOMPARE(codigo, 0);
+        Cli({"--base", m_base->Ruta(), "exportar", "extemporaneas", "--periodo", QString::number(a),
+             "--fecha", "2026-12-15", "--solo-vivienda", libroCli},
+            &codigo);
+        QCOMPARE(codigo, 0);
         QCOMPARE(Leer(libroCli), ventana);
     }
 

@@ -1,4 +1,5 @@
 #include "AlmacenPrueba.h"
+#include "CliPrueba.h"
 #include "LibrosPrueba.h"
 
 #include "plataforma/ErrorOperacion.h"
@@ -10,7 +11,6 @@
 #include "voluntarias/AportacionesVoluntarias.h"
 
 #include <QBuffer>
-#include <QProcess>
 #include <QSqlQuery>
 #include <QtTest>
 
@@ -93,16 +93,6 @@ private:
             filas << q.value(0).toString() + "|" + QString::number(q.value(1).toDouble()) + "|" +
                          q.value(2).toString();
         return filas;
-    }
-
-    QByteArray Cli(const QStringList& args, int* codigo, QByteArray* errores = nullptr)
-    {
-        QProcess p;
-        p.start(qEnvironmentVariable("VALTINER_CLI"), args);
-        p.waitForFinished(60000);
-        *codigo = p.exitCode();
-        if (errores) *errores = p.readAllStandardError();
-        return p.readAllStandardOutput();
     }
 
 private Q_SLOTS:
