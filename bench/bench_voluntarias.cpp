@@ -15,7 +15,6 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 #include <xlsxwriter.h>
 
 namespace
@@ -48,26 +47,11 @@ QString LibroAportaciones()
     return ruta;
 }
 
-// A private copy of the large store, so the loads do not grow the shared one.
-QString CopiaAlmacen(QTemporaryDir& dir)
-{
-    const QString copia = dir.filePath(QStringLiteral("valtiner.db"));
-    QFile::copy(GeneradorAlmacen::Preparar(kEmpleados), copia);
-    return copia;
-}
-
-qint64 MemoriaMaximaMb()
-{
-    rusage uso{};
-    getrusage(RUSAGE_SELF, &uso);
-    return uso.ru_maxrss / 1024;
-}
-
 void BM_ImportarVoluntarias(benchmark::State& state)
 {
     QTemporaryDir dir;
     TConexion base(QStringLiteral("bench-importar"));
-    Almacen::Abrir(base, CopiaAlmacen(dir));
+    Almacen::Abrir(base, GeneradorAlmacen::Copia(kEmpleados, dir.path()));
     base.Ejecutar(QStringLiteral("INSERT INTO Bimestres (Anio, Bimestre) VALUES (2026, 1)"));
     const QString libro = LibroAportaciones();
     qint64 faltantes = 0;
@@ -90,7 +74,7 @@ void BM_ArchivoVoluntarias(benchmark::State& state)
 {
     QTemporaryDir dir;
     TConexion base(QStringLiteral("bench-archivo"));
-    Almacen::Abrir(base, CopiaAlmacen(dir));
+    Almacen::Abrir(base, GeneradorAlmacen::Copia(kEmpleados, dir.path()));
     base.Ejecutar(QStringLiteral("INSERT INTO Bimestres (Anio, Bimestre) VALUES (2026, 1)"));
     base.Ejecutar(QStringLiteral("INSERT INTO EmpleadosBim (IdBimestre, NumEmp, Ahorro_ST, CURP) "
                                  "SELECT 1, NumEmp, 100 + IdEmpleado % 1000 / 100.0, Curp "

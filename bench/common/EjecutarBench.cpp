@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
 #include <memory>
+#include <sys/resource.h>
 
 int EjecutarBenchmarks(int argc, char** argv, bool conVentanas)
 {
@@ -22,4 +23,11 @@ int EjecutarBenchmarks(int argc, char** argv, bool conVentanas)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
+}
+
+qint64 MemoriaMaximaMb()
+{
+    rusage uso{};
+    getrusage(RUSAGE_SELF, &uso);
+    return uso.ru_maxrss / 1024;
 }

@@ -100,6 +100,14 @@ QString GeneradorAlmacen::Rfc(int i)
     return Raiz(i) + Base36(i, 3);
 }
 
+QString GeneradorAlmacen::Copia(int empleados, const QString& carpeta)
+{
+    const QString copia = QDir(carpeta).filePath(QStringLiteral("valtiner.db"));
+    QFile::remove(copia);
+    QFile::copy(Preparar(empleados), copia);
+    return copia;
+}
+
 QString GeneradorAlmacen::Preparar(int empleados)
 {
     const QString ruta =

@@ -10,6 +10,8 @@ class GeneradorAlmacen
 public:
     // Path of a store holding `empleados` employees (IdEmpleado 1..N), built when missing.
     static QString Preparar(int empleados);
+    // A private copy of that store in carpeta, for a benchmark that writes to it.
+    static QString Copia(int empleados, const QString& carpeta);
 
     // The values employee i (0-based) gets, so a benchmark can look them up or build
     // workbooks that match them.
