@@ -55,13 +55,13 @@ void VerificarColumnas(const HojaExcel& hoja, bool incluirVivienda)
 }
 
 // Every character the trimming fill forms remove from the ends of a text (codes 1 to 32),
-// as an SQL expression.
+// as an SQL text literal (none of them is a quote).
 QString CaracteresRecortados()
 {
-    QStringList codigos;
-    for (int c = 1; c <= 32; ++c)
-        codigos << QString::number(c);
-    return QStringLiteral("char(") + codigos.join(QLatin1Char(',')) + QLatin1Char(')');
+    QString literal(QLatin1Char('\''));
+    for (char16_t c = 1; c <= 32; ++c)
+        literal += QChar(c);
+    return literal + QLatin1Char('\'');
 }
 
 } // namespace

@@ -18,12 +18,12 @@ QString ArchivoLayout::Encabezado(TConexion& base, const DatosEncabezado& datos)
 
 QString ArchivoLayout::EmpleadoDeFila(const QString& numEmp)
 {
+    // substr with a count of 0 or less gives the empty text: a number of ten or more is
+    // taken whole.
     const QString n = QStringLiteral("(") + numEmp + QStringLiteral(")");
-    return QStringLiteral("(SELECT x.IdEmpleado FROM Empleados x WHERE x.NumEmp = (CASE WHEN "
-                          "length(") +
-           n + QStringLiteral(") >= 10 THEN ") + n +
-           QStringLiteral(" ELSE substr('0000000000', 1, 10 - length(") + n +
-           QStringLiteral(")) || ") + n + QStringLiteral(" END) ORDER BY x.IdEmpleado LIMIT 1)");
+    return QStringLiteral("(SELECT x.IdEmpleado FROM Empleados x WHERE x.NumEmp = "
+                          "substr('0000000000', 1, 10 - length(") +
+           n + QStringLiteral(")) || ") + n + QStringLiteral(" ORDER BY x.IdEmpleado LIMIT 1)");
 }
 
 void ArchivoLayout::EscribirRegistros(EscritorAnsi& salida, const QString& encabezado,
