@@ -3,6 +3,7 @@
 #include "app/Uconexion.h"
 #include "cli/OrdenCli.h"
 #include "cli/OrdenesAlmacen.h"
+#include "cli/OrdenesExtemporaneas.h"
 #include "cli/OrdenesBajas.h"
 #include "cli/OrdenesVoluntarias.h"
 #include "plataforma/ErrorOperacion.h"
@@ -20,6 +21,7 @@ const std::vector<std::unique_ptr<OrdenCli>>& Ordenes()
         std::vector<std::unique_ptr<OrdenCli>> o;
         AgregarOrdenesAlmacen(o);
         AgregarOrdenesVoluntarias(o);
+        AgregarOrdenesExtemporaneas(o);
         AgregarOrdenesBajas(o);
         return o;
     }();

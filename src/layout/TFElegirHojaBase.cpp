@@ -1,5 +1,6 @@
 #include "layout/TFElegirHojaBase.h"
 
+#include "app/Periodos.h"
 #include "layout/ConexionLibro.h"
 #include "plataforma/Boton.h"
 #include "plataforma/ErrorOperacion.h"
@@ -98,5 +99,13 @@ void TFElegirHojaBase::Cargar(const Importacion& importar, const QString& mensaj
                 *hoja, [this](const QString& linea) { AgregarLinea(linea); }, ocupado.Aviso());
         },
         this);
+    if (bien && Importada) Importada();
     if (bien && !mensajeFinal.isEmpty()) Mensajes::MostrarInformacion(mensajeFinal, this);
+}
+
+qint64 TFElegirHojaBase::PeriodoParaCargar()
+{
+    const qint64 periodo = Periodo ? Periodo() : 0;
+    if (periodo == 0) Mensajes::MostrarError(Periodos::kSinPeriodo, this);
+    return periodo;
 }

@@ -42,6 +42,8 @@ public:
     ConexionLibro* Libro = nullptr;
     std::function<qint64()> Periodo;
     std::function<void()> Refrescar;
+    // Told after a load that ended well, before its closing message.
+    std::function<void()> Importada;
 
     using Importacion =
         std::function<void(HojaExcel& hoja, const std::function<void(const QString&)>& faltante,
@@ -53,6 +55,10 @@ public:
     void Cargar(const Importacion& importar, const QString& mensajeFinal = QString());
 
 protected:
+    // The window's current period for a load; 0, with the reason shown, when none is saved
+    // (rows must point to a saved period).
+    qint64 PeriodoParaCargar();
+
     // Controls a chooser adds above the sheet box, and buttons beside "Cargar".
     QVBoxLayout* Cuerpo;
     QHBoxLayout* Botones;

@@ -167,6 +167,7 @@ void TFPeriodo::FijarElegirHoja(TFElegirHojaBase* elegir)
     m_elegir = elegir;
     m_elegir->Periodo = [this] { return PeriodoActual(); };
     m_elegir->Refrescar = [this] { RefrescarNodos(); };
+    m_elegir->Importada = [this] { ImportacionTerminada(); };
 }
 
 qint64 TFPeriodo::PeriodoActual() const

@@ -86,6 +86,8 @@ protected:
     bool FilasParaArchivo();
     // After a period search left with "Aceptar" on a list with rows.
     virtual void PeriodoEncontrado() {}
+    // After a load of the chooser that ended well.
+    virtual void ImportacionTerminada() {}
     const TablasPeriodo& Tablas() const { return m_tablas; }
 
 private:

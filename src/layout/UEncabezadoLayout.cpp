@@ -49,11 +49,6 @@ QString Pago(TDataSet& enc, const DatosEncabezado& d)
     return enc.FieldByName(QStringLiteral("TipoPago")).AsString();
 }
 
-QString Periodo(const DatosEncabezado& d)
-{
-    return QString::number(d.anio) + QLatin1Char('0') + QString::number(d.bimestre);
-}
-
 // Fields shared by every variant; the late-payment one adds payment type and period.
 QString Agencia(TDataSet& enc, const DatosEncabezado& d, const Rellenos& r)
 {
@@ -62,7 +57,7 @@ QString Agencia(TDataSet& enc, const DatosEncabezado& d, const Rellenos& r)
     };
     QString s = Constante(d.tipo) + v("ClaveEntOr") + v("TipoEntDes") + v("ClaveEntDes") +
                 FechaLayout(d.fecha);
-    if (d.tipo == TipoLayout::Extemporaneas) s += Pago(enc, d) + Periodo(d);
+    if (d.tipo == TipoLayout::Extemporaneas) s += Pago(enc, d) + PeriodoLayout(d.anio, d.bimestre);
     return s + v("RFCDep") + r.Derecha(v("NomDep"), 130) + v("IdCenPagSAR") + v("ClaveRamo") +
            v("ClavePag") + r.Derecha(v("CalleDep"), 40) + r.Derecha(v("ColoniaDep"), 25) +
            r.Derecha(v("MunicipioDep"), 25) + v("CodPos") + r.Derecha(v("Entidad"), 23) +
@@ -100,4 +95,9 @@ QString EncabezadoLayout(TDataSet& encabezado, const DatosEncabezado& datos)
     if (!encabezado.Active()) encabezado.Open();
     const Rellenos r{datos.tipo != TipoLayout::Voluntarias};
     return Agencia(encabezado, datos, r) + Cola(encabezado, datos, r);
+}
+
+QString PeriodoLayout(int anio, int bimestre)
+{
+    return QString::number(anio) + QLatin1Char('0') + QString::number(bimestre);
 }

@@ -25,3 +25,7 @@ struct DatosEncabezado {
 // it (an inactive data set is opened; an empty table gives empty values). Builds only; it
 // changes nothing in the store. Throws ErrorOperacion when the store fails.
 QString EncabezadoLayout(TDataSet& encabezado, const DatosEncabezado& datos);
+
+// Period text of the late-payment file: the year, "0", the two-month number (2021, 3 gives
+// 202103), each in decimal without fill.
+QString PeriodoLayout(int anio, int bimestre);

@@ -10,6 +10,9 @@
 #include "catalogos/UEncabezado.h"
 #include "catalogos/UPrincipal.h"
 #include "catalogos/Uusuarios.h"
+#include "extemporaneas/UBuscarBimExt.h"
+#include "extemporaneas/UElegirHojaExt.h"
+#include "extemporaneas/UExtempo.h"
 #include "plataforma/Mensajes.h"
 #include "plataforma/TTable.h"
 #include "programa/TAplicacion.h"
@@ -27,6 +30,9 @@ TFAcerca* FAcerca = nullptr;
 TFEncabezado* FEncabezado = nullptr;
 TFUsuarios* FUsuarios = nullptr;
 TFBimestre* FBimestre = nullptr;
+TExtemporaneos* FExtemporaneos = nullptr;
+TFElegirHojaExt* FElegirHojaExt = nullptr;
+TFBuscarBimestreExt* FBuscarBimestreExt = nullptr;
 TFBajas* FBajas = nullptr;
 TFElegirBaja* FElegirBaja = nullptr;
 
@@ -52,6 +58,9 @@ void Conectar()
     FPrincipal->FijarBusqueda(FBuscarEmp);
     FBimestre->FijarElegirHoja(FElegirHoja);
     QObject::connect(FPrincipal, &TFPrincipal::BitBtn2Click, FBimestre, &TFPeriodo::Abrir);
+    FExtemporaneos->FijarElegirHoja(FElegirHojaExt);
+    FExtemporaneos->BuscarEmpleado = [] { return FBuscarEmp->Elegir(QStringLiteral("NumEmp")); };
+    QObject::connect(FPrincipal, &TFPrincipal::BitBtn7Click, FExtemporaneos, &TFPeriodo::Abrir);
     QObject::connect(FPrincipal, &TFPrincipal::BitBtn5Click, FEncabezado,
                      [] { AbrirCatalogo(FEncabezado->TEncabezado, FEncabezado); });
     QObject::connect(FPrincipal, &TFPrincipal::BitBtn6Click, FUsuarios,
@@ -75,7 +84,11 @@ void Arranque::CrearVentanas()
     FAcerca = new TFAcerca();
     FEncabezado = new TFEncabezado();
     FUsuarios = new TFUsuarios();
+    // The late payments window takes its period search when it is built.
+    FBuscarBimestreExt = new TFBuscarBimestreExt();
+    FExtemporaneos = new TExtemporaneos(FBuscarBimestreExt);
     FBimestre = new TFBimestre(FBuscarBim);
+    FElegirHojaExt = new TFElegirHojaExt();
     FBajas = new TFBajas();
     FElegirBaja = new TFElegirBaja();
     Conectar();
@@ -85,7 +98,10 @@ void Arranque::DestruirVentanas()
 {
     delete FElegirBaja;
     delete FBajas;
+    delete FElegirHojaExt;
     delete FBimestre;
+    delete FExtemporaneos;
+    delete FBuscarBimestreExt;
     delete FUsuarios;
     delete FEncabezado;
     delete FAcerca;
@@ -97,7 +113,10 @@ void Arranque::DestruirVentanas()
     delete dm;
     FElegirBaja = nullptr;
     FBajas = nullptr;
+    FElegirHojaExt = nullptr;
     FBimestre = nullptr;
+    FExtemporaneos = nullptr;
+    FBuscarBimestreExt = nullptr;
     FUsuarios = nullptr;
     FEncabezado = nullptr;
     FAcerca = nullptr;

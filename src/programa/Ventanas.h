@@ -12,6 +12,9 @@ class TFAcerca;
 class TFEncabezado;
 class TFUsuarios;
 class TFBimestre;
+class TExtemporaneos;
+class TFElegirHojaExt;
+class TFBuscarBimestreExt;
 class TFBajas;
 class TFElegirBaja;
 
@@ -24,5 +27,8 @@ extern TFAcerca* FAcerca;
 extern TFEncabezado* FEncabezado;
 extern TFUsuarios* FUsuarios;
 extern TFBimestre* FBimestre;
+extern TExtemporaneos* FExtemporaneos;
+extern TFElegirHojaExt* FElegirHojaExt;
+extern TFBuscarBimestreExt* FBuscarBimestreExt;
 extern TFBajas* FBajas;
 extern TFElegirBaja* FElegirBaja;

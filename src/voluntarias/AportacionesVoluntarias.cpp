@@ -84,15 +84,12 @@ void AportacionesVoluntarias::CrearArchivo(TConexion& base, qint64 idBimestre, c
     const QString encabezado = ArchivoLayout::Encabezado(base, datos);
     // The employee is the first whose NumEmp equals the row's number left-filled with "0"
     // to ten characters; a row without one still gives its record, with blank fields.
-    QSqlQuery q = base.Preparar(QStringLiteral(
-        "SELECT e.Rfc, e.Curp, e.NSS, e.Apaterno, e.Amaterno, e.Nombres, e.Cve_ramo, "
-        "b.Ahorro_ST FROM EmpleadosBim b LEFT JOIN Empleados e ON e.IdEmpleado = "
-        "(SELECT x.IdEmpleado FROM Empleados x WHERE x.NumEmp = "
-        "(CASE WHEN length(ifnull(b.NumEmp,'')) >= 10 THEN b.NumEmp "
-        "ELSE substr('0000000000', 1, 10 - length(ifnull(b.NumEmp,''))) || "
-        "ifnull(b.NumEmp,'') END) "
-        "ORDER BY x.IdEmpleado LIMIT 1) "
-        "WHERE b.IdBimestre = ? ORDER BY b.rowid"));
+    QSqlQuery q = base.Preparar(
+        QStringLiteral("SELECT e.Rfc, e.Curp, e.NSS, e.Apaterno, e.Amaterno, e.Nombres, "
+                       "e.Cve_ramo, b.Ahorro_ST FROM EmpleadosBim b LEFT JOIN Empleados e ON "
+                       "e.IdEmpleado = ") +
+        ArchivoLayout::EmpleadoDeFila(QStringLiteral("ifnull(b.NumEmp,'')")) +
+        QStringLiteral(" WHERE b.IdBimestre = ? ORDER BY b.rowid"));
     q.addBindValue(idBimestre);
     base.Ejecutar(q);
     ArchivoLayout::EscribirRegistros(

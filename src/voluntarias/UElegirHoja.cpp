@@ -1,8 +1,6 @@
 #include "voluntarias/UElegirHoja.h"
 
-#include "app/Periodos.h"
 #include "app/Udm.h"
-#include "plataforma/Mensajes.h"
 #include "voluntarias/AportacionesVoluntarias.h"
 
 TFElegirHoja::TFElegirHoja(QWidget* padre)
@@ -15,12 +13,8 @@ TFElegirHoja::TFElegirHoja(QWidget* padre)
 
 void TFElegirHoja::BitBtn1Click()
 {
-    // A period must be saved before rows can point to it.
-    const qint64 periodo = Periodo ? Periodo() : 0;
-    if (periodo == 0) {
-        Mensajes::MostrarError(Periodos::kSinPeriodo, this);
-        return;
-    }
+    const qint64 periodo = PeriodoParaCargar();
+    if (periodo == 0) return;
     Cargar([periodo](HojaExcel& hoja, const auto& faltante, const AvisoProgreso& aviso) {
         AportacionesVoluntarias::Importar(*dm->Conector, periodo, hoja, faltante, aviso);
     });

@@ -42,3 +42,13 @@ qlonglong AlmacenPrueba::AgregarEmpleado(const QString& numEmp, const QString& c
         {nulo(numEmp), nulo(curp), nulo(curp2), nulo(nombres), nulo(apaterno), nulo(amaterno)});
     return Valor(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
 }
+
+void AlmacenPrueba::LlenarEncabezado()
+{
+    Ejecutar(QStringLiteral(
+        "UPDATE encabezado SET ClaveEntOr='001', TipoEntDes='03', ClaveEntDes='002', "
+        "RFCDep='ABC010101XY9', NomDep='DEPENDENCIA', IdCenPagSAR='0000001', "
+        "ClaveRamo='00012', ClavePag='00034', CalleDep='CALLE 1', ColoniaDep='CENTRO', "
+        "MunicipioDep='CUAUHTEMOC', CodPos='06000', Entidad='CDMX', "
+        "TelDep='5551234567', TipoEnOr='01', Cve_entidad='009', TipoPago='01'"));
+}

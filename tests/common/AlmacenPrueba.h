@@ -24,6 +24,9 @@ public:
                               const QString& curp2 = QString(), const QString& nombres = QString(),
                               const QString& apaterno = QString(),
                               const QString& amaterno = QString());
+    // Header values whose nine as-stored fields add up to 52 characters (Cve_entidad "009",
+    // TipoPago "01").
+    void LlenarEncabezado();
 
 private:
     QTemporaryDir m_dir;

@@ -20,3 +20,13 @@ ResultadoCli CorrerCli(const QStringList& args, const QByteArray& entrada)
     r.errores = p.readAllStandardError();
     return r;
 }
+
+QByteArray Cli(const QStringList& args, int* codigo, QByteArray* errores)
+{
+    QProcess p;
+    p.start(qEnvironmentVariable("VALTINER_CLI"), args);
+    p.waitForFinished(60000);
+    *codigo = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
+    if (errores) *errores = p.readAllStandardError();
+    return p.readAllStandardOutput();
+}

@@ -13,3 +13,6 @@ struct ResultadoCli {
 // Runs valtiner-cli (the path in VALTINER_CLI, else beside the test) with the arguments and
 // the given input on stdin.
 ResultadoCli CorrerCli(const QStringList& args, const QByteArray& entrada = {});
+// Runs the built valtiner-cli (env VALTINER_CLI) with args; gives its standard output, its
+// exit code in codigo and, when asked, its standard error.
+QByteArray Cli(const QStringList& args, int* codigo, QByteArray* errores = nullptr);

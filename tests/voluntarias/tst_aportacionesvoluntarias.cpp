@@ -22,16 +22,6 @@ QString Blancos(int n)
     return QString(n, QLatin1Char(' '));
 }
 
-// Header values whose as-stored fields add up to 52 characters.
-void LlenarEncabezado(AlmacenPrueba& base)
-{
-    base.Ejecutar("UPDATE encabezado SET ClaveEntOr='001', TipoEntDes='03', ClaveEntDes='002', "
-                  "RFCDep='ABC010101XY9', NomDep='DEPENDENCIA', IdCenPagSAR='0000001', "
-                  "ClaveRamo='00012', ClavePag='00034', CalleDep='CALLE 1', ColoniaDep='CENTRO', "
-                  "MunicipioDep='CUAUHTEMOC', CodPos='06000', Entidad='CDMX', "
-                  "TelDep='5551234567', TipoEnOr='01', Cve_entidad='009', TipoPago='01'");
-}
-
 } // namespace
 
 class TstAportacionesVoluntarias : public QObject
@@ -105,14 +95,6 @@ private:
         return filas;
     }
 
-    QByteArray Cli(const QStringList& args, int* codigo, QByteArray* errores = nullptr)
-    {
-        const ResultadoCli r = CorrerCli(args);
-        *codigo = r.codigo;
-        if (errores) *errores = r.errores;
-        return r.salida;
-    }
-
 private Q_SLOTS:
     void importa()
     {
@@ -168,7 +150,7 @@ private Q_SLOTS:
     {
         AlmacenPrueba base;
         Empleados(base);
-        LlenarEncabezado(base);
+        base.LlenarEncabezado();
         const qint64 periodo = NuevoPeriodo(base);
         const qint64 otro = NuevoPeriodo(base);
         const QString fila =
@@ -276,7 +258,7 @@ private Q_SLOTS:
     {
         AlmacenPrueba base;
         Empleados(base);
-        LlenarEncabezado(base);
+        base.LlenarEncabezado();
         const qint64 periodo = NuevoPeriodo(base);
         const qint64 vacio = NuevoPeriodo(base);
         const QString bd = base.Ruta();
@@ -375,7 +357,7 @@ private Q_SLOTS:
     {
         AlmacenPrueba base;
         Empleados(base);
-        LlenarEncabezado(base);
+        base.LlenarEncabezado();
         const qint64 periodo = NuevoPeriodo(base);
         base.Ejecutar("INSERT INTO EmpleadosBim (IdBimestre, NumEmp, Ahorro_ST) VALUES (?, '2', 1)",
                       {periodo});

@@ -1,0 +1,113 @@
+#include "EjecutarBench.h"
+#include "GeneradorAlmacen.h"
+
+#include "app/Almacen.h"
+#include "extemporaneas/PagosExtemporaneos.h"
+#include "plataforma/EscritorAnsi.h"
+#include "plataforma/TConexion.h"
+#include "plataforma/xlsx/HojaExcel.h"
+#include "plataforma/xlsx/LibroExcel.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <xlsxwriter.h>
+
+namespace
+{
+
+constexpr int kEmpleados = 200000;
+constexpr int kFilas = 100000;
+
+// A sheet of kFilas late-payment rows (nine columns) of the store's employees, built once.
+QString LibroPagos()
+{
+    const QString ruta =
+        QDir::temp().filePath(QStringLiteral("valtiner-bench-extemporaneas-%1.xlsx").arg(kFilas));
+    if (QFile::exists(ruta)) return ruta;
+    lxw_workbook_options opciones{};
+    opciones.constant_memory = LXW_TRUE;
+    lxw_workbook* libro = workbook_new_opt(ruta.toUtf8().constData(), &opciones);
+    lxw_worksheet* hoja = workbook_add_worksheet(libro, "Pagos");
+    const char* const titulos[] = {"CURP",  "DIASCOT",   "DIASINC", "DIASAUS", "SUELDO",
+                                   "FIJOS", "AHORROSOL", "IMPSOL",  "VIVIENDA"};
+    for (int c = 0; c < 9; ++c)
+        worksheet_write_string(hoja, 0, lxw_col_t(c), titulos[c], nullptr);
+    for (int i = 0; i < kFilas; ++i) {
+        const lxw_row_t f = lxw_row_t(i + 1);
+        // Every 50th CURP belongs to nobody, so the list of rows not found is used too.
+        const QString curp = i % 50 == 0
+                                 ? QStringLiteral("XXXX%1HDFNNN00").arg(i, 6, 10, QLatin1Char('0'))
+                                 : GeneradorAlmacen::Curp((i * 7) % kEmpleados);
+        worksheet_write_string(hoja, f, 0, curp.toLatin1().constData(), nullptr);
+        worksheet_write_number(hoja, f, 1, 60 + i % 2, nullptr);
+        worksheet_write_number(hoja, f, 2, i % 3, nullptr);
+        worksheet_write_number(hoja, f, 3, 0, nullptr);
+        worksheet_write_number(hoja, f, 4, 5000.0 + (i % 1000) / 100.0, nullptr);
+        if (i % 4) worksheet_write_number(hoja, f, 5, 1500, nullptr);
+        worksheet_write_string(hoja, f, 6, i % 2 ? "1" : "0", nullptr);
+        worksheet_write_number(hoja, f, 7, (i % 500) / 10.0, nullptr);
+        worksheet_write_number(hoja, f, 8, 800.25, nullptr);
+    }
+    workbook_close(libro);
+    return ruta;
+}
+
+void BM_ImportarExtemporaneas(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    TConexion base(QStringLiteral("bench-importar-ext"));
+    Almacen::Abrir(base, GeneradorAlmacen::Copiar(kEmpleados, dir.path()));
+    base.Ejecutar(QStringLiteral("INSERT INTO BimestresExt (Anio, Bimestre) VALUES (2026, 1)"));
+    const QString libro = LibroPagos();
+    qint64 faltantes = 0;
+    for (auto _ : state) {
+        LibroExcel excel(libro);
+        auto hoja = excel.AbrirHoja(QStringLiteral("Pagos"));
+        faltantes = 0;
+        PagosExtemporaneos::Importar(base, 1, *hoja, true, [&](const QString&) { ++faltantes; });
+        state.PauseTiming();
+        base.Ejecutar(QStringLiteral("DELETE FROM EmpleadosBimExt"));
+        state.ResumeTiming();
+    }
+    if (faltantes != kFilas / 50) state.SkipWithError("faltantes inesperados");
+    state.counters["filas"] = kFilas;
+    state.counters["memoria_max_MB"] = double(MemoriaMaximaMb());
+}
+BENCHMARK(BM_ImportarExtemporaneas)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_ArchivoExtemporaneas(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    TConexion base(QStringLiteral("bench-archivo-ext"));
+    Almacen::Abrir(base, GeneradorAlmacen::Copiar(kEmpleados, dir.path()));
+    base.Ejecutar(QStringLiteral("INSERT INTO BimestresExt (Anio, Bimestre) VALUES (2026, 1)"));
+    base.Ejecutar(
+        QStringLiteral("INSERT INTO EmpleadosBimExt (IdBimestre, NumEmp, DiasCot, DiasInc, "
+                       "DiasAus, SueldoBas, PagosFijos, AhorroSol, ImporteSol, Vivienda) "
+                       "SELECT 1, NumEmp, '61', '0', '3', 5000 + IdEmpleado % 1000 / 100.0, "
+                       "IdEmpleado % 4 * 500, '1', IdEmpleado % 500 / 10.0, 800.25 "
+                       "FROM Empleados WHERE IdEmpleado <= ?"),
+        {kFilas});
+    const QString salida = dir.filePath(QStringLiteral("extemporaneas.txt"));
+    for (auto _ : state) {
+        EscritorAnsi escritor(salida);
+        PagosExtemporaneos::CrearArchivo(base, 1, QDate(2026, 12, 15), ModoVivienda::ConVivienda,
+                                         escritor);
+        escritor.Cerrar();
+    }
+    // Every detail record is at least 394 characters and CR LF.
+    if (QFileInfo(salida).size() < qint64(kFilas) * 396) state.SkipWithError("archivo incompleto");
+    state.counters["filas"] = kFilas;
+    state.counters["memoria_max_MB"] = double(MemoriaMaximaMb());
+}
+BENCHMARK(BM_ArchivoExtemporaneas)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return EjecutarBenchmarks(argc, argv);
+}

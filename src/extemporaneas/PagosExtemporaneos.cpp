@@ -1,0 +1,211 @@
+#include "extemporaneas/PagosExtemporaneos.h"
+
+#include "app/BuscadorCurp.h"
+#include "app/Periodos.h"
+#include "layout/ArchivoLayout.h"
+#include "layout/ULayout.h"
+#include "plataforma/ErrorOperacion.h"
+#include "plataforma/EscritorAnsi.h"
+#include "plataforma/GrupoEscritura.h"
+#include "plataforma/TConexion.h"
+#include "plataforma/xlsx/HojaExcel.h"
+
+#include <QSqlQuery>
+
+namespace
+{
+
+// The sheet's columns by position (A is 0).
+enum Columna {
+    kCurp,
+    kDiasCot,
+    kDiasInc,
+    kDiasAus,
+    kSueldoBas,
+    kPagosFijos,
+    kAhorroSol,
+    kImporteSol,
+    kVivienda
+};
+
+const char* const kNombresColumnas[] = {
+    "CURP",        "días cotizados", "días de incapacidad", "días de ausencia",
+    "sueldo base", "pagos fijos",    "ahorro solidario",    "importe del ahorro solidario",
+    "vivienda"};
+
+// Refuses a sheet whose heading row is shorter than the columns the load reads, naming
+// the missing ones, so nothing is written from a sheet of another shape.
+void VerificarColumnas(const HojaExcel& hoja, bool incluirVivienda)
+{
+    const int necesarias = incluirVivienda ? kVivienda + 1 : kImporteSol + 1;
+    const int hay = hoja.Columnas();
+    if (hay >= necesarias) return;
+    QStringList faltan;
+    for (int c = hay; c < necesarias; ++c)
+        faltan << QStringLiteral("%1 (%2)").arg(QChar(char16_t(u'A' + c)),
+                                                QString::fromUtf8(kNombresColumnas[c]));
+    QString mensaje = QStringLiteral("La hoja \"%1\" tiene %2 columnas y se necesitan %3")
+                          .arg(hoja.Nombre())
+                          .arg(hay)
+                          .arg(necesarias);
+    if (incluirVivienda) mensaje += QStringLiteral(" con \"Incluir vivienda\"");
+    mensaje += faltan.size() == 1 ? QStringLiteral("; falta la columna ")
+                                  : QStringLiteral("; faltan las columnas ");
+    throw ErrorOperacion(mensaje + faltan.join(QStringLiteral(", ")) + QLatin1Char('.'));
+}
+
+// Every character the trimming fill forms remove from the ends of a text (codes 1 to 32),
+// as an SQL text literal (none of them is a quote).
+QString CaracteresRecortados()
+{
+    QString literal(QLatin1Char('\''));
+    for (char16_t c = 1; c <= 32; ++c)
+        literal += QChar(c);
+    return literal + QLatin1Char('\'');
+}
+
+} // namespace
+
+ModoVivienda PagosExtemporaneos::Modo(bool vivienda, bool soloVivienda)
+{
+    if (soloVivienda) return ModoVivienda::SoloVivienda;
+    return vivienda ? ModoVivienda::ConVivienda : ModoVivienda::SinVivienda;
+}
+
+void PagosExtemporaneos::VerificarPeriodo(TConexion& base, qint64 idBimestre)
+{
+    Periodos::Verificar(base, QStringLiteral("BimestresExt"), idBimestre);
+}
+
+void PagosExtemporaneos::Importar(TConexion& base, qint64 idBimestre, HojaExcel& hoja,
+                                  bool incluirVivienda,
+                                  const std::function<void(const QString&)>& faltante,
+                                  const AvisoProgreso& progreso)
+{
+    if (idBimestre <= 0) throw ErrorOperacion(Periodos::kSinPeriodo);
+    VerificarColumnas(hoja, incluirVivienda);
+    BuscadorCurp empleados(base);
+    // Without "Incluir vivienda" the housing amount is left without a value.
+    QSqlQuery insertar = base.Preparar(QStringLiteral(
+        "INSERT INTO EmpleadosBimExt (NumEmp, DiasCot, DiasInc, DiasAus, SueldoBas, PagosFijos, "
+        "AhorroSol, ImporteSol, IdBimestre, Vivienda) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    MedidorProgreso medidor(progreso);
+    GrupoEscritura grupo(base);
+    while (hoja.Siguiente()) {
+        medidor.Avanzar(hoja.FilasLeidas(), hoja.FilasEstimadas());
+        const QString curp = hoja.Texto(kCurp);
+        QVariant numEmp;
+        if (!empleados.Buscar(curp, &numEmp)) {
+            if (faltante) faltante(curp);
+            continue;
+        }
+        insertar.bindValue(0, numEmp);
+        insertar.bindValue(1, hoja.Texto(kDiasCot));
+        insertar.bindValue(2, hoja.Texto(kDiasInc));
+        insertar.bindValue(3, hoja.Texto(kDiasAus));
+        insertar.bindValue(4, hoja.Numero(kSueldoBas));
+        insertar.bindValue(5, hoja.Numero(kPagosFijos));
+        insertar.bindValue(6, hoja.Texto(kAhorroSol));
+        insertar.bindValue(7, hoja.Numero(kImporteSol));
+        insertar.bindValue(8, idBimestre);
+        insertar.bindValue(9, incluirVivienda ? QVariant(hoja.Numero(kVivienda)) : QVariant());
+        base.Ejecutar(insertar);
+        grupo.Fila();
+    }
+    grupo.Terminar();
+}
+
+qint64 PagosExtemporaneos::ContarRegistros(TConexion& base, qint64 idBimestre)
+{
+    return Periodos::ContarFilas(base, QStringLiteral("EmpleadosBimExt"), idBimestre);
+}
+
+QString PagosExtemporaneos::Registro(const EmpleadoExt& e, const FilaExt& f,
+                                     const QString& cveEntidad, const QString& periodo,
+                                     ModoVivienda modo)
+{
+    const QString ceros7 = QStringLiteral("0000000");
+    auto importe = [](double v, int ancho) { return RellenarIzquierdaT(ImporteLayout(v), ancho); };
+    const QString sueldo = importe(f.sueldoBas, 7);
+    QString salarios;
+    switch (modo) {
+    case ModoVivienda::SoloVivienda:
+        salarios = ceros7 + ceros7 + importe(f.vivienda, 7);
+        break;
+    case ModoVivienda::ConVivienda:
+        salarios = sueldo + sueldo + sueldo;
+        break;
+    case ModoVivienda::SinVivienda:
+        salarios = sueldo + sueldo + ceros7;
+        break;
+    }
+    const QString fijos =
+        f.pagosFijos == 0 ? QStringLiteral("000000000000") : importe(f.pagosFijos, 12);
+    const QString dias = RellenarIzquierdaT(f.diasCot, 3) + RellenarIzquierdaT(f.diasInc, 3) +
+                         RellenarIzquierdaT(f.diasAus, 3);
+    // Cve_Pagaduria, NumEmp and AhorroSol go at their own length: a longer or shorter value
+    // moves the later fields.
+    return QStringLiteral("E") + RellenarDerechaT(e.rfc, 13) + RellenarDerechaT(e.curp, 18) +
+           RellenarDerechaT(e.nss, 11) + RellenarDerechaT(e.apaterno, 40) +
+           RellenarDerechaT(e.amaterno, 40) + RellenarDerechaT(e.nombres, 40) + e.cvePagaduria +
+           RellenarDerechaT(e.cveRamo, 20) + RecortarLayout(f.numEmp) +
+           RellenarDerechaT(cveEntidad, 3) +
+           (modo == ModoVivienda::SoloVivienda ? QStringLiteral("04") : QStringLiteral("02")) +
+           periodo + dias + salarios + fijos + fijos + fijos + fijos + f.ahorroSol +
+           importe(f.importeSol, 7) + QStringLiteral("0") + RellenarDerechaT(QString(), 25) +
+           RellenarDerechaT(QString(), 78) + RellenarDerechaT(QString(), 11);
+}
+
+void PagosExtemporaneos::CrearArchivo(TConexion& base, qint64 idBimestre, const QDate& fecha,
+                                      ModoVivienda modo, EscritorAnsi& salida,
+                                      const AvisoProgreso& progreso)
+{
+    LecturaUnica lectura(base);
+    VerificarPeriodo(base, idBimestre);
+    DatosEncabezado datos;
+    datos.tipo = TipoLayout::Extemporaneas;
+    datos.registros = ContarRegistros(base, idBimestre);
+    datos.fecha = fecha;
+    datos.idBimestre = idBimestre;
+    datos.soloVivienda = modo == ModoVivienda::SoloVivienda;
+    if (datos.registros == 0) throw ErrorOperacion(ArchivoLayout::kSinRegistros);
+    datos.anio = base.Valor(QStringLiteral("SELECT Anio FROM BimestresExt WHERE IdBimestre = ?"),
+                            {idBimestre})
+                     .toInt();
+    datos.bimestre =
+        base.Valor(QStringLiteral("SELECT Bimestre FROM BimestresExt WHERE IdBimestre = ?"),
+                   {idBimestre})
+            .toInt();
+    const QString encabezado = ArchivoLayout::Encabezado(base, datos);
+    const QString periodo = PeriodoLayout(datos.anio, datos.bimestre);
+    const QString cveEntidad =
+        base.Valor(QStringLiteral("SELECT Cve_entidad FROM encabezado ORDER BY rowid LIMIT 1"))
+            .toString();
+    // The employee is the first whose NumEmp equals the row's number, trimmed, left-filled
+    // with "0" to ten; a row without one still gives its record, with blank fields.
+    QSqlQuery q = base.Preparar(
+        QStringLiteral("SELECT e.Rfc, e.Curp, e.NSS, e.Apaterno, e.Amaterno, e.Nombres, "
+                       "e.Cve_Pagaduria, e.Cve_ramo, b.NumEmp, b.DiasCot, b.DiasInc, b.DiasAus, "
+                       "b.SueldoBas, b.PagosFijos, b.AhorroSol, b.ImporteSol, b.Vivienda "
+                       "FROM EmpleadosBimExt b LEFT JOIN Empleados e ON e.IdEmpleado = ") +
+        ArchivoLayout::EmpleadoDeFila(QStringLiteral("trim(ifnull(b.NumEmp,''), ") +
+                                      CaracteresRecortados() + QLatin1Char(')')) +
+        QStringLiteral(" WHERE b.IdBimestre = ? ORDER BY b.rowid"));
+    q.addBindValue(idBimestre);
+    base.Ejecutar(q);
+    ArchivoLayout::EscribirRegistros(
+        salida, encabezado, q, datos.registros,
+        [&](const QSqlQuery& r) {
+            auto t = [&r](int i) { return r.value(i).toString(); };
+            auto n = [&r](int i) { return r.value(i).toDouble(); };
+            const EmpleadoExt e{t(0), t(1), t(2), t(3), t(4), t(5), t(6), t(7)};
+            const FilaExt f{t(8), t(9), t(10), t(11), n(12), n(13), t(14), n(15), n(16)};
+            return Registro(e, f, cveEntidad, periodo, modo);
+        },
+        progreso);
+}
+
+void PagosExtemporaneos::Eliminar(TConexion& base, qint64 idBimestre)
+{
+    Periodos::EliminarFilas(base, QStringLiteral("EmpleadosBimExt"), idBimestre);
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "plataforma/Progreso.h"
+
+#include <QDate>
+#include <QString>
+#include <functional>
+
+class EscritorAnsi;
+class HojaExcel;
+class TConexion;
+
+// Which amounts the late-payment records carry, from the window's two check boxes.
+enum class ModoVivienda {
+    SinVivienda,  // both clear: payment type 02, base salary twice, no housing amount
+    ConVivienda,  // "Vivienda": payment type 02, base salary three times
+    SoloVivienda, // "Solo vivienda" (whatever "Vivienda" shows): payment type 04, housing only
+};
+
+// The employee's values a late-payment record carries; all empty when nobody is found.
+struct EmpleadoExt {
+    QString rfc, curp, nss, apaterno, amaterno, nombres, cvePagaduria, cveRamo;
+};
+
+// One row of EmpleadosBimExt as stored; an amount without a value is 0.
+struct FilaExt {
+    QString numEmp, diasCot, diasInc, diasAus;
+    double sueldoBas = 0;
+    double pagosFijos = 0;
+    QString ahorroSol;
+    double importeSol = 0;
+    double vivienda = 0;
+};
+
+// The rows of one late-payment period: loading them from a sheet, writing their layout
+// file, deleting them. Shared by the window and the command-line tool.
+class PagosExtemporaneos
+{
+public:
+    static ModoVivienda Modo(bool vivienda, bool soloVivienda);
+
+    // Throws ErrorOperacion when no late-payment period has that identifier.
+    static void VerificarPeriodo(TConexion& base, qint64 idBimestre);
+
+    // Loads every sheet row whose CURP names an employee (no filter, no de-duplication):
+    // columns by position, days and solidarity saving as text, amounts as numbers, the
+    // ninth column (housing) only with incluirVivienda. Every other CURP goes alone to
+    // faltante. A sheet with too few columns is refused before anything is written; rows
+    // are saved as the load goes, so a failure keeps the rows before it.
+    static void Importar(TConexion& base, qint64 idBimestre, HojaExcel& hoja, bool incluirVivienda,
+                         const std::function<void(const QString&)>& faltante,
+                         const AvisoProgreso& progreso = {});
+
+    static qint64 ContarRegistros(TConexion& base, qint64 idBimestre);
+    // The period's layout file: the header from the header values as stored now, then one
+    // "E" record per row of the period in the rows' order, all from one read. A period
+    // without rows throws "No existen registros para exportar" and writes nothing.
+    static void CrearArchivo(TConexion& base, qint64 idBimestre, const QDate& fecha,
+                             ModoVivienda modo, EscritorAnsi& salida,
+                             const AvisoProgreso& progreso = {});
+    // One detail record. cveEntidad comes from the header values, periodo is PeriodoLayout.
+    static QString Registro(const EmpleadoExt& empleado, const FilaExt& fila,
+                            const QString& cveEntidad, const QString& periodo, ModoVivienda modo);
+
+    static void Eliminar(TConexion& base, qint64 idBimestre);
+};

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "layout/TFBuscarPeriodo.h"
+
+// Period search of the late payments window.
+class TFBuscarBimestreExt : public TFBuscarPeriodo
+{
+    Q_OBJECT
+public:
+    explicit TFBuscarBimestreExt(QWidget* padre = nullptr);
+};
