@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUrl>
@@ -14,6 +15,14 @@ QString DescribirErrorSql(const QSqlError& error)
     QString texto = error.databaseText().trimmed();
     if (texto.isEmpty()) texto = error.driverText().trimmed();
     return QStringLiteral("Error de la base de datos: ") + texto;
+}
+
+QString IdentificadorSql(const QString& nombre)
+{
+    static const QRegularExpression valido(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    if (!valido.match(nombre).hasMatch())
+        throw ErrorOperacion(QStringLiteral("Nombre de tabla o campo no válido: ") + nombre);
+    return QLatin1Char('"') + nombre + QLatin1Char('"');
 }
 
 TConexion::TConexion(const QString& nombre, QObject* padre) : QObject(padre), m_nombre(nombre) {}

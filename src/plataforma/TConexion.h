@@ -59,3 +59,5 @@ private:
 };
 
 QString DescribirErrorSql(const class QSqlError& error);
+// A table or column name quoted for a statement; only plain identifiers pass (throws).
+QString IdentificadorSql(const QString& nombre);
