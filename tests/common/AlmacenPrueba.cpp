@@ -4,6 +4,7 @@
 #include "plataforma/TConexion.h"
 
 #include <QAtomicInt>
+#include <QSqlQuery>
 #include <QVariant>
 
 namespace
@@ -41,4 +42,24 @@ qlonglong AlmacenPrueba::AgregarEmpleado(const QString& numEmp, const QString& c
                        "Amaterno) VALUES (?, ?, ?, ?, ?, ?)"),
         {nulo(numEmp), nulo(curp), nulo(curp2), nulo(nombres), nulo(apaterno), nulo(amaterno)});
     return Valor(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
+}
+
+void AlmacenPrueba::LlenarEncabezado()
+{
+    Ejecutar(QStringLiteral(
+        "UPDATE encabezado SET ClaveEntOr='001', TipoEntDes='03', ClaveEntDes='002', "
+        "RFCDep='ABC010101XY9', NomDep='DEPENDENCIA', IdCenPagSAR='0000001', "
+        "ClaveRamo='00012', ClavePag='00034', CalleDep='CALLE 1', ColoniaDep='CENTRO', "
+        "MunicipioDep='CUAUHTEMOC', CodPos='06000', Entidad='CDMX', "
+        "TelDep='5551234567', TipoEnOr='01', Cve_entidad='009', TipoPago='01'"));
+}
+
+QString AlmacenPrueba::Elegidos()
+{
+    QString marcas;
+    QSqlQuery q(m_conexion->Base());
+    q.exec(QStringLiteral("SELECT Elegido FROM Empleados ORDER BY IdEmpleado"));
+    while (q.next())
+        marcas += q.value(0).toInt() ? QLatin1Char('1') : QLatin1Char('0');
+    return marcas;
 }

@@ -25,6 +25,11 @@ public:
                               const QString& apaterno = QString(),
                               const QString& amaterno = QString());
 
+    // Header values whose as-stored fields add up to 52 characters; Cve_entidad '009'.
+    void LlenarEncabezado();
+    // The export mark of every employee in IdEmpleado order, "1" set and "0" clear.
+    QString Elegidos();
+
 private:
     QTemporaryDir m_dir;
     QString m_ruta;

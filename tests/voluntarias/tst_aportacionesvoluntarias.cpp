@@ -1,4 +1,5 @@
 #include "AlmacenPrueba.h"
+#include "CliPrueba.h"
 #include "LibrosPrueba.h"
 
 #include "plataforma/ErrorOperacion.h"
@@ -10,7 +11,6 @@
 #include "voluntarias/AportacionesVoluntarias.h"
 
 #include <QBuffer>
-#include <QProcess>
 #include <QSqlQuery>
 #include <QtTest>
 
@@ -20,16 +20,6 @@ namespace
 QString Blancos(int n)
 {
     return QString(n, QLatin1Char(' '));
-}
-
-// Header values whose as-stored fields add up to 52 characters.
-void LlenarEncabezado(AlmacenPrueba& base)
-{
-    base.Ejecutar("UPDATE encabezado SET ClaveEntOr='001', TipoEntDes='03', ClaveEntDes='002', "
-                  "RFCDep='ABC010101XY9', NomDep='DEPENDENCIA', IdCenPagSAR='0000001', "
-                  "ClaveRamo='00012', ClavePag='00034', CalleDep='CALLE 1', ColoniaDep='CENTRO', "
-                  "MunicipioDep='CUAUHTEMOC', CodPos='06000', Entidad='CDMX', "
-                  "TelDep='5551234567', TipoEnOr='01', Cve_entidad='009', TipoPago='01'");
 }
 
 } // namespace
@@ -105,16 +95,6 @@ private:
         return filas;
     }
 
-    QByteArray Cli(const QStringList& args, int* codigo, QByteArray* errores = nullptr)
-    {
-        QProcess p;
-        p.start(qEnvironmentVariable("VALTINER_CLI"), args);
-        p.waitForFinished(60000);
-        *codigo = p.exitCode();
-        if (errores) *errores = p.readAllStandardError();
-        return p.readAllStandardOutput();
-    }
-
 private Q_SLOTS:
     void importa()
     {
@@ -170,7 +150,7 @@ private Q_SLOTS:
     {
         AlmacenPrueba base;
         Empleados(base);
-        LlenarEncabezado(base);
+        base.LlenarEncabezado();
         const qint64 periodo = NuevoPeriodo(base);
         const qint64 otro = NuevoPeriodo(base);
         const QString fila =
@@ -278,36 +258,36 @@ private Q_SLOTS:
     {
         AlmacenPrueba base;
         Empleados(base);
-        LlenarEncabezado(base);
+        base.LlenarEncabezado();
         const qint64 periodo = NuevoPeriodo(base);
         const qint64 vacio = NuevoPeriodo(base);
         const QString bd = base.Ruta();
         int codigo = -1;
         QByteArray errores;
-        QByteArray salida = Cli({"--base", bd, "importar", "voluntarias", "--periodo",
-                                 QString::number(periodo), Libro()},
-                                &codigo);
+        QByteArray salida = EjecutarCli({"--base", bd, "importar", "voluntarias", "--periodo",
+                                         QString::number(periodo), Libro()},
+                                        &codigo);
         QCOMPARE(codigo, 0);
         QCOMPARE(salida, QByteArray("ZZZZ000000HDFXXX00 Faltante\n"));
         QCOMPARE(Filas(base, periodo).size(), 3);
 
         // Unknown period: exit 1, nothing written.
-        salida = Cli({"--base", bd, "importar", "voluntarias", "--periodo", "999", Libro()},
-                     &codigo, &errores);
+        salida = EjecutarCli({"--base", bd, "importar", "voluntarias", "--periodo", "999", Libro()},
+                             &codigo, &errores);
         QCOMPARE(codigo, 1);
         QVERIFY(!errores.isEmpty());
         QCOMPARE(base.Valor("SELECT count(*) FROM EmpleadosBim").toInt(), 3);
         // A sheet with text in the amount column: exit 1 with a message.
-        Cli({"--base", bd, "importar", "voluntarias", "--periodo", QString::number(vacio), Libro(),
-             "--hoja", "Otra"},
-            &codigo, &errores);
+        EjecutarCli({"--base", bd, "importar", "voluntarias", "--periodo", QString::number(vacio),
+                     Libro(), "--hoja", "Otra"},
+                    &codigo, &errores);
         QCOMPARE(codigo, 1);
         QCOMPARE(errores.count('\n'), 1);
 
         const QString archivo = m_dir.filePath("vol.txt");
-        Cli({"--base", bd, "exportar", "voluntarias", "--periodo", QString::number(periodo),
-             "--fecha", "2026-12-15", archivo},
-            &codigo);
+        EjecutarCli({"--base", bd, "exportar", "voluntarias", "--periodo", QString::number(periodo),
+                     "--fecha", "2026-12-15", archivo},
+                    &codigo);
         QCOMPARE(codigo, 0);
         QFile f(archivo);
         QVERIFY(f.open(QIODevice::ReadOnly));
@@ -318,20 +298,20 @@ private Q_SLOTS:
         QCOMPARE(lineas[1].size(), 421);
 
         const QString nada = m_dir.filePath("nada.txt");
-        Cli({"--base", bd, "exportar", "voluntarias", "--periodo", QString::number(vacio),
-             "--fecha", "2026-12-15", nada},
-            &codigo, &errores);
+        EjecutarCli({"--base", bd, "exportar", "voluntarias", "--periodo", QString::number(vacio),
+                     "--fecha", "2026-12-15", nada},
+                    &codigo, &errores);
         QCOMPARE(codigo, 1);
         QCOMPARE(errores.trimmed(), QByteArray("No existen registros para exportar"));
         QVERIFY(!QFile::exists(nada));
-        Cli({"--base", bd, "exportar", "voluntarias", "--periodo", "999", "--fecha", "2026-12-15",
-             nada},
-            &codigo);
+        EjecutarCli({"--base", bd, "exportar", "voluntarias", "--periodo", "999", "--fecha",
+                     "2026-12-15", nada},
+                    &codigo);
         QCOMPARE(codigo, 1);
         QVERIFY(!QFile::exists(nada));
-        Cli({"--base", bd, "exportar", "voluntarias", "--periodo", "1", "--fecha", "15/12/2026",
-             nada},
-            &codigo);
+        EjecutarCli({"--base", bd, "exportar", "voluntarias", "--periodo", "1", "--fecha",
+                     "15/12/2026", nada},
+                    &codigo);
         QCOMPARE(codigo, 2);
     }
 };
