@@ -3,6 +3,7 @@
 #include "app/Uconexion.h"
 #include "cli/OrdenCli.h"
 #include "cli/OrdenesAlmacen.h"
+#include "cli/OrdenesAnexo.h"
 #include "cli/OrdenesVoluntarias.h"
 #include "plataforma/ErrorOperacion.h"
 
@@ -19,6 +20,7 @@ const std::vector<std::unique_ptr<OrdenCli>>& Ordenes()
         std::vector<std::unique_ptr<OrdenCli>> o;
         AgregarOrdenesAlmacen(o);
         AgregarOrdenesVoluntarias(o);
+        AgregarOrdenesAnexo(o);
         return o;
     }();
     return ordenes;
