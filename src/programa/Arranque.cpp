@@ -1,5 +1,8 @@
 #include "programa/Arranque.h"
 
+#include "anexo/UCargarCurp.h"
+#include "anexo/UElegirArch.h"
+#include "anexo/UImportarSiri.h"
 #include "app/Terminacion.h"
 #include "app/Udm.h"
 #include "app/Ulogin.h"
@@ -25,6 +28,9 @@ TFAcerca* FAcerca = nullptr;
 TFEncabezado* FEncabezado = nullptr;
 TFUsuarios* FUsuarios = nullptr;
 TFBimestre* FBimestre = nullptr;
+TFImportarSIRI* FImportarSIRI = nullptr;
+TFElegirArch* FElegirArch = nullptr;
+TFCargarCurp* FCargarCurp = nullptr;
 
 namespace
 {
@@ -48,6 +54,8 @@ void Conectar()
     FPrincipal->FijarBusqueda(FBuscarEmp);
     FBimestre->FijarElegirHoja(FElegirHoja);
     QObject::connect(FPrincipal, &TFPrincipal::BitBtn2Click, FBimestre, &TFPeriodo::Abrir);
+    FImportarSIRI->FijarVentanas(FElegirArch, FCargarCurp);
+    QObject::connect(FPrincipal, &TFPrincipal::BitBtn8Click, FImportarSIRI, &TFImportarSIRI::Abrir);
     QObject::connect(FPrincipal, &TFPrincipal::BitBtn5Click, FEncabezado,
                      [] { AbrirCatalogo(FEncabezado->TEncabezado, FEncabezado); });
     QObject::connect(FPrincipal, &TFPrincipal::BitBtn6Click, FUsuarios,
@@ -70,11 +78,17 @@ void Arranque::CrearVentanas()
     FEncabezado = new TFEncabezado();
     FUsuarios = new TFUsuarios();
     FBimestre = new TFBimestre(FBuscarBim);
+    FImportarSIRI = new TFImportarSIRI();
+    FElegirArch = new TFElegirArch();
+    FCargarCurp = new TFCargarCurp();
     Conectar();
 }
 
 void Arranque::DestruirVentanas()
 {
+    delete FCargarCurp;
+    delete FElegirArch;
+    delete FImportarSIRI;
     delete FBimestre;
     delete FUsuarios;
     delete FEncabezado;
@@ -85,6 +99,9 @@ void Arranque::DestruirVentanas()
     delete FPrincipal;
     delete Form1;
     delete dm;
+    FCargarCurp = nullptr;
+    FElegirArch = nullptr;
+    FImportarSIRI = nullptr;
     FBimestre = nullptr;
     FUsuarios = nullptr;
     FEncabezado = nullptr;

@@ -12,6 +12,9 @@ class TFAcerca;
 class TFEncabezado;
 class TFUsuarios;
 class TFBimestre;
+class TFImportarSIRI;
+class TFElegirArch;
+class TFCargarCurp;
 
 extern TForm1* Form1;
 extern TFPrincipal* FPrincipal;
@@ -22,3 +25,6 @@ extern TFAcerca* FAcerca;
 extern TFEncabezado* FEncabezado;
 extern TFUsuarios* FUsuarios;
 extern TFBimestre* FBimestre;
+extern TFImportarSIRI* FImportarSIRI;
+extern TFElegirArch* FElegirArch;
+extern TFCargarCurp* FCargarCurp;
