@@ -8,7 +8,7 @@
 #include <optional>
 
 class EscritorAnsi;
-class QSqlQuery;
+class SentenciaSqlite;
 class TConexion;
 
 // What the export window's check boxes, lists and date choose.
@@ -39,7 +39,8 @@ public:
     static void CrearArchivo(TConexion& base, const OpcionesAnexo& opciones, EscritorAnsi& salida,
                              const std::function<void(const QString&)>& exportado = {},
                              const AvisoProgreso& progreso = {});
-    // The "M" record of one row of the selection query; cveEntidad as stored in encabezado.
-    static QString Registro(const QSqlQuery& fila, const QString& cveEntidad,
-                            const OpcionesAnexo& opciones);
+    // The "M" record of one row of the selection query; cveEntidad as stored in encabezado,
+    // salario the salary S, ahorro the amount A.
+    static QString Registro(const SentenciaSqlite& fila, const QString& cveEntidad,
+                            const OpcionesAnexo& opciones, double salario, double ahorro);
 };

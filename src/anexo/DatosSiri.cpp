@@ -3,10 +3,10 @@
 #include "app/BuscadorCurp.h"
 #include "layout/ULayout.h"
 #include "plataforma/GrupoEscritura.h"
+#include "plataforma/SentenciaSqlite.h"
 #include "plataforma/TConexion.h"
 #include "plataforma/xlsx/HojaExcel.h"
 
-#include <QSqlQuery>
 #include <iterator>
 
 namespace
@@ -69,10 +69,12 @@ void DatosSiri::Importar(TConexion& base, HojaExcel& hoja,
     const std::vector<int> columnas = hoja.BuscarColumnas(titulos);
     const int curp = columnas[0], nombres = columnas[1], apaterno = columnas[2];
 
+    // A SIRI sheet carries most employees: their keys are read once.
     BuscadorCurp empleados(base);
-    QSqlQuery actualizar =
-        base.Preparar(QStringLiteral("UPDATE Empleados SET ") +
-                      asignaciones.join(QLatin1Char(',')) + QStringLiteral(" WHERE IdEmpleado=?"));
+    empleados.Precargar(base);
+    SentenciaSqlite actualizar(base, QStringLiteral("UPDATE Empleados SET ") +
+                                         asignaciones.join(QLatin1Char(',')) +
+                                         QStringLiteral(" WHERE IdEmpleado=?"));
     MedidorProgreso medidor(progreso);
     GrupoEscritura grupo(base);
     QVariantList valores(kNumCampos);
@@ -87,9 +89,9 @@ void DatosSiri::Importar(TConexion& base, HojaExcel& hoja,
         for (int i = 0; i < kNumCampos; ++i)
             valores[i] = Leer(hoja, columnas[size_t(i) + 3], kCampos[i].tipo);
         for (int i = 0; i < kNumCampos; ++i)
-            actualizar.bindValue(i, valores[i]);
-        actualizar.bindValue(kNumCampos, id);
-        base.Ejecutar(actualizar);
+            actualizar.Enlazar(i, valores[i]);
+        actualizar.Enlazar(kNumCampos, id);
+        actualizar.Ejecutar();
         grupo.Fila();
     }
     grupo.Terminar();
