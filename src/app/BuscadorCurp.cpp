@@ -1,6 +1,8 @@
 #include "app/BuscadorCurp.h"
 
 #include "plataforma/ErrorOperacion.h"
+#include "plataforma/FuncionesSqlite.h"
+#include "plataforma/SentenciaSqlite.h"
 #include "plataforma/TConexion.h"
 
 #include <QSqlError>
@@ -17,10 +19,38 @@ BuscadorCurp::BuscadorCurp(TConexion& base) : m_consulta(base.Base())
         throw ErrorOperacion(DescribirErrorSql(m_consulta.lastError()));
 }
 
+void BuscadorCurp::Precargar(TConexion& base)
+{
+    m_indice.clear();
+    m_empleados.clear();
+    SentenciaSqlite q(
+        base, QStringLiteral(
+                  "SELECT IdEmpleado, NumEmp, Curp, Curp_2 FROM Empleados ORDER BY IdEmpleado"));
+    while (q.Siguiente()) {
+        const int n = int(m_empleados.size());
+        m_empleados.push_back({q.Entero(0), q.EsNulo(1) ? QVariant() : QVariant(q.Texto(1))});
+        // In IdEmpleado order, the first employee that holds a key keeps it.
+        for (int c : {2, 3}) {
+            if (q.EsNulo(c)) continue;
+            const QByteArray clave = PlegarNocase(q.Texto(c));
+            if (!m_indice.contains(clave)) m_indice.insert(clave, n);
+        }
+    }
+    m_precargado = true;
+}
+
 bool BuscadorCurp::Buscar(const QString& curp, QVariant* numEmp, qint64* idEmpleado)
 {
     // A cell without a CURP names no one, not an employee whose second CURP was left empty.
     if (curp.trimmed().isEmpty()) return false;
+    if (m_precargado) {
+        const auto it = m_indice.constFind(PlegarNocase(curp));
+        if (it == m_indice.constEnd()) return false;
+        const Empleado& e = m_empleados[size_t(it.value())];
+        if (numEmp) *numEmp = e.numEmp;
+        if (idEmpleado) *idEmpleado = e.id;
+        return true;
+    }
     m_consulta.bindValue(0, curp);
     m_consulta.bindValue(1, curp);
     if (!m_consulta.exec()) throw ErrorOperacion(DescribirErrorSql(m_consulta.lastError()));

@@ -1,5 +1,6 @@
 #include "catalogos/UBuscarEmp.h"
 
+#include "app/FiltroEmpleados.h"
 #include "app/Udm.h"
 #include "plataforma/Boton.h"
 #include "plataforma/Mensajes.h"
@@ -12,24 +13,6 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
-
-namespace
-{
-
-const QString kNombreCompleto = QStringLiteral(
-    "trim(ifnull(Nombres,'')) || ' ' || ifnull(Apaterno,'') || ' ' || ifnull(Amaterno,'')");
-
-// % and _ typed by the user are searched for literally.
-QString Patron(const QString& texto)
-{
-    QString t = texto;
-    t.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
-    t.replace(QLatin1Char('%'), QStringLiteral("\\%"));
-    t.replace(QLatin1Char('_'), QStringLiteral("\\_"));
-    return QLatin1Char('%') + t + QLatin1Char('%');
-}
-
-} // namespace
 
 TFBuscarEmp::TFBuscarEmp(QWidget* padre)
     : QDialog(padre, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
@@ -93,30 +76,11 @@ void TFBuscarEmp::Limpiar()
 void TFBuscarEmp::txtBusChange()
 {
     QBuscar->Close();
-    const QString texto = txtBus->text();
-    const QString select = QStringLiteral("SELECT NumEmp, ") + kNombreCompleto +
+    const QString select = QStringLiteral("SELECT NumEmp, ") + FiltroEmpleados::kNombreCompleto +
                            QStringLiteral(" AS NombreCom, Curp, IdEmpleado FROM Empleados");
-    const QString enCampos = QStringLiteral(
-        "Nombres LIKE ? ESCAPE '\\' OR Apaterno LIKE ? ESCAPE '\\' OR Amaterno LIKE ? ESCAPE '\\'");
-    const QString patron = Patron(texto);
-    // A text without blanks lies inside one name field when it lies inside the full name,
-    // so the fields are searched directly; with blanks, a word of the text must be in a
-    // field before the full name is built and searched.
-    QString largo;
-    for (const QString& palabra : texto.split(QLatin1Char(' '), Qt::SkipEmptyParts))
-        if (palabra.size() > largo.size()) largo = palabra;
-    if (texto.isEmpty()) {
-        QBuscar->SetSQL(select);
-    } else if (!texto.contains(QLatin1Char(' '))) {
-        QBuscar->SetSQL(select + QStringLiteral(" WHERE NumEmp LIKE ? ESCAPE '\\' OR ") + enCampos,
-                        {patron, patron, patron, patron});
-    } else {
-        const QString palabra = Patron(largo);
-        QBuscar->SetSQL(select + QStringLiteral(" WHERE NumEmp LIKE ? ESCAPE '\\' OR ((") +
-                            enCampos + QStringLiteral(") AND ") + kNombreCompleto +
-                            QStringLiteral(" LIKE ? ESCAPE '\\')"),
-                        {patron, palabra, palabra, palabra, patron});
-    }
+    const auto filtro = FiltroEmpleados::NumEmpONombre(txtBus->text());
+    QBuscar->SetSQL(filtro.sql.isEmpty() ? select : select + QStringLiteral(" WHERE ") + filtro.sql,
+                    filtro.valores);
     Mensajes::Intentar([this] { QBuscar->Open(); }, this);
 }
 

@@ -5,6 +5,7 @@
 #include "cli/OrdenesAlmacen.h"
 #include "cli/OrdenesExtemporaneas.h"
 #include "cli/OrdenesBajas.h"
+#include "cli/OrdenesAnexo.h"
 #include "cli/OrdenesVoluntarias.h"
 #include "plataforma/ErrorOperacion.h"
 
@@ -23,6 +24,7 @@ const std::vector<std::unique_ptr<OrdenCli>>& Ordenes()
         AgregarOrdenesVoluntarias(o);
         AgregarOrdenesExtemporaneas(o);
         AgregarOrdenesBajas(o);
+        AgregarOrdenesAnexo(o);
         return o;
     }();
     return ordenes;

@@ -31,13 +31,30 @@ void ArchivoLayout::EscribirRegistros(EscritorAnsi& salida, const QString& encab
                                       const std::function<QString(const QSqlQuery&)>& registro,
                                       const AvisoProgreso& progreso)
 {
+    EscribirRegistros(
+        salida, encabezado, total,
+        [&](QString& linea) {
+            if (!consulta.next()) {
+                if (consulta.lastError().isValid())
+                    throw ErrorOperacion(DescribirErrorSql(consulta.lastError()));
+                return false;
+            }
+            linea = registro(consulta);
+            return true;
+        },
+        progreso);
+}
+
+void ArchivoLayout::EscribirRegistros(EscritorAnsi& salida, const QString& encabezado, qint64 total,
+                                      const std::function<bool(QString& registro)>& siguiente,
+                                      const AvisoProgreso& progreso)
+{
     salida.EscribirLinea(encabezado);
     MedidorProgreso medidor(progreso);
     qint64 hechas = 0;
-    while (consulta.next()) {
-        salida.EscribirLinea(registro(consulta));
+    QString linea;
+    while (siguiente(linea)) {
+        salida.EscribirLinea(linea);
         medidor.Avanzar(++hechas, total);
     }
-    if (consulta.lastError().isValid())
-        throw ErrorOperacion(DescribirErrorSql(consulta.lastError()));
 }

@@ -30,4 +30,9 @@ QString EmpleadoDeFila(const QString& numEmp);
 void EscribirRegistros(EscritorAnsi& salida, const QString& encabezado, QSqlQuery& consulta,
                        qint64 total, const std::function<QString(const QSqlQuery&)>& registro,
                        const AvisoProgreso& progreso);
+// The same with the records handed out by siguiente (false after the last one), for a
+// writer that reads its rows another way.
+void EscribirRegistros(EscritorAnsi& salida, const QString& encabezado, qint64 total,
+                       const std::function<bool(QString& registro)>& siguiente,
+                       const AvisoProgreso& progreso);
 } // namespace ArchivoLayout

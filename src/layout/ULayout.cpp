@@ -113,16 +113,37 @@ QString FechaLayout(const QDate& fecha)
         .arg(fecha.day(), 2, 10, QLatin1Char('0'));
 }
 
-QString ImporteLayout(double importe)
+namespace
+{
+// The magnitude's digits of an amount; negativo tells its sign.
+Decimal Descomponer(double importe, bool& negativo)
 {
     if (!std::isfinite(importe))
         throw ErrorOperacion(QStringLiteral("El importe no es un número válido."));
     std::string texto = DecimalExacto(importe);
-    const bool negativo = !texto.empty() && texto.front() == '-';
+    negativo = !texto.empty() && texto.front() == '-';
     if (negativo) texto.erase(0, 1);
     const size_t punto = texto.find('.');
-    Decimal d{texto.substr(0, punto),
-              punto == std::string::npos ? std::string() : texto.substr(punto + 1)};
+    return Decimal{texto.substr(0, punto),
+                   punto == std::string::npos ? std::string() : texto.substr(punto + 1)};
+}
+} // namespace
+
+double ImporteMoneda(double importe)
+{
+    bool negativo = false;
+    Decimal d = Descomponer(importe, negativo);
+    Redondear(d, 4);
+    const std::string texto = (negativo ? "-" : "") + d.entero + "." + d.fraccion;
+    double valor = 0;
+    std::from_chars(texto.data(), texto.data() + texto.size(), valor);
+    return valor;
+}
+
+QString ImporteLayout(double importe)
+{
+    bool negativo = false;
+    Decimal d = Descomponer(importe, negativo);
     // The store keeps amounts to four decimals: round there first, then to cents.
     Redondear(d, 4);
     Redondear(d, 2);

@@ -24,6 +24,10 @@ QString RecortarLayout(const QString& texto);
 // Year, month and day as eight digits; a date without a value is the zero date 18991230.
 QString FechaLayout(const QDate& fecha);
 
+// The amount as the store keeps it: rounded to four decimals, a half away from zero on its
+// decimal value. Throws ErrorOperacion for an infinite or NaN value.
+double ImporteMoneda(double importe);
+
 // The amount in hundredths as digits, a minus sign kept in front: 1234.5 gives 123450,
 // 0 gives 000, -12.5 gives -1250. Throws ErrorOperacion for an infinite or NaN value.
 QString ImporteLayout(double importe);

@@ -180,7 +180,10 @@ void TDBDateTimePicker::Refrescar()
     m_cargando = false;
 }
 
-TDBLookupComboBox::TDBLookupComboBox(QWidget* padre) : QComboBox(padre) {}
+TDBLookupComboBox::TDBLookupComboBox(QWidget* padre) : QComboBox(padre)
+{
+    connect(this, &QComboBox::currentIndexChanged, this, [this] { m_elegida = currentData(); });
+}
 
 void TDBLookupComboBox::Enlazar(TDataSource* lista, const QString& campoLista,
                                 const QString& campoClave)
@@ -197,7 +200,6 @@ void TDBLookupComboBox::Enlazar(TDataSource* lista, const QString& campoLista,
 void TDBLookupComboBox::Refrescar()
 {
     const QSignalBlocker b(this);
-    const QString anterior = currentText();
     clear();
     TDataSet* ds = m_lista ? m_lista->DataSet() : nullptr;
     if (!ds || !ds->Active()) return;
@@ -206,7 +208,8 @@ void TDBLookupComboBox::Refrescar()
     if (lista < 0 || clave < 0) return;
     for (int fila = 0; fila < ds->RecordCount(); ++fila)
         addItem(ds->ValorEn(fila, lista).toString(), ds->ValorEn(fila, clave));
-    setCurrentIndex(findText(anterior));
+    // The choice outlives closing and reading the list again, while its row is there.
+    setCurrentIndex(m_elegida.isValid() ? findData(m_elegida) : -1);
 }
 
 QVariant TDBLookupComboBox::KeyValue() const

@@ -91,4 +91,5 @@ private:
     QPointer<TDataSource> m_lista;
     QString m_campoLista;
     QString m_campoClave;
+    QVariant m_elegida; // key of the row chosen last
 };

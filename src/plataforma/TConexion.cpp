@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
@@ -89,6 +90,14 @@ QString DescribirErrorSql(const QSqlError& error)
     if (causa.isEmpty())
         return QStringLiteral("Error de la base de datos: ") + TextoErrorSql(error);
     return causa + QStringLiteral(" (") + TextoErrorSql(error) + QLatin1Char(')');
+}
+
+QString IdentificadorSql(const QString& nombre)
+{
+    static const QRegularExpression valido(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    if (!valido.match(nombre).hasMatch())
+        throw ErrorOperacion(QStringLiteral("Nombre de tabla o campo no válido: ") + nombre);
+    return QLatin1Char('"') + nombre + QLatin1Char('"');
 }
 
 TConexion::TConexion(const QString& nombre, QObject* padre) : QObject(padre), m_nombre(nombre) {}

@@ -70,3 +70,5 @@ QString DescribirErrorSql(const class QSqlError& error);
 // The Spanish cause alone, empty for a code without one; and SQLite's own words.
 QString CausaErrorSql(const class QSqlError& error);
 QString TextoErrorSql(const class QSqlError& error);
+// A table or column name quoted for a statement; only plain identifiers pass (throws).
+QString IdentificadorSql(const QString& nombre);

@@ -47,6 +47,14 @@ void TQuery::AgregarCalculado(
     m_calculos << std::move(calculo);
 }
 
+void TQuery::FijarActualizable(const QString& tabla, const QString& clave,
+                               const QStringList& columnas)
+{
+    m_tablaActualizable = tabla;
+    m_claveActualizable = clave;
+    m_columnasActualizables = columnas;
+}
+
 void TQuery::AbrirCursor()
 {
     if (!m_conexion || !m_conexion->Conectado())
@@ -65,7 +73,7 @@ void TQuery::AbrirCursor()
         TDefCampo c;
         c.nombre = registro.fieldName(i);
         c.tipo = TipoDe(registro.field(i).metaType());
-        c.soloLectura = true;
+        c.soloLectura = !m_columnasActualizables.contains(c.nombre, Qt::CaseInsensitive);
         m_campos.append(c);
     }
     for (const QString& nombre : m_nombresCalculados) {
@@ -137,6 +145,36 @@ QVariant TQuery::ValorEn(int fila, int campo)
 {
     if (!Asegurar(fila)) return {};
     return m_filas[fila].value(campo);
+}
+
+void TQuery::GuardarFila(bool nueva, const QVector<bool>& cambiados)
+{
+    if (nueva) throw ErrorOperacion(QStringLiteral("No se pueden agregar filas a esta consulta."));
+    const int clave = IndiceCampo(m_claveActualizable);
+    if (clave < 0 || m_actual < 0 || m_actual >= m_filas.size())
+        throw ErrorOperacion(QStringLiteral("No se puede guardar la fila de esta consulta."));
+    QStringList asignaciones;
+    QVariantList valores;
+    for (int i = 0; i < m_campos.size(); ++i) {
+        if (!cambiados.value(i) || m_campos[i].soloLectura) continue;
+        asignaciones << IdentificadorSql(m_campos[i].nombre) + QStringLiteral("=?");
+        valores << m_buffer[i];
+    }
+    if (!asignaciones.isEmpty()) {
+        valores << m_filas[m_actual].value(clave);
+        m_conexion->Ejecutar(QStringLiteral("UPDATE ") + IdentificadorSql(m_tablaActualizable) +
+                                 QStringLiteral(" SET ") + asignaciones.join(QLatin1Char(',')) +
+                                 QStringLiteral(" WHERE ") + IdentificadorSql(m_claveActualizable) +
+                                 QStringLiteral("=?"),
+                             valores);
+    }
+    for (int i = 0; i < m_campos.size() && i < m_buffer.size(); ++i)
+        if (cambiados.value(i) && !m_campos[i].soloLectura) m_filas[m_actual][i] = m_buffer[i];
+}
+
+void TQuery::BorrarFila()
+{
+    throw ErrorOperacion(QStringLiteral("No se pueden eliminar filas de esta consulta."));
 }
 
 int TQuery::BuscarFila(const QStringList& campos, const QVariantList& valores)

@@ -20,6 +20,11 @@ public:
     // A computed column, worked out from the read row when the row is read.
     void AgregarCalculado(const QString& nombre,
                           std::function<QVariant(const TQuery&, const QVector<QVariant>&)> calculo);
+    // Lets the named columns be changed, as a query over one table can be: a saved row
+    // writes them to tabla on the row whose clave equals the row's clave column (which the
+    // query must select). Rows cannot be added or deleted; the other columns stay read-only.
+    void FijarActualizable(const QString& tabla, const QString& clave, const QStringList& columnas);
+    bool Editable() const override { return !m_tablaActualizable.isEmpty(); }
 
     int RecordCount() override;
     QVariant ValorEn(int fila, int campo) override;
@@ -31,6 +36,8 @@ protected:
     void AbrirCursor() override;
     void CerrarCursor() override;
     QVector<QVariant> LeerFila(int fila) override;
+    void GuardarFila(bool nueva, const QVector<bool>& cambiados) override;
+    void BorrarFila() override;
     int BuscarFila(const QStringList& campos, const QVariantList& valores) override;
 
 private:
@@ -44,4 +51,7 @@ private:
     int m_columnasSql = 0;
     QVector<std::function<QVariant(const TQuery&, const QVector<QVariant>&)>> m_calculos;
     QStringList m_nombresCalculados;
+    QString m_tablaActualizable;
+    QString m_claveActualizable;
+    QStringList m_columnasActualizables;
 };

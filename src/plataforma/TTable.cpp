@@ -15,10 +15,7 @@ constexpr int kCacheMaxima = 8192;
 // Table and column names are written into statements, so only plain identifiers pass.
 QString Identificador(const QString& nombre)
 {
-    static const QRegularExpression valido(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-    if (!valido.match(nombre).hasMatch())
-        throw ErrorOperacion(QStringLiteral("Nombre de tabla o campo no válido: ") + nombre);
-    return QLatin1Char('"') + nombre + QLatin1Char('"');
+    return IdentificadorSql(nombre);
 }
 
 TDefCampo::Tipo TipoDeclarado(const QString& declarado, int* tamano)

@@ -1,5 +1,8 @@
 #include "programa/Arranque.h"
 
+#include "anexo/UCargarCurp.h"
+#include "anexo/UElegirArch.h"
+#include "anexo/UImportarSiri.h"
 #include "app/Terminacion.h"
 #include "app/Udm.h"
 #include "app/Ulogin.h"
@@ -35,6 +38,9 @@ TFElegirHojaExt* FElegirHojaExt = nullptr;
 TFBuscarBimestreExt* FBuscarBimestreExt = nullptr;
 TFBajas* FBajas = nullptr;
 TFElegirBaja* FElegirBaja = nullptr;
+TFImportarSIRI* FImportarSIRI = nullptr;
+TFElegirArch* FElegirArch = nullptr;
+TFCargarCurp* FCargarCurp = nullptr;
 
 namespace
 {
@@ -61,6 +67,8 @@ void Conectar()
     FExtemporaneos->FijarElegirHoja(FElegirHojaExt);
     FExtemporaneos->BuscarEmpleado = [] { return FBuscarEmp->Elegir(QStringLiteral("NumEmp")); };
     QObject::connect(FPrincipal, &TFPrincipal::BitBtn7Click, FExtemporaneos, &TFPeriodo::Abrir);
+    FImportarSIRI->FijarVentanas(FElegirArch, FCargarCurp);
+    QObject::connect(FPrincipal, &TFPrincipal::BitBtn8Click, FImportarSIRI, &TFImportarSIRI::Abrir);
     QObject::connect(FPrincipal, &TFPrincipal::BitBtn5Click, FEncabezado,
                      [] { AbrirCatalogo(FEncabezado->TEncabezado, FEncabezado); });
     QObject::connect(FPrincipal, &TFPrincipal::BitBtn6Click, FUsuarios,
@@ -89,6 +97,9 @@ void Arranque::CrearVentanas()
     FExtemporaneos = new TExtemporaneos(FBuscarBimestreExt);
     FBimestre = new TFBimestre(FBuscarBim);
     FElegirHojaExt = new TFElegirHojaExt();
+    FImportarSIRI = new TFImportarSIRI();
+    FElegirArch = new TFElegirArch();
+    FCargarCurp = new TFCargarCurp();
     FBajas = new TFBajas();
     FElegirBaja = new TFElegirBaja();
     Conectar();
@@ -98,6 +109,9 @@ void Arranque::DestruirVentanas()
 {
     delete FElegirBaja;
     delete FBajas;
+    delete FCargarCurp;
+    delete FElegirArch;
+    delete FImportarSIRI;
     delete FElegirHojaExt;
     delete FBimestre;
     delete FExtemporaneos;
@@ -114,6 +128,9 @@ void Arranque::DestruirVentanas()
     FElegirBaja = nullptr;
     FBajas = nullptr;
     FElegirHojaExt = nullptr;
+    FCargarCurp = nullptr;
+    FElegirArch = nullptr;
+    FImportarSIRI = nullptr;
     FBimestre = nullptr;
     FExtemporaneos = nullptr;
     FBuscarBimestreExt = nullptr;

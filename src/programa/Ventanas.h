@@ -17,6 +17,9 @@ class TFElegirHojaExt;
 class TFBuscarBimestreExt;
 class TFBajas;
 class TFElegirBaja;
+class TFImportarSIRI;
+class TFElegirArch;
+class TFCargarCurp;
 
 extern TForm1* Form1;
 extern TFPrincipal* FPrincipal;
@@ -32,3 +35,6 @@ extern TFElegirHojaExt* FElegirHojaExt;
 extern TFBuscarBimestreExt* FBuscarBimestreExt;
 extern TFBajas* FBajas;
 extern TFElegirBaja* FElegirBaja;
+extern TFImportarSIRI* FImportarSIRI;
+extern TFElegirArch* FElegirArch;
+extern TFCargarCurp* FCargarCurp;

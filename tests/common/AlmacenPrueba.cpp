@@ -4,6 +4,7 @@
 #include "plataforma/TConexion.h"
 
 #include <QAtomicInt>
+#include <QSqlQuery>
 #include <QVariant>
 
 namespace
@@ -51,4 +52,14 @@ void AlmacenPrueba::LlenarEncabezado()
         "ClaveRamo='00012', ClavePag='00034', CalleDep='CALLE 1', ColoniaDep='CENTRO', "
         "MunicipioDep='CUAUHTEMOC', CodPos='06000', Entidad='CDMX', "
         "TelDep='5551234567', TipoEnOr='01', Cve_entidad='009', TipoPago='01'"));
+}
+
+QString AlmacenPrueba::Elegidos()
+{
+    QString marcas;
+    QSqlQuery q(m_conexion->Base());
+    q.exec(QStringLiteral("SELECT Elegido FROM Empleados ORDER BY IdEmpleado"));
+    while (q.next())
+        marcas += q.value(0).toInt() ? QLatin1Char('1') : QLatin1Char('0');
+    return marcas;
 }

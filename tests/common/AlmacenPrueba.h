@@ -27,6 +27,8 @@ public:
     // Header values whose nine as-stored fields add up to 52 characters (Cve_entidad "009",
     // TipoPago "01").
     void LlenarEncabezado();
+    // The export mark of every employee in IdEmpleado order, "1" set and "0" clear.
+    QString Elegidos();
 
 private:
     QTemporaryDir m_dir;

@@ -18,6 +18,8 @@ private Q_SLOTS:
     void ImporteLayout();
     void ImporteNegativoEnCampoDeSiete();
     void ImporteNoNumerico();
+    void ImporteMoneda_data();
+    void ImporteMoneda();
 };
 
 namespace
@@ -154,6 +156,25 @@ void TestULayout::ImporteNoNumerico()
                              ::ImporteLayout(std::numeric_limits<double>::infinity()));
     QVERIFY_THROWS_EXCEPTION(ErrorOperacion,
                              ::ImporteLayout(std::numeric_limits<double>::quiet_NaN()));
+}
+
+void TestULayout::ImporteMoneda_data()
+{
+    QTest::addColumn<double>("importe");
+    QTest::addColumn<double>("esperado");
+    // A half at the fifth decimal goes away from zero on the decimal value.
+    QTest::newRow("mitad") << 100.12345 << 100.1235;
+    QTest::newRow("mitad negativa") << -1.00005 << -1.0001;
+    QTest::newRow("abajo") << 2.00004999 << 2.0;
+    QTest::newRow("acarreo") << 9.99995 << 10.0;
+    QTest::newRow("cuatro") << 1234.5678 << 1234.5678;
+}
+
+void TestULayout::ImporteMoneda()
+{
+    QFETCH(double, importe);
+    QFETCH(double, esperado);
+    QCOMPARE(::ImporteMoneda(importe), esperado);
 }
 
 QTEST_GUILESS_MAIN(TestULayout)

@@ -264,30 +264,30 @@ private Q_SLOTS:
         const QString bd = base.Ruta();
         int codigo = -1;
         QByteArray errores;
-        QByteArray salida = Cli({"--base", bd, "importar", "voluntarias", "--periodo",
-                                 QString::number(periodo), Libro()},
-                                &codigo);
+        QByteArray salida = EjecutarCli({"--base", bd, "importar", "voluntarias", "--periodo",
+                                         QString::number(periodo), Libro()},
+                                        &codigo);
         QCOMPARE(codigo, 0);
         QCOMPARE(salida, QByteArray("ZZZZ000000HDFXXX00 Faltante\n"));
         QCOMPARE(Filas(base, periodo).size(), 3);
 
         // Unknown period: exit 1, nothing written.
-        salida = Cli({"--base", bd, "importar", "voluntarias", "--periodo", "999", Libro()},
-                     &codigo, &errores);
+        salida = EjecutarCli({"--base", bd, "importar", "voluntarias", "--periodo", "999", Libro()},
+                             &codigo, &errores);
         QCOMPARE(codigo, 1);
         QVERIFY(!errores.isEmpty());
         QCOMPARE(base.Valor("SELECT count(*) FROM EmpleadosBim").toInt(), 3);
         // A sheet with text in the amount column: exit 1 with a message.
-        Cli({"--base", bd, "importar", "voluntarias", "--periodo", QString::number(vacio), Libro(),
-             "--hoja", "Otra"},
-            &codigo, &errores);
+        EjecutarCli({"--base", bd, "importar", "voluntarias", "--periodo", QString::number(vacio),
+                     Libro(), "--hoja", "Otra"},
+                    &codigo, &errores);
         QCOMPARE(codigo, 1);
         QCOMPARE(errores.count('\n'), 1);
 
         const QString archivo = m_dir.filePath("vol.txt");
-        Cli({"--base", bd, "exportar", "voluntarias", "--periodo", QString::number(periodo),
-             "--fecha", "2026-12-15", archivo},
-            &codigo);
+        EjecutarCli({"--base", bd, "exportar", "voluntarias", "--periodo", QString::number(periodo),
+                     "--fecha", "2026-12-15", archivo},
+                    &codigo);
         QCOMPARE(codigo, 0);
         QFile f(archivo);
         QVERIFY(f.open(QIODevice::ReadOnly));
@@ -298,20 +298,20 @@ private Q_SLOTS:
         QCOMPARE(lineas[1].size(), 421);
 
         const QString nada = m_dir.filePath("nada.txt");
-        Cli({"--base", bd, "exportar", "voluntarias", "--periodo", QString::number(vacio),
-             "--fecha", "2026-12-15", nada},
-            &codigo, &errores);
+        EjecutarCli({"--base", bd, "exportar", "voluntarias", "--periodo", QString::number(vacio),
+                     "--fecha", "2026-12-15", nada},
+                    &codigo, &errores);
         QCOMPARE(codigo, 1);
         QCOMPARE(errores.trimmed(), QByteArray("No existen registros para exportar"));
         QVERIFY(!QFile::exists(nada));
-        Cli({"--base", bd, "exportar", "voluntarias", "--periodo", "999", "--fecha", "2026-12-15",
-             nada},
-            &codigo);
+        EjecutarCli({"--base", bd, "exportar", "voluntarias", "--periodo", "999", "--fecha",
+                     "2026-12-15", nada},
+                    &codigo);
         QCOMPARE(codigo, 1);
         QVERIFY(!QFile::exists(nada));
-        Cli({"--base", bd, "exportar", "voluntarias", "--periodo", "1", "--fecha", "15/12/2026",
-             nada},
-            &codigo);
+        EjecutarCli({"--base", bd, "exportar", "voluntarias", "--periodo", "1", "--fecha",
+                     "15/12/2026", nada},
+                    &codigo);
         QCOMPARE(codigo, 2);
     }
 

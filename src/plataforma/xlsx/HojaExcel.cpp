@@ -302,6 +302,15 @@ int HojaExcel::PorNombre(const QString& nombre) const
     return i;
 }
 
+std::vector<int> HojaExcel::BuscarColumnas(const QStringList& nombres) const
+{
+    std::vector<int> columnas;
+    columnas.reserve(static_cast<size_t>(nombres.size()));
+    for (const QString& nombre : nombres)
+        columnas.push_back(PorNombre(nombre));
+    return columnas;
+}
+
 const HojaExcel::Celda* HojaExcel::En(int columna) const
 {
     if (columna < 0 || columna >= kMaxColumnas)

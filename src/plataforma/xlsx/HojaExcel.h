@@ -31,6 +31,9 @@ public:
     QStringList NombresColumnas() const { return m_titulos; }
     // Position of a column by its title, without regard to case or blanks around; -1 if none.
     int Columna(const QString& nombre) const;
+    // Positions of the columns by title, in the order given; the first title the first
+    // row does not hold is an error naming it, so a sheet can be checked before any write.
+    std::vector<int> BuscarColumnas(const QStringList& nombres) const;
 
     // Moves to the next data row; false after the last one.
     bool Siguiente();

@@ -1,0 +1,185 @@
+#include "EjecutarBench.h"
+#include "GeneradorAlmacen.h"
+
+#include "anexo/AnexoA.h"
+#include "anexo/DatosSiri.h"
+#include "anexo/Seleccion.h"
+#include "app/Almacen.h"
+#include "plataforma/EscritorAnsi.h"
+#include "plataforma/TConexion.h"
+#include "plataforma/xlsx/HojaExcel.h"
+#include "plataforma/xlsx/LibroExcel.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <xlsxwriter.h>
+
+namespace
+{
+
+constexpr int kEmpleados = 200000;
+constexpr int kFilas = 100000;
+
+// A SIRI sheet of kFilas rows, every column the import reads plus two it ignores; every
+// 50th CURP names nobody. Built once.
+QString LibroSiri()
+{
+    const QString ruta =
+        QDir::temp().filePath(QStringLiteral("valtiner-bench-siri-%1.xlsx").arg(kFilas));
+    if (QFile::exists(ruta)) return ruta;
+    const QString temporal = ruta + QStringLiteral(".tmp.xlsx");
+    lxw_workbook_options opciones{};
+    opciones.constant_memory = LXW_TRUE;
+    lxw_workbook* libro = workbook_new_opt(temporal.toUtf8().constData(), &opciones);
+    lxw_worksheet* hoja = workbook_add_worksheet(libro, "SIRI");
+    lxw_format* fecha = workbook_add_format(libro);
+    format_set_num_format(fecha, "dd/mm/yyyy");
+    const char* titulos[] = {
+        "Curp",         "Nombres",   "Apaterno",     "Fecha_nac", "Entidad_Nac", "EdoCivil",
+        "Sexo",         "Domicilio", "Colonia",      "Poblacion", "CodPos",      "Entidad",
+        "Nombramiento", "RegAfore",  "FechaIngreso", "FechaCot",  "CredFov",     "DiasCot",
+        "DiasInc",      "DiasAus",   "SueldoBasCot", "SueldoRCV", "SueldoViv",   "AhorroSol",
+        "ImpAhoSol",    "Rfc"};
+    for (lxw_col_t c = 0; c < std::size(titulos); ++c)
+        worksheet_write_string(hoja, 0, c, titulos[c], nullptr);
+    for (int i = 0; i < kFilas; ++i) {
+        const lxw_row_t r = lxw_row_t(i + 1);
+        const int e = (i * 7) % kEmpleados;
+        const QString curp = i % 50 == 0
+                                 ? QStringLiteral("XXXX%1HDFNNN00").arg(i, 6, 10, QLatin1Char('0'))
+                                 : GeneradorAlmacen::Curp(e);
+        lxw_datetime nacimiento{1960 + i % 40, 1 + i % 12, 1 + i % 28, 0, 0, 0};
+        lxw_datetime ingreso{1990 + i % 30, 1 + i % 12, 1 + i % 28, 0, 0, 0};
+        worksheet_write_string(hoja, r, 0, curp.toLatin1().constData(), nullptr);
+        worksheet_write_string(hoja, r, 1, "NOMBRE", nullptr);
+        worksheet_write_string(hoja, r, 2, "APELLIDO", nullptr);
+        worksheet_write_datetime(hoja, r, 3, &nacimiento, fecha);
+        worksheet_write_number(hoja, r, 4, 1 + i % 32, nullptr);
+        worksheet_write_number(hoja, r, 5, i % 2, nullptr);
+        worksheet_write_string(hoja, r, 6, i % 2 ? "M" : "F", nullptr);
+        worksheet_write_string(hoja, r, 7, "CALLE REFORMA NUM 123", nullptr);
+        worksheet_write_string(hoja, r, 8, "CENTRO", nullptr);
+        worksheet_write_string(hoja, r, 9, "TOLUCA", nullptr);
+        worksheet_write_string(hoja, r, 10, "50000", nullptr);
+        worksheet_write_number(hoja, r, 11, 15, nullptr);
+        worksheet_write_number(hoja, r, 12, 1 + i % 3, nullptr);
+        worksheet_write_number(hoja, r, 13, 1, nullptr);
+        worksheet_write_datetime(hoja, r, 14, &ingreso, fecha);
+        worksheet_write_datetime(hoja, r, 15, &ingreso, fecha);
+        worksheet_write_number(hoja, r, 16, i % 5 == 0, nullptr);
+        worksheet_write_string(hoja, r, 17, "61", nullptr);
+        worksheet_write_string(hoja, r, 18, "0", nullptr);
+        worksheet_write_string(hoja, r, 19, "0", nullptr);
+        worksheet_write_number(hoja, r, 20, 8000.0 + (i % 400) * 87.2535, nullptr);
+        worksheet_write_number(hoja, r, 21, 8100.0 + (i % 400) * 87.2535, nullptr);
+        worksheet_write_number(hoja, r, 22, 1.0, nullptr);
+        worksheet_write_number(hoja, r, 23, i % 3 == 0, nullptr);
+        worksheet_write_number(hoja, r, 24, i % 3 == 0 ? 250.0 : 0.0, nullptr);
+        worksheet_write_string(hoja, r, 25, "RFC", nullptr);
+    }
+    workbook_close(libro);
+    QFile::rename(temporal, ruta);
+    return ruta;
+}
+
+// A private copy of the large store, so the changes do not reach the shared one.
+QString CopiaAlmacen(QTemporaryDir& dir)
+{
+    const QString copia = dir.filePath(QStringLiteral("valtiner.db"));
+    QFile::copy(GeneradorAlmacen::Preparar(kEmpleados), copia);
+    return copia;
+}
+
+void BM_ImportarSiri(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    TConexion base(QStringLiteral("bench-siri"));
+    Almacen::Abrir(base, CopiaAlmacen(dir));
+    const QString libro = LibroSiri();
+    qint64 faltantes = 0;
+    for (auto _ : state) {
+        LibroExcel excel(libro);
+        auto hoja = excel.AbrirHoja(QStringLiteral("SIRI"));
+        faltantes = 0;
+        DatosSiri::Importar(base, *hoja, [&](const QString&) { ++faltantes; });
+    }
+    if (faltantes != kFilas / 50) state.SkipWithError("faltantes inesperados");
+    state.counters["filas"] = kFilas;
+}
+BENCHMARK(BM_ImportarSiri)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_ElegirTodos(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    TConexion base(QStringLiteral("bench-todos"));
+    Almacen::Abrir(base, CopiaAlmacen(dir));
+    for (auto _ : state) {
+        Seleccion::Todos(base);
+        state.PauseTiming();
+        Seleccion::Ninguno(base);
+        state.ResumeTiming();
+    }
+    state.counters["empleados"] = kEmpleados;
+}
+BENCHMARK(BM_ElegirTodos)->Unit(benchmark::kMillisecond);
+
+void BM_ElegirCurps(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    TConexion base(QStringLiteral("bench-curps"));
+    Almacen::Abrir(base, CopiaAlmacen(dir));
+    QStringList lineas;
+    for (int i = 0; i < kFilas; ++i)
+        lineas << (i % 50 == 0 ? QString() : GeneradorAlmacen::Curp((i * 7) % kEmpleados));
+    for (auto _ : state) {
+        Seleccion::Curps(base, lineas);
+        state.PauseTiming();
+        Seleccion::Ninguno(base);
+        state.ResumeTiming();
+    }
+    state.counters["lineas"] = kFilas;
+}
+BENCHMARK(BM_ElegirCurps)->Unit(benchmark::kMillisecond);
+
+void BM_ArchivoAnexoA(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    TConexion base(QStringLiteral("bench-anexo"));
+    Almacen::Abrir(base, CopiaAlmacen(dir));
+    base.Ejecutar(QStringLiteral("UPDATE Empleados SET Elegido = (IdEmpleado <= ?)"), {kFilas});
+    base.Ejecutar(QStringLiteral("INSERT INTO Bimestres (Anio, Bimestre) VALUES (2026, 1)"));
+    base.Ejecutar(QStringLiteral("INSERT INTO BimestresExt (Anio, Bimestre) VALUES (2026, 1)"));
+    // Rows for most of the chosen employees in both periods.
+    base.Ejecutar(QStringLiteral("INSERT INTO EmpleadosBim (IdBimestre, NumEmp, Ahorro_ST, CURP) "
+                                 "SELECT 1, NumEmp, 100 + IdEmpleado % 1000 / 100.0, Curp "
+                                 "FROM Empleados WHERE IdEmpleado % 10 <> 0"));
+    base.Ejecutar(QStringLiteral("INSERT INTO EmpleadosBimExt (IdBimestre, NumEmp, SueldoBas) "
+                                 "SELECT 1, NumEmp, 9000 + IdEmpleado % 500 "
+                                 "FROM Empleados WHERE IdEmpleado % 10 <> 1"));
+    OpcionesAnexo opciones;
+    opciones.fecha = QDate(2026, 12, 15);
+    opciones.ahorroSolidario = 1;
+    opciones.extemporanea = 1;
+    const QString salida = dir.filePath(QStringLiteral("anexo.txt"));
+    qint64 curps = 0;
+    for (auto _ : state) {
+        curps = 0;
+        EscritorAnsi escritor(salida);
+        AnexoA::CrearArchivo(base, opciones, escritor, [&](const QString&) { ++curps; });
+        escritor.Cerrar();
+    }
+    if (curps != kFilas || QFileInfo(salida).size() < qint64(kFilas) * 600)
+        state.SkipWithError("archivo incompleto");
+    state.counters["registros"] = kFilas;
+}
+BENCHMARK(BM_ArchivoAnexoA)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return EjecutarBenchmarks(argc, argv);
+}

@@ -1,0 +1,177 @@
+#include "anexo/AnexoA.h"
+
+#include "app/Periodos.h"
+#include "layout/ArchivoLayout.h"
+#include "layout/ULayout.h"
+#include "plataforma/FuncionesSqlite.h"
+#include "plataforma/SentenciaSqlite.h"
+#include "plataforma/TConexion.h"
+
+#include <QHash>
+
+namespace
+{
+
+// Columns of the selection, in the order Registro reads them.
+enum Columna {
+    cRfc,
+    cCurp,
+    cNSS,
+    cApaterno,
+    cAmaterno,
+    cNombres,
+    cCveRamo,
+    cCvePagaduria,
+    cFechaNac,
+    cEntidadNac,
+    cSexo,
+    cEdoCivil,
+    cDomicilio,
+    cColonia,
+    cPoblacion,
+    cCodPos,
+    cEntidad,
+    cNombramiento,
+    cNumEmp,
+    cRegAfore,
+    cFechaIngreso,
+    cFechaCot,
+    cCredFov,
+    cDiasCot,
+    cDiasInc,
+    cDiasAus,
+    cSueldo,
+    cAhorroSol,
+    cAhorro,
+};
+
+QString Condicion(const OpcionesAnexo& o)
+{
+    return o.ignorarBajas ? QStringLiteral(" WHERE e.FechaBaja IS NULL AND e.Elegido")
+                          : QStringLiteral(" WHERE e.Elegido");
+}
+
+QDate Fecha(const QString& v)
+{
+    return QDate::fromString(v.left(10), Qt::ISODate);
+}
+
+// A whole number as digits; a missing one is 0.
+QString Entero(const SentenciaSqlite& f, int columna)
+{
+    return QString::number(f.Entero(columna));
+}
+
+QString Importe7(double v)
+{
+    return RellenarIzquierdaT(ImporteLayout(v), 7, QStringLiteral("0"));
+}
+
+// Of a period's rows (when one is chosen), the value of the first row of each employee
+// number, keyed as the store compares numbers.
+QHash<QByteArray, double> ValoresPeriodo(TConexion& base, const std::optional<qint64>& periodo,
+                                         const QString& tabla, const QString& campo)
+{
+    QHash<QByteArray, double> valores;
+    if (!periodo) return valores;
+    SentenciaSqlite q(base, QStringLiteral("SELECT NumEmp, %1 FROM %2 WHERE IdBimestre = ? "
+                                           "ORDER BY rowid")
+                                .arg(campo, tabla));
+    q.Enlazar(0, *periodo);
+    while (q.Siguiente()) {
+        if (q.EsNulo(0)) continue;
+        const QByteArray numEmp = PlegarNocase(q.Texto(0));
+        if (!valores.contains(numEmp)) valores.insert(numEmp, q.Real(1));
+    }
+    return valores;
+}
+
+} // namespace
+
+void AnexoA::VerificarPeriodos(TConexion& base, const OpcionesAnexo& opciones)
+{
+    if (opciones.ahorroSolidario)
+        Periodos::Verificar(base, QStringLiteral("Bimestres"), *opciones.ahorroSolidario);
+    if (opciones.extemporanea)
+        Periodos::Verificar(base, QStringLiteral("BimestresExt"), *opciones.extemporanea);
+}
+
+qint64 AnexoA::ContarRegistros(TConexion& base, const OpcionesAnexo& opciones)
+{
+    return base.Valor(QStringLiteral("SELECT count(*) FROM Empleados e") + Condicion(opciones))
+        .toLongLong();
+}
+
+QString AnexoA::Registro(const SentenciaSqlite& f, const QString& cveEntidad,
+                         const OpcionesAnexo& opciones, double salario, double ahorro)
+{
+    auto d = [&f](int c, int ancho) { return RellenarDerechaT(f.Texto(c), ancho); };
+    const QString rfc = d(cRfc, 13), curp = d(cCurp, 18), nss = d(cNSS, 11);
+    const QString apaterno = d(cApaterno, 40), amaterno = d(cAmaterno, 40),
+                  nombres = d(cNombres, 40);
+    const QString ceros = QStringLiteral("0000000");
+    const QString sueldo = Importe7(salario);
+    const QString ingreso = FechaLayout(Fecha(f.Texto(cFechaIngreso)));
+    QString r;
+    r.reserve(700);
+    r += QLatin1Char('M') + rfc + curp + nss + apaterno + amaterno + nombres + rfc + curp + nss +
+         d(cCveRamo, 20) + f.Texto(cCvePagaduria) + apaterno + amaterno + nombres +
+         FechaLayout(Fecha(f.Texto(cFechaNac))) + RellenarIzquierdaT(Entero(f, cEntidadNac), 2) +
+         f.Texto(cSexo) + Entero(f, cEdoCivil) + d(cDomicilio, 60) + d(cColonia, 30) +
+         d(cPoblacion, 30) + d(cCodPos, 5) + RellenarIzquierdaT(Entero(f, cEntidad), 2) +
+         Entero(f, cNombramiento) + RecortarLayout(f.Texto(cNumEmp)) +
+         RellenarDerechaT(cveEntidad, 3) + Entero(f, cRegAfore) + ingreso +
+         FechaLayout(Fecha(f.Texto(cFechaCot))) + ingreso + Entero(f, cCredFov) +
+         f.Texto(cDiasCot) + f.Texto(cDiasInc) + f.Texto(cDiasAus);
+    const QString dos = opciones.soloVivienda ? ceros : sueldo;
+    r += dos + dos + (opciones.sinVivienda ? ceros : sueldo);
+    r += Entero(f, cAhorroSol) + Importe7(ahorro) + QString(25 + 17 + 11, QLatin1Char(' '));
+    return r;
+}
+
+void AnexoA::CrearArchivo(TConexion& base, const OpcionesAnexo& opciones, EscritorAnsi& salida,
+                          const std::function<void(const QString&)>& exportado,
+                          const AvisoProgreso& progreso)
+{
+    LecturaUnica lectura(base);
+    VerificarPeriodos(base, opciones);
+    DatosEncabezado datos;
+    datos.tipo = TipoLayout::AnexoA;
+    datos.registros = ContarRegistros(base, opciones);
+    datos.fecha = opciones.fecha;
+    const QString encabezado = ArchivoLayout::Encabezado(base, datos);
+    const QString cveEntidad =
+        base.Valor(QStringLiteral("SELECT Cve_entidad FROM encabezado ORDER BY rowid LIMIT 1"))
+            .toString();
+
+    // The period amounts by employee number: of several rows the first one, of none 0.
+    const auto sueldos =
+        ValoresPeriodo(base, opciones.extemporanea, QStringLiteral("EmpleadosBimExt"),
+                       QStringLiteral("SueldoBas"));
+    const auto ahorros =
+        ValoresPeriodo(base, opciones.ahorroSolidario, QStringLiteral("EmpleadosBim"),
+                       QStringLiteral("Ahorro_ST"));
+    SentenciaSqlite f(
+        base,
+        QStringLiteral("SELECT e.Rfc, e.Curp, e.NSS, e.Apaterno, e.Amaterno, e.Nombres, "
+                       "e.Cve_ramo, e.Cve_Pagaduria, e.Fecha_nac, e.Entidad_Nac, e.Sexo, "
+                       "e.EdoCivil, e.Domicilio, e.Colonia, e.Poblacion, e.CodPos, e.Entidad, "
+                       "e.Nombramiento, e.NumEmp, e.RegAfore, e.FechaIngreso, e.FechaCot, "
+                       "e.CredFov, e.DiasCot, e.DiasInc, e.DiasAus, e.SueldoBasCot, e.AhorroSol, "
+                       "e.ImpAhoSol FROM Empleados e") +
+            Condicion(opciones) + QStringLiteral(" ORDER BY e.IdEmpleado"));
+    ArchivoLayout::EscribirRegistros(
+        salida, encabezado, datos.registros,
+        [&](QString& registro) {
+            if (!f.Siguiente()) return false;
+            const QByteArray numEmp = PlegarNocase(f.Texto(cNumEmp));
+            const double sueldo =
+                opciones.extemporanea ? sueldos.value(numEmp, 0.0) : f.Real(cSueldo);
+            const double ahorro =
+                opciones.ahorroSolidario ? ahorros.value(numEmp, 0.0) : f.Real(cAhorro);
+            registro = Registro(f, cveEntidad, opciones, sueldo, ahorro);
+            if (exportado) exportado(f.Texto(cCurp));
+            return true;
+        },
+        progreso);
+}

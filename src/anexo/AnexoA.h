@@ -1,0 +1,46 @@
+#pragma once
+
+#include "plataforma/Progreso.h"
+
+#include <QDate>
+#include <QString>
+#include <functional>
+#include <optional>
+
+class EscritorAnsi;
+class SentenciaSqlite;
+class TConexion;
+
+// What the export window's check boxes, lists and date choose.
+struct OpcionesAnexo {
+    QDate fecha;               // "Fecha del anexo"
+    bool ignorarBajas = true;  // leaves out the chosen employees with a termination date
+    bool sinVivienda = false;  // housing salary written as zeros
+    bool soloVivienda = false; // the two salaries before the housing salary as zeros
+    // "Exportar Ahorro Solidario": amount A from this voluntary period's Ahorro_ST.
+    std::optional<qint64> ahorroSolidario;
+    // "Exportar Extemporanea": salary S from this late-payment period's SueldoBas.
+    std::optional<qint64> extemporanea;
+};
+
+// The Annex A file: the data of the employees chosen for export. Shared by the window and
+// the command-line tool.
+class AnexoA
+{
+public:
+    // Throws "No existe el bimestre N." for a chosen period that does not exist.
+    static void VerificarPeriodos(TConexion& base, const OpcionesAnexo& opciones);
+    // Employees the file carries: the chosen ones, without those with a termination date
+    // when ignorarBajas.
+    static qint64 ContarRegistros(TConexion& base, const OpcionesAnexo& opciones);
+    // The header with the count, then one "M" record per employee in the store's order,
+    // all from one read. exportado gets each record's Curp as stored. Nobody chosen gives
+    // the header alone, with the count 0.
+    static void CrearArchivo(TConexion& base, const OpcionesAnexo& opciones, EscritorAnsi& salida,
+                             const std::function<void(const QString&)>& exportado = {},
+                             const AvisoProgreso& progreso = {});
+    // The "M" record of one row of the selection query; cveEntidad as stored in encabezado,
+    // salario the salary S, ahorro the amount A.
+    static QString Registro(const SentenciaSqlite& fila, const QString& cveEntidad,
+                            const OpcionesAnexo& opciones, double salario, double ahorro);
+};

@@ -1,0 +1,98 @@
+#include "anexo/DatosSiri.h"
+
+#include "app/BuscadorCurp.h"
+#include "layout/ULayout.h"
+#include "plataforma/GrupoEscritura.h"
+#include "plataforma/SentenciaSqlite.h"
+#include "plataforma/TConexion.h"
+#include "plataforma/xlsx/HojaExcel.h"
+
+#include <iterator>
+
+namespace
+{
+
+enum class Tipo { Fecha, Entero, Texto, Importe };
+
+struct Campo {
+    const char* columna; // title of the sheet's column
+    const char* campo;   // field of Empleados
+    Tipo tipo;
+};
+
+// In the order the fields are written. SueldoViv takes SueldoRCV: no SueldoViv column is read.
+const Campo kCampos[] = {
+    {"Fecha_nac", "Fecha_nac", Tipo::Fecha},   {"Entidad_Nac", "Entidad_Nac", Tipo::Entero},
+    {"EdoCivil", "EdoCivil", Tipo::Texto},     {"Sexo", "Sexo", Tipo::Texto},
+    {"Domicilio", "Domicilio", Tipo::Texto},   {"Colonia", "Colonia", Tipo::Texto},
+    {"Poblacion", "Poblacion", Tipo::Texto},   {"CodPos", "CodPos", Tipo::Texto},
+    {"Entidad", "Entidad", Tipo::Entero},      {"Nombramiento", "Nombramiento", Tipo::Entero},
+    {"RegAfore", "RegAfore", Tipo::Entero},    {"FechaIngreso", "FechaIngreso", Tipo::Fecha},
+    {"FechaCot", "FechaCot", Tipo::Fecha},     {"CredFov", "CredFov", Tipo::Entero},
+    {"DiasCot", "DiasCot", Tipo::Texto},       {"DiasInc", "DiasInc", Tipo::Texto},
+    {"DiasAus", "DiasAus", Tipo::Texto},       {"SueldoBasCot", "SueldoBasCot", Tipo::Importe},
+    {"SueldoRCV", "SueldoRCV", Tipo::Importe}, {"SueldoRCV", "SueldoViv", Tipo::Importe},
+    {"AhorroSol", "AhorroSol", Tipo::Entero},  {"ImpAhoSol", "ImpAhoSol", Tipo::Importe},
+};
+constexpr int kNumCampos = int(std::size(kCampos));
+
+QVariant Leer(const HojaExcel& hoja, int columna, Tipo tipo)
+{
+    switch (tipo) {
+    case Tipo::Fecha:
+        // An empty cell reads as the store's zero date.
+        return hoja.Fecha(columna).toString(Qt::ISODate);
+    case Tipo::Entero:
+        return hoja.Entero(columna);
+    case Tipo::Importe:
+        return ImporteMoneda(hoja.Numero(columna));
+    case Tipo::Texto:
+        break;
+    }
+    return hoja.Texto(columna);
+}
+
+} // namespace
+
+void DatosSiri::Importar(TConexion& base, HojaExcel& hoja,
+                         const std::function<void(const QString&)>& faltante,
+                         const AvisoProgreso& progreso)
+{
+    // Every column the run may need is checked before the first write.
+    QStringList titulos{QStringLiteral("Curp"), QStringLiteral("Nombres"),
+                        QStringLiteral("Apaterno")};
+    QStringList asignaciones;
+    for (const Campo& c : kCampos) {
+        titulos << QString::fromLatin1(c.columna);
+        asignaciones << QString::fromLatin1(c.campo) + QStringLiteral("=?");
+    }
+    const std::vector<int> columnas = hoja.BuscarColumnas(titulos);
+    const int curp = columnas[0], nombres = columnas[1], apaterno = columnas[2];
+
+    // A SIRI sheet carries most employees: their keys are read once.
+    BuscadorCurp empleados(base);
+    empleados.Precargar(base);
+    SentenciaSqlite actualizar(base, QStringLiteral("UPDATE Empleados SET ") +
+                                         asignaciones.join(QLatin1Char(',')) +
+                                         QStringLiteral(" WHERE IdEmpleado=?"));
+    MedidorProgreso medidor(progreso);
+    GrupoEscritura grupo(base);
+    QVariantList valores(kNumCampos);
+    while (hoja.Siguiente()) {
+        medidor.Avanzar(hoja.FilasLeidas(), hoja.FilasEstimadas());
+        qint64 id = 0;
+        if (!empleados.Buscar(hoja.Texto(curp), nullptr, &id) || id < 1) {
+            if (faltante) faltante(hoja.Texto(nombres) + QLatin1Char(' ') + hoja.Texto(apaterno));
+            continue;
+        }
+        // The whole row is read before the write, so a cell that fails saves nothing of it.
+        for (int i = 0; i < kNumCampos; ++i)
+            valores[i] = Leer(hoja, columnas[size_t(i) + 3], kCampos[i].tipo);
+        for (int i = 0; i < kNumCampos; ++i)
+            actualizar.Enlazar(i, valores[i]);
+        actualizar.Enlazar(kNumCampos, id);
+        actualizar.Ejecutar();
+        grupo.Fila();
+    }
+    grupo.Terminar();
+}

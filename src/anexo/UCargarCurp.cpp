@@ -1,0 +1,56 @@
+#include "anexo/UCargarCurp.h"
+
+#include "anexo/Seleccion.h"
+#include "app/Udm.h"
+#include "plataforma/Boton.h"
+#include "plataforma/Mensajes.h"
+#include "plataforma/Ocupado.h"
+
+#include <QFont>
+#include <QHBoxLayout>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TFCargarCurp::TFCargarCurp(QWidget* padre)
+    : QDialog(padre, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                         Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("FCargarCurp"));
+    setWindowTitle(QStringLiteral("Cargar curps y selecionarlas"));
+    setModal(true);
+    QFont letra = font();
+    letra.setPointSizeF(letra.pointSizeF() * 0.9);
+    setFont(letra);
+
+    Memo1 = new QPlainTextEdit(this);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    BitBtn1 =
+        CrearBoton(this, "BitBtn1", QStringLiteral("Cargar..."), QStyle::SP_DialogApplyButton);
+    BitBtn2 = CrearBoton(this, "BitBtn2", QStringLiteral("&Cerrar"), QStyle::SP_DialogCloseButton);
+
+    auto* botones = new QHBoxLayout;
+    botones->addWidget(BitBtn1);
+    botones->addStretch();
+    botones->addWidget(BitBtn2);
+    auto* raiz = new QVBoxLayout(this);
+    raiz->addWidget(Memo1, 1);
+    raiz->addLayout(botones);
+    resize(601, 306);
+
+    connect(BitBtn1, &QPushButton::clicked, this, &TFCargarCurp::BitBtn1Click);
+    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::close);
+}
+
+void TFCargarCurp::BitBtn1Click()
+{
+    const QStringList lineas = Memo1->toPlainText().split(QLatin1Char('\n'));
+    const bool bien = Mensajes::Intentar(
+        [&] {
+            Ocupado ocupado(this, QStringLiteral("Marcando las CURP..."));
+            Seleccion::Curps(*dm->Conector, lineas);
+        },
+        this);
+    if (bien) Mensajes::MostrarInformacion(QStringLiteral("listo!!"), this);
+}

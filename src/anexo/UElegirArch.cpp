@@ -1,0 +1,28 @@
+#include "anexo/UElegirArch.h"
+
+#include "anexo/DatosSiri.h"
+#include "app/Udm.h"
+#include "plataforma/Boton.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+
+TFElegirArch::TFElegirArch(QWidget* padre)
+    : TFElegirHojaBase(QStringLiteral("Elegir hoja"), false, padre)
+{
+    setObjectName(QStringLiteral("FElegirArch"));
+    BitBtn2 =
+        CrearBoton(this, "BitBtn2", QStringLiteral("&Cancelar"), QStyle::SP_DialogCancelButton);
+    Botones->addWidget(BitBtn2);
+    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::close);
+    resize(499, 338);
+}
+
+void TFElegirArch::BitBtn1Click()
+{
+    Cargar(
+        [](HojaExcel& hoja, const auto& faltante, const AvisoProgreso& aviso) {
+            DatosSiri::Importar(*dm->Conector, hoja, faltante, aviso);
+        },
+        QStringLiteral("Importación terminada"));
+}
