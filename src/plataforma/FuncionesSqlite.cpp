@@ -70,7 +70,22 @@ struct Patron {
     char32_t escape = 0;
     bool subcadena = false;
     std::u32string literal;
+    std::string literalAscii; // the literal in lower case, when it is all ASCII
 };
+
+// The search's usual case: an ASCII literal in an ASCII text, compared without decoding.
+// Returns -1 when the text holds other characters.
+int SubcadenaAscii(const std::string& literal, const unsigned char* texto, int bytes)
+{
+    thread_local std::string minusculas;
+    minusculas.resize(size_t(bytes));
+    for (int i = 0; i < bytes; ++i) {
+        const unsigned char c = texto[i];
+        if (c >= 0x80) return -1;
+        minusculas[size_t(i)] = char(c >= 'A' && c <= 'Z' ? c + 32 : c);
+    }
+    return std::string_view(minusculas).find(literal) != std::string_view::npos;
+}
 
 bool Coincide(const char32_t* p, const char32_t* pfin, const char32_t* t, const char32_t* tfin,
               char32_t escape)
@@ -148,6 +163,12 @@ void Like(sqlite3_context* ctx, int argc, sqlite3_value** argv)
             }
             if (simple) {
                 patron->subcadena = true;
+                bool ascii = true;
+                for (char32_t c : literal)
+                    ascii = ascii && c < 0x80;
+                if (ascii)
+                    for (char32_t c : literal)
+                        patron->literalAscii.push_back(char(c));
                 patron->literal = std::move(literal);
             }
         }
@@ -155,8 +176,14 @@ void Like(sqlite3_context* ctx, int argc, sqlite3_value** argv)
         patron = static_cast<Patron*>(sqlite3_get_auxdata(ctx, 0));
         if (!patron) return sqlite3_result_error_nomem(ctx);
     }
+    const unsigned char* crudo = sqlite3_value_text(argv[1]);
+    const int bytes = sqlite3_value_bytes(argv[1]);
+    if (patron->subcadena && !patron->literalAscii.empty()) {
+        const int r = SubcadenaAscii(patron->literalAscii, crudo, bytes);
+        if (r >= 0) return sqlite3_result_int(ctx, r);
+    }
     thread_local std::u32string texto;
-    Plegar(texto, sqlite3_value_text(argv[1]), sqlite3_value_bytes(argv[1]));
+    Plegar(texto, crudo, bytes);
     if (patron->subcadena) {
         sqlite3_result_int(ctx, std::u32string_view(texto).find(patron->literal) !=
                                     std::u32string_view::npos);
