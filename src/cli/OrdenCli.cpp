@@ -149,3 +149,22 @@ void EscribirArchivoCli(const QString& ruta, const std::function<void(EscritorAn
     escribir(escritor);
     escritor.Cerrar();
 }
+
+OrdenImportarLibro::OrdenImportarLibro(const QString& nombre, Importacion importar)
+    : OrdenCli(nombre, QStringLiteral("LIBRO [--hoja NOMBRE]")), m_importar(std::move(importar))
+{
+}
+
+void OrdenImportarLibro::Definir(QCommandLineParser& p)
+{
+    p.addOption(OpcionHoja());
+}
+
+void OrdenImportarLibro::Correr(ContextoCli& ctx, const QCommandLineParser& p)
+{
+    MaximoPosicionales(p, 1);
+    const QString libro = Posicional(p, 0, QStringLiteral("el libro de Excel"));
+    TConexion& base = ctx.Base();
+    HojaCli h = AbrirHojaCli(libro, p);
+    m_importar(base, *h.hoja, [&ctx](const QString& linea) { ctx.salida << linea << '\n'; });
+}

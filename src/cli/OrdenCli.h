@@ -72,6 +72,23 @@ private:
     QString m_argumentos;
 };
 
+// "importar X LIBRO [--hoja NOMBRE]" of an import without a period: the lines the import
+// reports (rows matching no employee) go to standard output.
+class OrdenImportarLibro : public OrdenCli
+{
+public:
+    using Importacion =
+        std::function<void(TConexion&, HojaExcel&, const std::function<void(const QString&)>&)>;
+    OrdenImportarLibro(const QString& nombre, Importacion importar);
+
+protected:
+    void Definir(QCommandLineParser& p) override;
+    void Correr(ContextoCli& ctx, const QCommandLineParser& p) override;
+
+private:
+    Importacion m_importar;
+};
+
 // The sheet an import reads: --hoja, else the workbook's first sheet. Keeps the
 // workbook open as long as the sheet.
 struct HojaCli {

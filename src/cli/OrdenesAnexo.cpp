@@ -14,27 +14,6 @@
 namespace
 {
 
-class ImportarSiri : public OrdenCli
-{
-public:
-    ImportarSiri()
-        : OrdenCli(QStringLiteral("importar siri"), QStringLiteral("LIBRO [--hoja NOMBRE]"))
-    {
-    }
-
-protected:
-    void Definir(QCommandLineParser& p) override { p.addOption(OpcionHoja()); }
-    void Correr(ContextoCli& ctx, const QCommandLineParser& p) override
-    {
-        MaximoPosicionales(p, 1);
-        const QString libro = Posicional(p, 0, QStringLiteral("el libro de Excel"));
-        TConexion& base = ctx.Base();
-        HojaCli h = AbrirHojaCli(libro, p);
-        DatosSiri::Importar(base, *h.hoja,
-                            [&ctx](const QString& linea) { ctx.salida << linea << '\n'; });
-    }
-};
-
 // "elegir todos", "elegir ninguno": no arguments.
 class ElegirSimple : public OrdenCli
 {
@@ -176,7 +155,11 @@ protected:
 
 void AgregarOrdenesAnexo(std::vector<std::unique_ptr<OrdenCli>>& ordenes)
 {
-    ordenes.push_back(std::make_unique<ImportarSiri>());
+    ordenes.push_back(std::make_unique<OrdenImportarLibro>(
+        QStringLiteral("importar siri"),
+        [](TConexion& base, HojaExcel& hoja, const auto& faltante) {
+            DatosSiri::Importar(base, hoja, faltante);
+        }));
     ordenes.push_back(
         std::make_unique<ElegirSimple>(QStringLiteral("elegir todos"), &Seleccion::Todos));
     ordenes.push_back(

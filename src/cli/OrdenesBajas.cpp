@@ -6,27 +6,6 @@
 namespace
 {
 
-class ImportarBajas : public OrdenCli
-{
-public:
-    ImportarBajas()
-        : OrdenCli(QStringLiteral("importar bajas"), QStringLiteral("LIBRO [--hoja NOMBRE]"))
-    {
-    }
-
-protected:
-    void Definir(QCommandLineParser& p) override { p.addOption(OpcionHoja()); }
-    void Correr(ContextoCli& ctx, const QCommandLineParser& p) override
-    {
-        MaximoPosicionales(p, 1);
-        const QString libro = Posicional(p, 0, QStringLiteral("el libro de Excel"));
-        TConexion& base = ctx.Base();
-        HojaCli h = AbrirHojaCli(libro, p);
-        Bajas::Importar(base, *h.hoja,
-                        [&ctx](const QString& linea) { ctx.salida << linea << '\n'; });
-    }
-};
-
 class ExportarBajas : public OrdenCli
 {
 public:
@@ -56,6 +35,10 @@ protected:
 
 void AgregarOrdenesBajas(std::vector<std::unique_ptr<OrdenCli>>& ordenes)
 {
-    ordenes.push_back(std::make_unique<ImportarBajas>());
+    ordenes.push_back(std::make_unique<OrdenImportarLibro>(
+        QStringLiteral("importar bajas"),
+        [](TConexion& base, HojaExcel& hoja, const auto& faltante) {
+            Bajas::Importar(base, hoja, faltante);
+        }));
     ordenes.push_back(std::make_unique<ExportarBajas>());
 }

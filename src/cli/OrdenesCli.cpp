@@ -3,9 +3,9 @@
 #include "app/Uconexion.h"
 #include "cli/OrdenCli.h"
 #include "cli/OrdenesAlmacen.h"
-#include "cli/OrdenesExtemporaneas.h"
-#include "cli/OrdenesBajas.h"
 #include "cli/OrdenesAnexo.h"
+#include "cli/OrdenesBajas.h"
+#include "cli/OrdenesExtemporaneas.h"
 #include "cli/OrdenesVoluntarias.h"
 #include "plataforma/ErrorOperacion.h"
 
@@ -23,8 +23,8 @@ const std::vector<std::unique_ptr<OrdenCli>>& Ordenes()
         AgregarOrdenesAlmacen(o);
         AgregarOrdenesVoluntarias(o);
         AgregarOrdenesExtemporaneas(o);
-        AgregarOrdenesBajas(o);
         AgregarOrdenesAnexo(o);
+        AgregarOrdenesBajas(o);
         return o;
     }();
     return ordenes;
