@@ -60,3 +60,10 @@ bool BuscadorCurp::Buscar(const QString& curp, QVariant* numEmp, qint64* idEmple
     m_consulta.finish();
     return true;
 }
+
+void BuscadorCurp::PrepararPara(TConexion& base, qint64 busquedas)
+{
+    // An indexed lookup costs a few microseconds; reading every key, about a microsecond
+    // per employee. Past a few thousand rows the preload wins on any store.
+    if (busquedas > 2000) Precargar(base);
+}

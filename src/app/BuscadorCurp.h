@@ -23,6 +23,8 @@ public:
     // probe in memory with the same result (texts equal as the store compares them, ASCII
     // letters without regard to case). The keys are not read again during the run.
     void Precargar(TConexion& base);
+    // Preloads when a run of about `busquedas` lookups pays for reading every key.
+    void PrepararPara(TConexion& base, qint64 busquedas);
 
 private:
     struct Empleado {

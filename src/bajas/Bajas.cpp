@@ -16,6 +16,7 @@ void Bajas::Importar(TConexion& base, HojaExcel& hoja,
                      const AvisoProgreso& progreso)
 {
     BuscadorCurp empleados(base);
+    empleados.PrepararPara(base, hoja.FilasEstimadas());
     QSqlQuery actualizar = base.Preparar(
         QStringLiteral("UPDATE Empleados SET Elegido = 1, FechaBaja = ?, MotivoBaja = ? "
                        "WHERE IdEmpleado = ?"));

@@ -85,6 +85,7 @@ void PagosExtemporaneos::Importar(TConexion& base, qint64 idBimestre, HojaExcel&
     if (idBimestre <= 0) throw ErrorOperacion(Periodos::kSinPeriodo);
     VerificarColumnas(hoja, incluirVivienda);
     BuscadorCurp empleados(base);
+    empleados.PrepararPara(base, hoja.FilasEstimadas());
     // Without "Incluir vivienda" the housing amount is left without a value.
     QSqlQuery insertar = base.Preparar(QStringLiteral(
         "INSERT INTO EmpleadosBimExt (NumEmp, DiasCot, DiasInc, DiasAus, SueldoBas, PagosFijos, "

@@ -24,6 +24,7 @@ void AportacionesVoluntarias::Importar(TConexion& base, qint64 idBimestre, HojaE
 {
     if (idBimestre <= 0) throw ErrorOperacion(Periodos::kSinPeriodo);
     BuscadorCurp empleados(base);
+    empleados.PrepararPara(base, hoja.FilasEstimadas());
     QSqlQuery insertar =
         base.Preparar(QStringLiteral("INSERT INTO EmpleadosBim (NumEmp, "
                                      "Ahorro_ST, IdBimestre, CURP) VALUES (?, ?, ?, ?)"));
