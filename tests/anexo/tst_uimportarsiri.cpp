@@ -2,6 +2,7 @@
 #include "CliPrueba.h"
 #include "LibrosPrueba.h"
 #include "Modal.h"
+#include "VentanasPrueba.h"
 
 #include "anexo/UCargarCurp.h"
 #include "anexo/UElegirArch.h"
@@ -33,25 +34,25 @@ class TstUImportarSiri : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<AlmacenPrueba> m_base;
+    std::unique_ptr<VentanasPrueba> m_base;
     QTemporaryDir m_dir;
 
-    void Empleados()
+    static void Empleados(AlmacenPrueba& base)
     {
-        m_base->LlenarEncabezado();
-        m_base->AgregarEmpleado("0000000012", "AAAA800101HDFXXX01", {}, " JUAN ", "PEREZ", "LOPEZ");
-        m_base->AgregarEmpleado("0000000002", "BBBB800101HDFXXX02", "ERRB800101HDFXXX09", "ANA",
-                                "SOTO", "RUIZ");
-        m_base->AgregarEmpleado("0000000003", "CCCC800101HDFXXX03", {}, "LUIS", "DEL 12", {});
-        m_base->AgregarEmpleado("0000000004", "DDDD800101HDFXXX04", {}, "ROSA", "DIAZ", "CRUZ");
-        m_base->Ejecutar("UPDATE Empleados SET SueldoBasCot = 1000, ImpAhoSol = 10");
-        m_base->Ejecutar("INSERT INTO Bimestres (Anio, Bimestre) VALUES (2026, 3)");
-        m_base->Ejecutar("INSERT INTO BimestresExt (Anio, Bimestre, Observaciones) VALUES "
-                         "(2025, 6, 'nómina')");
-        m_base->Ejecutar("INSERT INTO EmpleadosBim (IdBimestre, NumEmp, Ahorro_ST) VALUES "
-                         "(1, '0000000002', 3.5)");
-        m_base->Ejecutar("INSERT INTO EmpleadosBimExt (IdBimestre, NumEmp, SueldoBas) VALUES "
-                         "(1, '0000000004', 4000)");
+        base.LlenarEncabezado();
+        base.AgregarEmpleado("0000000012", "AAAA800101HDFXXX01", {}, " JUAN ", "PEREZ", "LOPEZ");
+        base.AgregarEmpleado("0000000002", "BBBB800101HDFXXX02", "ERRB800101HDFXXX09", "ANA",
+                             "SOTO", "RUIZ");
+        base.AgregarEmpleado("0000000003", "CCCC800101HDFXXX03", {}, "LUIS", "DEL 12", {});
+        base.AgregarEmpleado("0000000004", "DDDD800101HDFXXX04", {}, "ROSA", "DIAZ", "CRUZ");
+        base.Ejecutar("UPDATE Empleados SET SueldoBasCot = 1000, ImpAhoSol = 10");
+        base.Ejecutar("INSERT INTO Bimestres (Anio, Bimestre) VALUES (2026, 3)");
+        base.Ejecutar("INSERT INTO BimestresExt (Anio, Bimestre, Observaciones) VALUES "
+                      "(2025, 6, 'nómina')");
+        base.Ejecutar("INSERT INTO EmpleadosBim (IdBimestre, NumEmp, Ahorro_ST) VALUES "
+                      "(1, '0000000002', 3.5)");
+        base.Ejecutar("INSERT INTO EmpleadosBimExt (IdBimestre, NumEmp, SueldoBas) VALUES "
+                      "(1, '0000000004', 4000)");
     }
 
     void EnVentana(const std::function<void()>& pasos)
@@ -77,22 +78,10 @@ private:
 private Q_SLOTS:
     void init()
     {
-        Mensajes::ModoPrueba(true);
-        Dialogos::ModoPrueba(true);
-        Arranque::ModoPrueba(true);
-        Mensajes::LimpiarHistorial();
-        m_base = std::make_unique<AlmacenPrueba>();
-        Empleados();
-        FijarCarpetaPrograma(m_base->Carpeta());
-        Arranque::CrearVentanas();
+        m_base = std::make_unique<VentanasPrueba>([](AlmacenPrueba& base) { Empleados(base); });
     }
 
-    void cleanup()
-    {
-        Arranque::DestruirVentanas();
-        m_base.reset();
-        FijarCarpetaPrograma(QString());
-    }
+    void cleanup() { m_base.reset(); }
 
     void textos()
     {

@@ -2,6 +2,7 @@
 #include "CliPrueba.h"
 #include "LibrosPrueba.h"
 #include "Modal.h"
+#include "VentanasPrueba.h"
 
 #include "app/Uconexion.h"
 #include "bajas/UBajas.h"
@@ -27,7 +28,7 @@ class TstUBajas : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<AlmacenPrueba> m_base;
+    std::unique_ptr<VentanasPrueba> m_base;
     QTemporaryDir m_dir;
 
     // Opens the window from the hub's "Bajas" and runs the steps inside it.
@@ -77,24 +78,14 @@ private:
 private Q_SLOTS:
     void init()
     {
-        Mensajes::ModoPrueba(true);
-        Dialogos::ModoPrueba(true);
-        Arranque::ModoPrueba(true);
-        m_base = std::make_unique<AlmacenPrueba>();
-        FijarCarpetaPrograma(m_base->Carpeta());
-        Arranque::CrearVentanas();
+        m_base = std::make_unique<VentanasPrueba>();
         m_base->AgregarEmpleado("0000000001", "AAAA800101HDFXXX01", {}, "JUAN", "PÉREZ", "LÓPEZ");
         m_base->AgregarEmpleado("0000000002", "BBBB800101HDFXXX02", "ERRB800101HDFXXX09", "ANA",
                                 "SOTO", "RUIZ");
         m_base->AgregarEmpleado("0000000003", "CCCC800101HDFXXX03", {}, "LUIS", "MORA", "DIAZ");
     }
 
-    void cleanup()
-    {
-        Arranque::DestruirVentanas();
-        m_base.reset();
-        FijarCarpetaPrograma(QString());
-    }
+    void cleanup() { m_base.reset(); }
 
     void textos()
     {

@@ -2,6 +2,7 @@
 #include "CliPrueba.h"
 #include "LibrosPrueba.h"
 #include "Modal.h"
+#include "VentanasPrueba.h"
 
 #include "app/Uconexion.h"
 #include "catalogos/UBuscarEmp.h"
@@ -35,7 +36,7 @@ class TstUExtempo : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<AlmacenPrueba> m_base;
+    std::unique_ptr<VentanasPrueba> m_base;
     QTemporaryDir m_dir;
 
     qint64 Periodo(int anio, int bimestre)
@@ -88,23 +89,9 @@ private:
     }
 
 private Q_SLOTS:
-    void init()
-    {
-        Mensajes::ModoPrueba(true);
-        Dialogos::ModoPrueba(true);
-        Arranque::ModoPrueba(true);
-        m_base = std::make_unique<AlmacenPrueba>();
-        FijarCarpetaPrograma(m_base->Carpeta());
-        Arranque::CrearVentanas();
-        Mensajes::LimpiarHistorial();
-    }
+    void init() { m_base = std::make_unique<VentanasPrueba>(); }
 
-    void cleanup()
-    {
-        Arranque::DestruirVentanas();
-        m_base.reset();
-        FijarCarpetaPrograma(QString());
-    }
+    void cleanup() { m_base.reset(); }
 
     // Hub, "Cargar Excel...", chooser, "Crear Extemporaneas" (equal to the command-line
     // tool's file), middle "Buscar", "Eliminar Aportaciones".

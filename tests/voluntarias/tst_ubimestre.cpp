@@ -1,6 +1,7 @@
 #include "AlmacenPrueba.h"
 #include "LibrosPrueba.h"
 #include "Modal.h"
+#include "VentanasPrueba.h"
 #include "VoluntariasPrueba.h"
 
 #include "app/Uconexion.h"
@@ -37,7 +38,7 @@ class TstUBimestre : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<AlmacenPrueba> m_base;
+    std::unique_ptr<VentanasPrueba> m_base;
     QTemporaryDir m_dir;
 
     qint64 Periodo(int anio, int bimestre)
@@ -55,10 +56,7 @@ private:
     }
 
     // Opens the window from the hub's button and runs the test's steps inside it.
-    void EnVentana(const std::function<void()>& pasos)
-    {
-        QVERIFY(EnVentanaVoluntarias(pasos));
-    }
+    void EnVentana(const std::function<void()>& pasos) { QVERIFY(EnVentanaVoluntarias(pasos)); }
 
     // Runs the search dialog from "Buscar" with the given steps inside it.
     void EnBusqueda(const std::function<void()>& pasos)
@@ -87,22 +85,9 @@ private:
     }
 
 private Q_SLOTS:
-    void init()
-    {
-        Mensajes::ModoPrueba(true);
-        Dialogos::ModoPrueba(true);
-        Arranque::ModoPrueba(true);
-        m_base = std::make_unique<AlmacenPrueba>();
-        FijarCarpetaPrograma(m_base->Carpeta());
-        Arranque::CrearVentanas();
-    }
+    void init() { m_base = std::make_unique<VentanasPrueba>(); }
 
-    void cleanup()
-    {
-        Arranque::DestruirVentanas();
-        m_base.reset();
-        FijarCarpetaPrograma(QString());
-    }
+    void cleanup() { m_base.reset(); }
 
     void busqueda()
     {

@@ -1,0 +1,23 @@
+#include "VentanasPrueba.h"
+
+#include "app/Uconexion.h"
+#include "plataforma/Dialogos.h"
+#include "plataforma/Mensajes.h"
+#include "programa/Arranque.h"
+
+VentanasPrueba::VentanasPrueba(const std::function<void(AlmacenPrueba&)>& antes)
+{
+    Mensajes::ModoPrueba(true);
+    Dialogos::ModoPrueba(true);
+    Arranque::ModoPrueba(true);
+    if (antes) antes(*this);
+    FijarCarpetaPrograma(Carpeta());
+    Arranque::CrearVentanas();
+    Mensajes::LimpiarHistorial();
+}
+
+VentanasPrueba::~VentanasPrueba()
+{
+    Arranque::DestruirVentanas();
+    FijarCarpetaPrograma(QString());
+}
