@@ -3,7 +3,8 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/dependencias.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
+source scripts/compilador.sh
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release "${lanzador[@]}" >/dev/null
 cmake --build build -j2 --target valtiner valtiner-cli
 base=build/bin/valtiner.db
 if [ ! -f "$base" ]; then

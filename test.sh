@@ -3,7 +3,8 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/dependencias.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
+source scripts/compilador.sh
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release "${lanzador[@]}" >/dev/null
 cmake --build build -j2
 cd build
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j2
