@@ -3,6 +3,7 @@
 #include "app/BuscadorCurp.h"
 #include "layout/ArchivoLayout.h"
 #include "layout/ImportarHoja.h"
+#include "layout/RevisionLayout.h"
 #include "layout/ULayout.h"
 #include "plataforma/EscritorAnsi.h"
 #include "plataforma/TConexion.h"
@@ -10,6 +11,23 @@
 #include "plataforma/xlsx/HojaExcel.h"
 
 #include <QSqlQuery>
+
+namespace
+{
+
+// The chosen employees in file order: Rfc, Curp, NSS, Apaterno, Amaterno, Nombres,
+// Fecha_nac, Sexo, FechaIngreso, FechaBaja, MotivoBaja, then NumEmp.
+QSqlQuery Elegidos(TConexion& base)
+{
+    QSqlQuery q = base.Preparar(QStringLiteral(
+        "SELECT Rfc, Curp, NSS, Apaterno, Amaterno, Nombres, Fecha_nac, Sexo, FechaIngreso, "
+        "FechaBaja, MotivoBaja, (SELECT x.NumEmp FROM Empleados x WHERE x.IdEmpleado = "
+        "siri.IdEmpleado) FROM siri WHERE Elegido"));
+    base.Ejecutar(q);
+    return q;
+}
+
+} // namespace
 
 void Bajas::Importar(TConexion& base, HojaExcel& hoja,
                      const std::function<void(const QString&)>& faltante,
@@ -67,10 +85,7 @@ void Bajas::CrearArchivo(TConexion& base, const QDate& fecha, EscritorAnsi& sali
     datos.registros = ContarElegidos(base);
     datos.fecha = fecha;
     const QString encabezado = ArchivoLayout::Encabezado(base, datos);
-    QSqlQuery q = base.Preparar(QStringLiteral(
-        "SELECT Rfc, Curp, NSS, Apaterno, Amaterno, Nombres, Fecha_nac, Sexo, FechaIngreso, "
-        "FechaBaja, MotivoBaja FROM siri WHERE Elegido"));
-    base.Ejecutar(q);
+    QSqlQuery q = Elegidos(base);
     ArchivoLayout::EscribirRegistros(
         salida, encabezado, q, datos.registros,
         [](const QSqlQuery& f) {
@@ -81,4 +96,30 @@ void Bajas::CrearArchivo(TConexion& base, const QDate& fecha, EscritorAnsi& sali
                             f.value(10).toLongLong());
         },
         progreso);
+}
+
+QVector<Hallazgo> Bajas::Revisar(TConexion& base)
+{
+    LecturaUnica lectura(base);
+    RevisionLayout r(true);
+    QSqlQuery q = Elegidos(base);
+    while (ArchivoLayout::Siguiente(q)) {
+        auto t = [&q](int i) { return q.value(i).toString(); };
+        r.Registro(t(1), t(11));
+        r.Claves(t(0), t(1), t(2));
+        const struct {
+            int columna;
+            const char* nombre;
+            int ancho;
+        } textos[] = {{0, "Rfc", 13},      {1, "Curp", 18},     {2, "NSS", 11},
+                      {3, "Apaterno", 40}, {4, "Amaterno", 40}, {5, "Nombres", 40}};
+        for (const auto& c : textos)
+            r.Texto(QLatin1String(c.nombre), t(c.columna), c.ancho);
+        r.Fecha(QStringLiteral("Fecha_nac"), q.value(6));
+        r.Libre(QStringLiteral("Sexo"), t(7));
+        r.Fecha(QStringLiteral("FechaIngreso"), q.value(8));
+        r.Fecha(QStringLiteral("FechaBaja"), q.value(9));
+        r.Libre(QStringLiteral("MotivoBaja"), QString::number(q.value(10).toLongLong()));
+    }
+    return r.Terminar();
 }

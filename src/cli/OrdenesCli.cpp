@@ -3,9 +3,10 @@
 #include "app/Uconexion.h"
 #include "cli/OrdenCli.h"
 #include "cli/OrdenesAlmacen.h"
-#include "cli/OrdenesExtemporaneas.h"
-#include "cli/OrdenesBajas.h"
 #include "cli/OrdenesAnexo.h"
+#include "cli/OrdenesBajas.h"
+#include "cli/OrdenesExtemporaneas.h"
+#include "cli/OrdenesRevision.h"
 #include "cli/OrdenesVoluntarias.h"
 #include "plataforma/ErrorOperacion.h"
 
@@ -25,6 +26,7 @@ const std::vector<std::unique_ptr<OrdenCli>>& Ordenes()
         AgregarOrdenesExtemporaneas(o);
         AgregarOrdenesBajas(o);
         AgregarOrdenesAnexo(o);
+        AgregarOrdenesRevision(o);
         return o;
     }();
     return ordenes;
