@@ -20,7 +20,8 @@ constexpr int kEmpleados = 200000;
 constexpr int kRegistros = 100000;
 
 // A copy of the large store with 100,000 employees chosen and 100,000 rows in a voluntary
-// and a late-payment period.
+// and a late-payment period. The chosen get keys that pass their check, as in an office's
+// store, so the time is that of a clean file; every 100th gets a wrong NSS check digit.
 struct AlmacenRevision {
     QTemporaryDir dir;
     TConexion base{QStringLiteral("bench-revision")};
@@ -31,7 +32,15 @@ struct AlmacenRevision {
         base.Ejecutar(QStringLiteral("UPDATE Empleados SET Elegido = (IdEmpleado <= ?), "
                                      "FechaBaja = '2026-01-31'"),
                       {kRegistros});
+        base.Ejecutar(QStringLiteral(
+            "UPDATE Empleados SET Rfc = 'GODE561231GR8', Curp = 'BOXW310820HNERXN09', "
+            "NSS = CASE WHEN IdEmpleado % 100 = 0 THEN '12345678904' ELSE '12345678903' END "
+            "WHERE Elegido"));
         base.Ejecutar(QStringLiteral("INSERT INTO Bimestres (Anio, Bimestre) VALUES (2026, 1)"));
+        base.Ejecutar(QStringLiteral(
+            "UPDATE Empleados SET Rfc = 'GODE561231GR8', Curp = 'BOXW310820HNERXN09', "
+            "NSS = CASE WHEN IdEmpleado % 100 = 0 THEN '12345678904' ELSE '12345678903' END "
+            "WHERE Elegido"));
         base.Ejecutar(QStringLiteral("INSERT INTO BimestresExt (Anio, Bimestre) VALUES (2026, 1)"));
         base.Ejecutar(QStringLiteral("INSERT INTO EmpleadosBim (IdBimestre, NumEmp, Ahorro_ST) "
                                      "SELECT 1, NumEmp, 100 FROM Empleados WHERE Elegido"));
@@ -87,6 +96,28 @@ void BM_RevisarBajas(benchmark::State& state)
     Medir(state, [](TConexion& b) { return Bajas::Revisar(b); });
 }
 BENCHMARK(BM_RevisarBajas)->Unit(benchmark::kMillisecond);
+
+// The check alone, without the store: 100,000 records of a voluntary file's values.
+void BM_RevisionSinAlmacen(benchmark::State& state)
+{
+    const QString rfc = QStringLiteral("GODE561231GR8"),
+                  curp = QStringLiteral("BOXW310820HNERXN09"), nss = QStringLiteral("12345678903"),
+                  nombre = QStringLiteral("GÓMEZ");
+    qsizetype hallazgos = 0;
+    for (auto _ : state) {
+        RevisionLayout r(false);
+        for (int i = 0; i < kRegistros; ++i) {
+            r.Registro(curp, QStringLiteral("0000000001"));
+            r.Persona(rfc, curp, nss, nombre, nombre, nombre);
+            r.Texto(QStringLiteral("Cve_ramo"), QStringLiteral("R01"), 20);
+            r.Importe(QStringLiteral("Ahorro_ST"), 100, 12);
+        }
+        hallazgos = r.Terminar().size();
+    }
+    state.counters["registros"] = kRegistros;
+    state.counters["hallazgos"] = double(hallazgos);
+}
+BENCHMARK(BM_RevisionSinAlmacen)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -210,11 +210,10 @@ QVector<Hallazgo> AnexoA::Revisar(TConexion& base, const OpcionesAnexo& opciones
         int columna;
         const char* nombre;
         int ancho;
-    } textos[] = {{cRfc, "Rfc", 13},           {cCurp, "Curp", 18},
-                  {cNSS, "NSS", 11},           {cApaterno, "Apaterno", 40},
-                  {cAmaterno, "Amaterno", 40}, {cNombres, "Nombres", 40},
-                  {cCveRamo, "Cve_ramo", 20},  {cDomicilio, "Domicilio", 60},
-                  {cColonia, "Colonia", 30},   {cPoblacion, "Poblacion", 30},
+    } textos[] = {{cCveRamo, "Cve_ramo", 20},
+                  {cDomicilio, "Domicilio", 60},
+                  {cColonia, "Colonia", 30},
+                  {cPoblacion, "Poblacion", 30},
                   {cCodPos, "CodPos", 5}};
     // Written at their own length: as stored, trimmed, or a whole number as digits.
     enum Forma { Guardado, Recortado, Numero };
@@ -240,7 +239,8 @@ QVector<Hallazgo> AnexoA::Revisar(TConexion& base, const OpcionesAnexo& opciones
         {cFechaNac, "Fecha_nac"}, {cFechaIngreso, "FechaIngreso"}, {cFechaCot, "FechaCot"}};
     while (recorrido.Siguiente()) {
         r.Registro(f.Texto(cCurp), f.Texto(cNumEmp));
-        r.Claves(f.Texto(cRfc), f.Texto(cCurp), f.Texto(cNSS));
+        r.Persona(f.Texto(cRfc), f.Texto(cCurp), f.Texto(cNSS), f.Texto(cApaterno),
+                  f.Texto(cAmaterno), f.Texto(cNombres));
         for (const auto& c : textos)
             r.Texto(QLatin1String(c.nombre), f.Texto(c.columna), c.ancho);
         for (const auto& c : libres) {

@@ -106,15 +106,7 @@ QVector<Hallazgo> Bajas::Revisar(TConexion& base)
     while (ArchivoLayout::Siguiente(q)) {
         auto t = [&q](int i) { return q.value(i).toString(); };
         r.Registro(t(1), t(11));
-        r.Claves(t(0), t(1), t(2));
-        const struct {
-            int columna;
-            const char* nombre;
-            int ancho;
-        } textos[] = {{0, "Rfc", 13},      {1, "Curp", 18},     {2, "NSS", 11},
-                      {3, "Apaterno", 40}, {4, "Amaterno", 40}, {5, "Nombres", 40}};
-        for (const auto& c : textos)
-            r.Texto(QLatin1String(c.nombre), t(c.columna), c.ancho);
+        r.Persona(t(0), t(1), t(2), t(3), t(4), t(5));
         r.Fecha(QStringLiteral("Fecha_nac"), q.value(6));
         r.Libre(QStringLiteral("Sexo"), t(7));
         r.Fecha(QStringLiteral("FechaIngreso"), q.value(8));

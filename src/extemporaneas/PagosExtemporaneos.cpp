@@ -240,13 +240,7 @@ QVector<Hallazgo> PagosExtemporaneos::Revisar(TConexion& base, qint64 idBimestre
         if (q.value(kIdEmpleado).isNull()) {
             r.SinEmpleado();
         } else {
-            r.Claves(e.rfc, e.curp, e.nss);
-            r.Texto(QStringLiteral("Rfc"), e.rfc, 13);
-            r.Texto(QStringLiteral("Curp"), e.curp, 18);
-            r.Texto(QStringLiteral("NSS"), e.nss, 11);
-            r.Texto(QStringLiteral("Apaterno"), e.apaterno, 40);
-            r.Texto(QStringLiteral("Amaterno"), e.amaterno, 40);
-            r.Texto(QStringLiteral("Nombres"), e.nombres, 40);
+            r.Persona(e.rfc, e.curp, e.nss, e.apaterno, e.amaterno, e.nombres);
             r.Libre(QStringLiteral("Cve_Pagaduria"), e.cvePagaduria);
             r.Texto(QStringLiteral("Cve_ramo"), e.cveRamo, 20);
         }

@@ -34,13 +34,13 @@ QString Importe(double v)
 void RevisionLayout::Registro(const QString& curp, const QString& numEmp)
 {
     ++m_linea;
-    m_registros.append({m_linea, m_recortar ? RecortarLayout(curp) : curp, RecortarLayout(numEmp)});
+    m_actual = {m_linea, m_recortar ? RecortarLayout(curp) : curp, RecortarLayout(numEmp)};
+    m_guardado = false;
 }
 
 void RevisionLayout::Agregar(const QString& columna, const QString& clave, const QString& mensaje)
 {
-    const Empleado& e = m_registros.constLast();
-    m_hallazgos.append({e.linea, e.curp, e.numEmp, columna, clave, mensaje});
+    m_hallazgos.append({m_actual.linea, m_actual.curp, m_actual.numEmp, columna, clave, mensaje});
 }
 
 void RevisionLayout::SinEmpleado()
@@ -48,7 +48,7 @@ void RevisionLayout::SinEmpleado()
     Agregar(QStringLiteral("-"), QStringLiteral("SIN_EMPLEADO"),
             QStringLiteral("No se encontró el empleado del número %1: su RFC, CURP, NSS y "
                            "nombre quedan en blanco.")
-                .arg(m_registros.constLast().numEmp));
+                .arg(m_actual.numEmp));
 }
 
 void RevisionLayout::Caracteres(const QString& columna, const QString& valor)
@@ -91,6 +91,11 @@ void RevisionLayout::Libre(const QString& columna, const QString& valor)
     if (it == m_longitudes.end()) {
         it = m_longitudes.insert(columna, {});
         m_orden.append(columna);
+    }
+    // Only the records with such a field keep their employee, for the findings made at the end.
+    if (!m_guardado) {
+        m_registros.append(m_actual);
+        m_guardado = true;
     }
     it->registro.append(m_registros.size() - 1);
     it->longitud.append(int(valor.size()));
@@ -140,6 +145,19 @@ void RevisionLayout::Claves(const QString& rfc, const QString& curp, const QStri
         const QString motivo = c.revisar(valor);
         if (!motivo.isEmpty()) Agregar(columna, QLatin1String(c.codigo), motivo);
     }
+}
+
+void RevisionLayout::Persona(const QString& rfc, const QString& curp, const QString& nss,
+                             const QString& apaterno, const QString& amaterno,
+                             const QString& nombres)
+{
+    Claves(rfc, curp, nss);
+    Texto(QStringLiteral("Rfc"), rfc, 13);
+    Texto(QStringLiteral("Curp"), curp, 18);
+    Texto(QStringLiteral("NSS"), nss, 11);
+    Texto(QStringLiteral("Apaterno"), apaterno, 40);
+    Texto(QStringLiteral("Amaterno"), amaterno, 40);
+    Texto(QStringLiteral("Nombres"), nombres, 40);
 }
 
 void RevisionLayout::Fecha(const QString& columna, const QVariant& valor)
@@ -203,7 +221,8 @@ QByteArray HallazgosCsv(const QVector<Hallazgo>& hallazgos)
         c.replace(QLatin1Char('"'), QStringLiteral("\"\""));
         return QLatin1Char('"') + c + QLatin1Char('"');
     };
-    QString texto = QStringLiteral("Linea,CURP,NumEmp,Columna,Clave,Mensaje\r\n");
+    // With the byte-order mark, so a spreadsheet opens the accents as UTF-8.
+    QString texto = QStringLiteral("\uFEFFLínea,CURP,NumEmp,Columna,Clave,Mensaje\r\n");
     for (const Hallazgo& h : hallazgos)
         texto += QString::number(h.linea) + QLatin1Char(',') + campo(h.curp) + QLatin1Char(',') +
                  campo(h.numEmp) + QLatin1Char(',') + campo(h.columna) + QLatin1Char(',') +

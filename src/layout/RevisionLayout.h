@@ -39,6 +39,10 @@ public:
     void Importe(const QString& columna, double valor, int ancho);
     // Empty keys and keys that fail their structure or check digit.
     void Claves(const QString& rfc, const QString& curp, const QString& nss);
+    // The person fields every file starts its record with: the keys (Claves) and Rfc,
+    // Curp, NSS, Apaterno, Amaterno and Nombres filled to 13, 18, 11, 40, 40 and 40.
+    void Persona(const QString& rfc, const QString& curp, const QString& nss,
+                 const QString& apaterno, const QString& amaterno, const QString& nombres);
     // A date the record needs: missing, unreadable or the zero date.
     void Fecha(const QString& columna, const QVariant& valor);
 
@@ -52,7 +56,7 @@ private:
     void Caracteres(const QString& columna, const QString& valor);
 
     struct Empleado {
-        qint64 linea;
+        qint64 linea = 0;
         QString curp, numEmp;
     };
     struct Longitudes {
@@ -63,11 +67,14 @@ private:
 
     bool m_recortar;
     qint64 m_linea = 1;
+    Empleado m_actual;
+    bool m_guardado = false;
     QVector<Empleado> m_registros;
     QHash<QString, Longitudes> m_longitudes;
     QVector<QString> m_orden; // columns of m_longitudes in first-seen order
     QVector<Hallazgo> m_hallazgos;
 };
 
-// The findings as CSV (UTF-8, a heading line, fields quoted where needed).
+// The findings as CSV: UTF-8 with its byte-order mark, a heading line, fields quoted where
+// needed, lines ended by CR LF.
 QByteArray HallazgosCsv(const QVector<Hallazgo>& hallazgos);

@@ -128,16 +128,8 @@ QVector<Hallazgo> AportacionesVoluntarias::Revisar(TConexion& base, qint64 idBim
         if (f.value(8).isNull()) {
             r.SinEmpleado();
         } else {
-            r.Claves(t(0), t(1), t(2));
-            const struct {
-                int columna;
-                const char* nombre;
-                int ancho;
-            } textos[] = {{0, "Rfc", 13},      {1, "Curp", 18},     {2, "NSS", 11},
-                          {3, "Apaterno", 40}, {4, "Amaterno", 40}, {5, "Nombres", 40},
-                          {6, "Cve_ramo", 20}};
-            for (const auto& c : textos)
-                r.Texto(QLatin1String(c.nombre), t(c.columna), c.ancho);
+            r.Persona(t(0), t(1), t(2), t(3), t(4), t(5));
+            r.Texto(QStringLiteral("Cve_ramo"), t(6), 20);
         }
         r.Importe(QStringLiteral("Ahorro_ST"), f.value(7).toDouble(), 12);
     }

@@ -107,7 +107,7 @@ private Q_SLOTS:
             QTest::mouseClick(d->BGuardar, Qt::LeftButton);
             QVERIFY(d->isVisible());
             const QByteArray lista = Leer(csv);
-            QVERIFY(lista.startsWith("Linea,CURP,NumEmp,Columna,Clave,Mensaje\r\n"));
+            QVERIFY(lista.startsWith("\xEF\xBB\xBFLínea,CURP,NumEmp,Columna,Clave,Mensaje\r\n"));
             QVERIFY(lista.contains("3,BOXW310820HNERXN09,0000000002,NSS,NSS,El dígito "
                                    "verificador del NSS debería ser 3.\r\n"));
 
