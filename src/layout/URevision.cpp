@@ -4,13 +4,68 @@
 #include "plataforma/ErrorOperacion.h"
 #include "plataforma/Mensajes.h"
 
+#include <QAbstractTableModel>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QSaveFile>
-#include <QTableWidget>
+#include <QSortFilterProxyModel>
+#include <QTableView>
 #include <QVBoxLayout>
+
+namespace
+{
+
+class ModeloHallazgos : public QAbstractTableModel
+{
+public:
+    ModeloHallazgos(const QVector<Hallazgo>& hallazgos, QObject* padre)
+        : QAbstractTableModel(padre), m_hallazgos(hallazgos)
+    {
+    }
+
+    int rowCount(const QModelIndex& padre) const override
+    {
+        return padre.isValid() ? 0 : int(m_hallazgos.size());
+    }
+    int columnCount(const QModelIndex& padre) const override { return padre.isValid() ? 0 : 4; }
+
+    QVariant data(const QModelIndex& indice, int rol) const override
+    {
+        if (!indice.isValid()) return {};
+        const Hallazgo& h = m_hallazgos[indice.row()];
+        if (rol == Qt::ToolTipRole && indice.column() == 2) return h.clave;
+        if (rol == Qt::ToolTipRole && indice.column() == 3) return h.mensaje;
+        if (rol != Qt::DisplayRole && rol != Qt::UserRole) return {};
+        switch (indice.column()) {
+        case 0:
+            // The line sorts as a number.
+            return rol == Qt::UserRole ? QVariant(h.linea) : QVariant(QString::number(h.linea));
+        case 1: {
+            if (h.numEmp.isEmpty()) return h.curp;
+            const QString numero = QStringLiteral("(") + h.numEmp + QStringLiteral(")");
+            return h.curp.isEmpty() ? numero : h.curp + QLatin1Char(' ') + numero;
+        }
+        case 2:
+            return h.columna;
+        default:
+            return h.mensaje;
+        }
+    }
+
+    QVariant headerData(int seccion, Qt::Orientation orientacion, int rol) const override
+    {
+        if (orientacion != Qt::Horizontal || rol != Qt::DisplayRole) return {};
+        static const char* const titulos[] = {"Línea", "Empleado", "Campo", "Mensaje"};
+        return QString::fromUtf8(titulos[seccion]);
+    }
+
+private:
+    const QVector<Hallazgo>& m_hallazgos;
+};
+
+} // namespace
 
 TFRevision::TFRevision(const QVector<Hallazgo>& hallazgos, QWidget* padre)
     : QDialog(padre), m_hallazgos(hallazgos)
@@ -27,33 +82,23 @@ TFRevision::TFRevision(const QVector<Hallazgo>& hallazgos, QWidget* padre)
                   .arg(hallazgos.size()),
         this);
     Label1->setWordWrap(true);
-    Tabla = new QTableWidget(int(hallazgos.size()), 4, this);
+    // A model over the findings, not one item per cell: a store with a fault in every
+    // record gives hundreds of thousands of rows.
+    auto* modelo = new ModeloHallazgos(m_hallazgos, this);
+    auto* orden = new QSortFilterProxyModel(this);
+    orden->setSourceModel(modelo);
+    orden->setSortRole(Qt::UserRole);
+    Tabla = new QTableView(this);
     Tabla->setObjectName(QStringLiteral("Tabla"));
-    Tabla->setHorizontalHeaderLabels({QStringLiteral("Línea"), QStringLiteral("Empleado"),
-                                      QStringLiteral("Campo"), QStringLiteral("Mensaje")});
+    Tabla->setModel(orden);
     Tabla->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Tabla->setSelectionBehavior(QAbstractItemView::SelectRows);
     Tabla->verticalHeader()->hide();
-    for (int i = 0; i < hallazgos.size(); ++i) {
-        const Hallazgo& h = hallazgos[i];
-        auto* linea = new QTableWidgetItem;
-        linea->setData(Qt::DisplayRole, h.linea); // sorts as a number
-        QString empleado = h.curp;
-        if (!h.numEmp.isEmpty())
-            empleado += (empleado.isEmpty() ? QString() : QStringLiteral(" ")) +
-                        QStringLiteral("(") + h.numEmp + QStringLiteral(")");
-        auto* campo = new QTableWidgetItem(h.columna);
-        campo->setToolTip(h.clave);
-        auto* mensaje = new QTableWidgetItem(h.mensaje);
-        mensaje->setToolTip(h.mensaje);
-        Tabla->setItem(i, 0, linea);
-        Tabla->setItem(i, 1, new QTableWidgetItem(empleado));
-        Tabla->setItem(i, 2, campo);
-        Tabla->setItem(i, 3, mensaje);
-    }
     Tabla->setSortingEnabled(true);
     Tabla->sortByColumn(0, Qt::AscendingOrder);
-    Tabla->resizeColumnsToContents();
+    Tabla->setColumnWidth(0, 60);
+    Tabla->setColumnWidth(1, 240);
+    Tabla->setColumnWidth(2, 120);
     Tabla->horizontalHeader()->setStretchLastSection(true);
 
     BGuardar = new QPushButton(QStringLiteral("Guardar lista..."), this);

@@ -7,7 +7,7 @@
 
 class QLabel;
 class QPushButton;
-class QTableWidget;
+class QTableView;
 
 // The findings of the check of a layout file before it is written, in a sortable table
 // (line, employee, field, message), with "Guardar lista...", "Escribir de todos modos" and
@@ -30,7 +30,7 @@ public:
     static int Mostrados();
 
     QLabel* Label1;
-    QTableWidget* Tabla;
+    QTableView* Tabla; // over a model of the findings, sorted through a proxy
     QPushButton* BGuardar;
     QPushButton* BEscribir;
     QPushButton* BCancelar;

@@ -14,7 +14,7 @@
 #include <QDateEdit>
 #include <QHeaderView>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QtTest>
 #include <functional>
 #include <memory>
@@ -49,6 +49,11 @@ private:
     static TFRevision* Dialogo()
     {
         return qobject_cast<TFRevision*>(QApplication::activeModalWidget());
+    }
+
+    static QString Celda(TFRevision* d, int fila, int columna)
+    {
+        return d->Tabla->model()->index(fila, columna).data().toString();
     }
 
     static QByteArray Leer(const QString& ruta)
@@ -90,16 +95,15 @@ private Q_SLOTS:
         EnRevision([&] {
             TFRevision* d = Dialogo();
             QCOMPARE(d->windowTitle(), QString("Revisión del archivo"));
-            QCOMPARE(d->Tabla->rowCount(), 2);
-            QCOMPARE(d->Tabla->item(0, 0)->text(), QString("3"));
-            QCOMPARE(d->Tabla->item(0, 1)->text(), QString("BOXW310820HNERXN09 (0000000002)"));
-            QCOMPARE(d->Tabla->item(0, 2)->text(), QString("Rfc"));
-            QCOMPARE(d->Tabla->item(1, 2)->text(), QString("NSS"));
-            QCOMPARE(d->Tabla->item(1, 3)->text(),
-                     QString("El dígito verificador del NSS debería ser 3."));
+            QCOMPARE(d->Tabla->model()->rowCount(), 2);
+            QCOMPARE(Celda(d, 0, 0), QString("3"));
+            QCOMPARE(Celda(d, 0, 1), QString("BOXW310820HNERXN09 (0000000002)"));
+            QCOMPARE(Celda(d, 0, 2), QString("Rfc"));
+            QCOMPARE(Celda(d, 1, 2), QString("NSS"));
+            QCOMPARE(Celda(d, 1, 3), QString("El dígito verificador del NSS debería ser 3."));
             QVERIFY(d->Tabla->isSortingEnabled());
             d->Tabla->sortByColumn(2, Qt::AscendingOrder);
-            QCOMPARE(d->Tabla->item(0, 2)->text(), QString("NSS"));
+            QCOMPARE(Celda(d, 0, 2), QString("NSS"));
 
             // "Guardar lista...": the findings as UTF-8 CSV; the dialog stays.
             const QString csv = m_dir.filePath("lista.csv");
