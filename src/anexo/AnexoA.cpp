@@ -2,6 +2,7 @@
 
 #include "app/Periodos.h"
 #include "layout/ArchivoLayout.h"
+#include "layout/RevisionLayout.h"
 #include "layout/ULayout.h"
 #include "plataforma/FuncionesSqlite.h"
 #include "plataforma/SentenciaSqlite.h"
@@ -86,6 +87,47 @@ QHash<QByteArray, double> ValoresPeriodo(TConexion& base, const std::optional<qi
     return valores;
 }
 
+// The chosen employees in file order with the salary S and the amount A of each.
+class RecorridoAnexo
+{
+public:
+    RecorridoAnexo(TConexion& base, const OpcionesAnexo& opciones)
+        : f(base, QStringLiteral(
+                      "SELECT e.Rfc, e.Curp, e.NSS, e.Apaterno, e.Amaterno, e.Nombres, "
+                      "e.Cve_ramo, e.Cve_Pagaduria, e.Fecha_nac, e.Entidad_Nac, e.Sexo, "
+                      "e.EdoCivil, e.Domicilio, e.Colonia, e.Poblacion, e.CodPos, e.Entidad, "
+                      "e.Nombramiento, e.NumEmp, e.RegAfore, e.FechaIngreso, e.FechaCot, "
+                      "e.CredFov, e.DiasCot, e.DiasInc, e.DiasAus, e.SueldoBasCot, e.AhorroSol, "
+                      "e.ImpAhoSol FROM Empleados e") +
+                      Condicion(opciones) + QStringLiteral(" ORDER BY e.IdEmpleado")),
+          m_opciones(opciones),
+          // The period amounts by employee number: of several rows the first one, of none 0.
+          m_sueldos(ValoresPeriodo(base, opciones.extemporanea, QStringLiteral("EmpleadosBimExt"),
+                                   QStringLiteral("SueldoBas"))),
+          m_ahorros(ValoresPeriodo(base, opciones.ahorroSolidario, QStringLiteral("EmpleadosBim"),
+                                   QStringLiteral("Ahorro_ST")))
+    {
+    }
+
+    bool Siguiente()
+    {
+        if (!f.Siguiente()) return false;
+        const QByteArray numEmp = PlegarNocase(f.Texto(cNumEmp));
+        sueldo = m_opciones.extemporanea ? m_sueldos.value(numEmp, 0.0) : f.Real(cSueldo);
+        ahorro = m_opciones.ahorroSolidario ? m_ahorros.value(numEmp, 0.0) : f.Real(cAhorro);
+        return true;
+    }
+
+    SentenciaSqlite f;
+    double sueldo = 0;
+    double ahorro = 0;
+
+private:
+    const OpcionesAnexo& m_opciones;
+    const QHash<QByteArray, double> m_sueldos;
+    const QHash<QByteArray, double> m_ahorros;
+};
+
 } // namespace
 
 void AnexoA::VerificarPeriodos(TConexion& base, const OpcionesAnexo& opciones)
@@ -144,34 +186,81 @@ void AnexoA::CrearArchivo(TConexion& base, const OpcionesAnexo& opciones, Escrit
         base.Valor(QStringLiteral("SELECT Cve_entidad FROM encabezado ORDER BY rowid LIMIT 1"))
             .toString();
 
-    // The period amounts by employee number: of several rows the first one, of none 0.
-    const auto sueldos =
-        ValoresPeriodo(base, opciones.extemporanea, QStringLiteral("EmpleadosBimExt"),
-                       QStringLiteral("SueldoBas"));
-    const auto ahorros =
-        ValoresPeriodo(base, opciones.ahorroSolidario, QStringLiteral("EmpleadosBim"),
-                       QStringLiteral("Ahorro_ST"));
-    SentenciaSqlite f(
-        base,
-        QStringLiteral("SELECT e.Rfc, e.Curp, e.NSS, e.Apaterno, e.Amaterno, e.Nombres, "
-                       "e.Cve_ramo, e.Cve_Pagaduria, e.Fecha_nac, e.Entidad_Nac, e.Sexo, "
-                       "e.EdoCivil, e.Domicilio, e.Colonia, e.Poblacion, e.CodPos, e.Entidad, "
-                       "e.Nombramiento, e.NumEmp, e.RegAfore, e.FechaIngreso, e.FechaCot, "
-                       "e.CredFov, e.DiasCot, e.DiasInc, e.DiasAus, e.SueldoBasCot, e.AhorroSol, "
-                       "e.ImpAhoSol FROM Empleados e") +
-            Condicion(opciones) + QStringLiteral(" ORDER BY e.IdEmpleado"));
+    RecorridoAnexo recorrido(base, opciones);
     ArchivoLayout::EscribirRegistros(
         salida, encabezado, datos.registros,
         [&](QString& registro) {
-            if (!f.Siguiente()) return false;
-            const QByteArray numEmp = PlegarNocase(f.Texto(cNumEmp));
-            const double sueldo =
-                opciones.extemporanea ? sueldos.value(numEmp, 0.0) : f.Real(cSueldo);
-            const double ahorro =
-                opciones.ahorroSolidario ? ahorros.value(numEmp, 0.0) : f.Real(cAhorro);
-            registro = Registro(f, cveEntidad, opciones, sueldo, ahorro);
-            if (exportado) exportado(f.Texto(cCurp));
+            if (!recorrido.Siguiente()) return false;
+            registro =
+                Registro(recorrido.f, cveEntidad, opciones, recorrido.sueldo, recorrido.ahorro);
+            if (exportado) exportado(recorrido.f.Texto(cCurp));
             return true;
         },
         progreso);
+}
+
+QVector<Hallazgo> AnexoA::Revisar(TConexion& base, const OpcionesAnexo& opciones)
+{
+    LecturaUnica lectura(base);
+    VerificarPeriodos(base, opciones);
+    RevisionLayout r(true);
+    RecorridoAnexo recorrido(base, opciones);
+    const SentenciaSqlite& f = recorrido.f;
+    const struct {
+        int columna;
+        const char* nombre;
+        int ancho;
+    } textos[] = {{cCveRamo, "Cve_ramo", 20},
+                  {cDomicilio, "Domicilio", 60},
+                  {cColonia, "Colonia", 30},
+                  {cPoblacion, "Poblacion", 30},
+                  {cCodPos, "CodPos", 5}};
+    // Written at their own length: as stored, trimmed, or a whole number as digits.
+    enum Forma { Guardado, Recortado, Numero };
+    const struct {
+        int columna;
+        const char* nombre;
+        Forma forma;
+    } libres[] = {{cCvePagaduria, "Cve_Pagaduria", Guardado},
+                  {cSexo, "Sexo", Guardado},
+                  {cEdoCivil, "EdoCivil", Numero},
+                  {cNombramiento, "Nombramiento", Numero},
+                  {cNumEmp, "NumEmp", Recortado},
+                  {cRegAfore, "RegAfore", Numero},
+                  {cCredFov, "CredFov", Numero},
+                  {cDiasCot, "DiasCot", Guardado},
+                  {cDiasInc, "DiasInc", Guardado},
+                  {cDiasAus, "DiasAus", Guardado},
+                  {cAhorroSol, "AhorroSol", Numero}};
+    const struct {
+        int columna;
+        const char* nombre;
+    } fechas[] = {
+        {cFechaNac, "Fecha_nac"}, {cFechaIngreso, "FechaIngreso"}, {cFechaCot, "FechaCot"}};
+    while (recorrido.Siguiente()) {
+        r.Registro(f.Texto(cCurp), f.Texto(cNumEmp));
+        r.Persona(f.Texto(cRfc), f.Texto(cCurp), f.Texto(cNSS), f.Texto(cApaterno),
+                  f.Texto(cAmaterno), f.Texto(cNombres));
+        for (const auto& c : textos)
+            r.Texto(QLatin1String(c.nombre), f.Texto(c.columna), c.ancho);
+        for (const auto& c : libres) {
+            const QString v = c.forma == Numero      ? Entero(f, c.columna)
+                              : c.forma == Recortado ? RecortarLayout(f.Texto(c.columna))
+                                                     : f.Texto(c.columna);
+            r.Libre(QLatin1String(c.nombre), v);
+        }
+        r.Texto(QStringLiteral("Entidad_Nac"), Entero(f, cEntidadNac), 2);
+        r.Texto(QStringLiteral("Entidad"), Entero(f, cEntidad), 2);
+        for (const auto& c : fechas)
+            r.Fecha(QLatin1String(c.nombre),
+                    f.EsNulo(c.columna) ? QVariant() : QVariant(f.Texto(c.columna)));
+        const QString sueldo =
+            opciones.extemporanea ? QStringLiteral("SueldoBas") : QStringLiteral("SueldoBasCot");
+        if (!(opciones.soloVivienda && opciones.sinVivienda))
+            r.Importe(sueldo, recorrido.sueldo, 7);
+        r.Importe(opciones.ahorroSolidario ? QStringLiteral("Ahorro_ST")
+                                           : QStringLiteral("ImpAhoSol"),
+                  recorrido.ahorro, 7);
+    }
+    return r.Terminar();
 }

@@ -4,9 +4,11 @@
 
 #include <QDate>
 #include <QString>
+#include <QVector>
 #include <functional>
 #include <optional>
 
+struct Hallazgo;
 class EscritorAnsi;
 class SentenciaSqlite;
 class TConexion;
@@ -39,6 +41,9 @@ public:
     static void CrearArchivo(TConexion& base, const OpcionesAnexo& opciones, EscritorAnsi& salida,
                              const std::function<void(const QString&)>& exportado = {},
                              const AvisoProgreso& progreso = {});
+    // What the clearing house may reject in the file CrearArchivo writes with those
+    // options, in file order; the same read and rows as the file.
+    static QVector<Hallazgo> Revisar(TConexion& base, const OpcionesAnexo& opciones);
     // The "M" record of one row of the selection query; cveEntidad as stored in encabezado,
     // salario the salary S, ahorro the amount A.
     static QString Registro(const SentenciaSqlite& fila, const QString& cveEntidad,

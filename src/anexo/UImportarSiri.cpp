@@ -10,6 +10,7 @@
 #include "layout/AbrirLibro.h"
 #include "layout/ConexionLibro.h"
 #include "layout/CrearArchivo.h"
+#include "layout/RevisionLayout.h"
 #include "plataforma/Boton.h"
 #include "plataforma/ControlesDatos.h"
 #include "plataforma/Mensajes.h"
@@ -288,10 +289,13 @@ void TFImportarSIRI::BitBtn2Click()
         }
     }
     QStringList curps;
-    CrearArchivoLayout(this, [&](EscritorAnsi& salida, const AvisoProgreso& aviso) {
-        AnexoA::CrearArchivo(
-            *dm->Conector, opciones, salida, [&curps](const QString& c) { curps << c; }, aviso);
-    });
+    CrearArchivoLayout(
+        this,
+        [&](EscritorAnsi& salida, const AvisoProgreso& aviso) {
+            AnexoA::CrearArchivo(
+                *dm->Conector, opciones, salida, [&curps](const QString& c) { curps << c; }, aviso);
+        },
+        [&] { return AnexoA::Revisar(*dm->Conector, opciones); });
     if (!curps.isEmpty()) Memo1->appendPlainText(curps.join(QLatin1Char('\n')));
     // Cancelled or not, the list shows the chosen employees afterwards.
     FijarForma(Forma::Elegidos);

@@ -3,6 +3,7 @@
 #include "app/BuscadorCurp.h"
 #include "layout/ArchivoLayout.h"
 #include "layout/ImportarHoja.h"
+#include "layout/RevisionLayout.h"
 #include "layout/ULayout.h"
 #include "plataforma/EscritorAnsi.h"
 #include "plataforma/TConexion.h"
@@ -10,6 +11,23 @@
 #include "plataforma/xlsx/HojaExcel.h"
 
 #include <QSqlQuery>
+
+namespace
+{
+
+// The chosen employees in file order: Rfc, Curp, NSS, Apaterno, Amaterno, Nombres,
+// Fecha_nac, Sexo, FechaIngreso, FechaBaja, MotivoBaja, then NumEmp.
+QSqlQuery Elegidos(TConexion& base)
+{
+    QSqlQuery q = base.Preparar(QStringLiteral(
+        "SELECT Rfc, Curp, NSS, Apaterno, Amaterno, Nombres, Fecha_nac, Sexo, FechaIngreso, "
+        "FechaBaja, MotivoBaja, (SELECT x.NumEmp FROM Empleados x WHERE x.IdEmpleado = "
+        "siri.IdEmpleado) FROM siri WHERE Elegido"));
+    base.Ejecutar(q);
+    return q;
+}
+
+} // namespace
 
 void Bajas::Importar(TConexion& base, HojaExcel& hoja,
                      const std::function<void(const QString&)>& faltante,
@@ -68,10 +86,7 @@ void Bajas::CrearArchivo(TConexion& base, const QDate& fecha, EscritorAnsi& sali
     datos.registros = ContarElegidos(base);
     datos.fecha = fecha;
     const QString encabezado = ArchivoLayout::Encabezado(base, datos);
-    QSqlQuery q = base.Preparar(QStringLiteral(
-        "SELECT Rfc, Curp, NSS, Apaterno, Amaterno, Nombres, Fecha_nac, Sexo, FechaIngreso, "
-        "FechaBaja, MotivoBaja FROM siri WHERE Elegido"));
-    base.Ejecutar(q);
+    QSqlQuery q = Elegidos(base);
     ArchivoLayout::EscribirRegistros(
         salida, encabezado, q, datos.registros,
         [](const QSqlQuery& f) {
@@ -82,4 +97,22 @@ void Bajas::CrearArchivo(TConexion& base, const QDate& fecha, EscritorAnsi& sali
                             f.value(10).toLongLong());
         },
         progreso);
+}
+
+QVector<Hallazgo> Bajas::Revisar(TConexion& base)
+{
+    LecturaUnica lectura(base);
+    RevisionLayout r(true);
+    QSqlQuery q = Elegidos(base);
+    while (ArchivoLayout::Siguiente(q)) {
+        auto t = [&q](int i) { return q.value(i).toString(); };
+        r.Registro(t(1), t(11));
+        r.Persona(t(0), t(1), t(2), t(3), t(4), t(5));
+        r.Fecha(QStringLiteral("Fecha_nac"), q.value(6));
+        r.Libre(QStringLiteral("Sexo"), t(7));
+        r.Fecha(QStringLiteral("FechaIngreso"), q.value(8));
+        r.Fecha(QStringLiteral("FechaBaja"), q.value(9));
+        r.Libre(QStringLiteral("MotivoBaja"), QString::number(q.value(10).toLongLong()));
+    }
+    return r.Terminar();
 }

@@ -4,8 +4,10 @@
 
 #include <QDate>
 #include <QString>
+#include <QVector>
 #include <functional>
 
+struct Hallazgo;
 class EscritorAnsi;
 class HojaExcel;
 class TConexion;
@@ -32,6 +34,9 @@ public:
     // chosen gives the header alone.
     static void CrearArchivo(TConexion& base, const QDate& fecha, EscritorAnsi& salida,
                              const AvisoProgreso& progreso = {});
+    // What the clearing house may reject in the file CrearArchivo writes, in file order;
+    // the same read and rows as the file.
+    static QVector<Hallazgo> Revisar(TConexion& base);
     // One "B" record; a date without a value is written as the zero date.
     static QString Registro(const QString& rfc, const QString& curp, const QString& nss,
                             const QString& apaterno, const QString& amaterno,

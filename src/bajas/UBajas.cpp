@@ -5,6 +5,7 @@
 #include "layout/AbrirLibro.h"
 #include "layout/ConexionLibro.h"
 #include "layout/CrearArchivo.h"
+#include "layout/RevisionLayout.h"
 #include "plataforma/Boton.h"
 
 #include <QDateEdit>
@@ -50,7 +51,10 @@ void TFBajas::BitBtn1Click()
 void TFBajas::BitBtn2Click()
 {
     const QDate fecha = DTFecha->date();
-    CrearArchivoLayout(this, [fecha](EscritorAnsi& salida, const AvisoProgreso& aviso) {
-        Bajas::CrearArchivo(*dm->Conector, fecha, salida, aviso);
-    });
+    CrearArchivoLayout(
+        this,
+        [fecha](EscritorAnsi& salida, const AvisoProgreso& aviso) {
+            Bajas::CrearArchivo(*dm->Conector, fecha, salida, aviso);
+        },
+        [] { return Bajas::Revisar(*dm->Conector); });
 }

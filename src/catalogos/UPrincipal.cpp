@@ -1,5 +1,7 @@
 #include "catalogos/UPrincipal.h"
 
+#include "app/ClavesPersona.h"
+
 #include "app/Terminacion.h"
 #include "app/Udm.h"
 #include "catalogos/UBuscarEmp.h"
@@ -72,6 +74,33 @@ QPushButton* TFPrincipal::BotonInferior(const char* nombre, const QString& texto
     return b;
 }
 
+QWidget* TFPrincipal::ConAviso(QLineEdit* caja, QLabel* aviso, QString (*revisar)(const QString&))
+{
+    // A key that fails its check is only marked: the store keeps what was typed.
+    auto* marco = new QWidget(this);
+    auto* h = new QHBoxLayout(marco);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(2);
+    h->addWidget(caja, 1);
+    const int lado = caja->sizeHint().height() * 2 / 3;
+    aviso->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(lado, lado));
+    aviso->setFixedWidth(lado);
+    h->addWidget(aviso);
+    auto actualizar = [caja, aviso, revisar] {
+        const QString valor = caja->text().trimmed();
+        const QString motivo = valor.isEmpty() ? QString() : revisar(valor);
+        aviso->setToolTip(motivo);
+        // Hidden keeps its room, so the boxes do not move from one employee to another.
+        aviso->setVisible(!motivo.isEmpty());
+    };
+    QSizePolicy politica = aviso->sizePolicy();
+    politica.setRetainSizeWhenHidden(true);
+    aviso->setSizePolicy(politica);
+    connect(caja, &QLineEdit::textChanged, aviso, actualizar);
+    actualizar();
+    return marco;
+}
+
 void TFPrincipal::CrearControles()
 {
     auto* raiz = new QVBoxLayout(this);
@@ -138,10 +167,13 @@ void TFPrincipal::CrearControles()
     fila({{QStringLiteral("Nombre (s)"), DBEdit1},
           {QStringLiteral("Apellido Paterno"), DBEdit2},
           {QStringLiteral("Apellido Materno"), DBEdit3}});
+    AvisoNss = new QLabel(this);
+    AvisoCurp = new QLabel(this);
+    AvisoRfc = new QLabel(this);
     fila({{QStringLiteral("Número de Empleado"), DBEdit4},
-          {QStringLiteral("NSS"), DBEdit5},
-          {QStringLiteral("CURP"), DBEdit6},
-          {QStringLiteral("RFC"), DBEdit8},
+          {QStringLiteral("NSS"), ConAviso(DBEdit5, AvisoNss, &ClavesPersona::RevisarNss)},
+          {QStringLiteral("CURP"), ConAviso(DBEdit6, AvisoCurp, &ClavesPersona::RevisarCurp)},
+          {QStringLiteral("RFC"), ConAviso(DBEdit8, AvisoRfc, &ClavesPersona::RevisarRfc)},
           {QStringLiteral("Clave de Ramo"), DBEdit7}});
     fila({{QStringLiteral("Clave de Pagaduría"), DBEdit9},
           {QStringLiteral("CURP (Error)"), DBEdit10},

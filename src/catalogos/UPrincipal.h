@@ -7,6 +7,7 @@
 #include <utility>
 
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class TDataSource;
 class TDBComboBox;
@@ -45,6 +46,11 @@ public:
     TDBEdit* DBEdit11;
     TDBEdit* DBEdit12;
     TDBEdit* DBEdit13;
+    // Warning signs beside NSS, CURP and RFC: shown, with the reason as tooltip, while the
+    // value fails its structure or check digit.
+    QLabel* AvisoNss;
+    QLabel* AvisoCurp;
+    QLabel* AvisoRfc;
 
     QPushButton* BitBtn2;
     QPushButton* BitBtn7;
@@ -79,6 +85,7 @@ protected:
     void connectNotify(const QMetaMethod& senal) override;
 
 private:
+    QWidget* ConAviso(QLineEdit* caja, QLabel* aviso, QString (*revisar)(const QString&));
     void CrearControles();
     QPushButton* BotonInferior(const char* nombre, const QString& texto, int icono);
     QVector<std::pair<QPushButton*, void (TFPrincipal::*)()>> BotonesVentana() const;

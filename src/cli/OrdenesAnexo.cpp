@@ -98,14 +98,15 @@ protected:
     }
 };
 
-class ExportarAnexo : public OrdenCli
+class ExportarAnexo : public OrdenOpcionesAnexo
 {
 public:
     ExportarAnexo()
-        : OrdenCli(QStringLiteral("exportar anexo"),
-                   QStringLiteral("--fecha AAAA-MM-DD [--incluir-bajas] [--sin-vivienda] "
-                                  "[--solo-vivienda] [--ahorro-solidario ID] [--extemporanea ID] "
-                                  "SALIDA"))
+        : OrdenOpcionesAnexo(
+              QStringLiteral("exportar anexo"),
+              QStringLiteral("--fecha AAAA-MM-DD [--incluir-bajas] [--sin-vivienda] "
+                             "[--solo-vivienda] [--ahorro-solidario ID] [--extemporanea ID] "
+                             "SALIDA"))
     {
     }
 
@@ -114,29 +115,13 @@ protected:
     {
         p.addOption({QStringLiteral("fecha"), QStringLiteral("Fecha del anexo."),
                      QStringLiteral("AAAA-MM-DD")});
-        p.addOption({QStringLiteral("incluir-bajas"),
-                     QStringLiteral("Incluye a los elegidos con fecha de baja.")});
-        p.addOption({QStringLiteral("sin-vivienda"), QStringLiteral("Sin vivienda.")});
-        p.addOption({QStringLiteral("solo-vivienda"), QStringLiteral("Sólo vivienda.")});
-        p.addOption({QStringLiteral("ahorro-solidario"),
-                     QStringLiteral("Ahorro solidario del bimestre de aportaciones ID."),
-                     QStringLiteral("ID")});
-        p.addOption({QStringLiteral("extemporanea"),
-                     QStringLiteral("Sueldo del bimestre de pagos extemporáneos ID."),
-                     QStringLiteral("ID")});
+        DefinirOpcionesAnexo(p);
     }
     void Correr(ContextoCli& ctx, const QCommandLineParser& p) override
     {
         MaximoPosicionales(p, 1);
-        OpcionesAnexo opciones;
+        OpcionesAnexo opciones = LeerOpcionesAnexo(p);
         opciones.fecha = Fecha(p, QStringLiteral("fecha"));
-        opciones.ignorarBajas = !p.isSet(QStringLiteral("incluir-bajas"));
-        opciones.sinVivienda = p.isSet(QStringLiteral("sin-vivienda"));
-        opciones.soloVivienda = p.isSet(QStringLiteral("solo-vivienda"));
-        if (p.isSet(QStringLiteral("ahorro-solidario")))
-            opciones.ahorroSolidario = Identificador(p, QStringLiteral("ahorro-solidario"));
-        if (p.isSet(QStringLiteral("extemporanea")))
-            opciones.extemporanea = Identificador(p, QStringLiteral("extemporanea"));
         const QString salida = Posicional(p, 0, QStringLiteral("el archivo de salida"));
         TConexion& base = ctx.Base();
         // Checked before the file is created, so an unknown period leaves no file.
@@ -152,6 +137,33 @@ protected:
 };
 
 } // namespace
+
+void OrdenOpcionesAnexo::DefinirOpcionesAnexo(QCommandLineParser& p)
+{
+    p.addOption({QStringLiteral("incluir-bajas"),
+                 QStringLiteral("Incluye a los elegidos con fecha de baja.")});
+    p.addOption({QStringLiteral("sin-vivienda"), QStringLiteral("Sin vivienda.")});
+    p.addOption({QStringLiteral("solo-vivienda"), QStringLiteral("Sólo vivienda.")});
+    p.addOption({QStringLiteral("ahorro-solidario"),
+                 QStringLiteral("Ahorro solidario del bimestre de aportaciones ID."),
+                 QStringLiteral("ID")});
+    p.addOption({QStringLiteral("extemporanea"),
+                 QStringLiteral("Sueldo del bimestre de pagos extemporáneos ID."),
+                 QStringLiteral("ID")});
+}
+
+OpcionesAnexo OrdenOpcionesAnexo::LeerOpcionesAnexo(const QCommandLineParser& p)
+{
+    OpcionesAnexo opciones;
+    opciones.ignorarBajas = !p.isSet(QStringLiteral("incluir-bajas"));
+    opciones.sinVivienda = p.isSet(QStringLiteral("sin-vivienda"));
+    opciones.soloVivienda = p.isSet(QStringLiteral("solo-vivienda"));
+    if (p.isSet(QStringLiteral("ahorro-solidario")))
+        opciones.ahorroSolidario = Identificador(p, QStringLiteral("ahorro-solidario"));
+    if (p.isSet(QStringLiteral("extemporanea")))
+        opciones.extemporanea = Identificador(p, QStringLiteral("extemporanea"));
+    return opciones;
+}
 
 void AgregarOrdenesAnexo(std::vector<std::unique_ptr<OrdenCli>>& ordenes)
 {

@@ -6,6 +6,7 @@
 #include "cli/OrdenesAnexo.h"
 #include "cli/OrdenesBajas.h"
 #include "cli/OrdenesExtemporaneas.h"
+#include "cli/OrdenesRevision.h"
 #include "cli/OrdenesVoluntarias.h"
 #include "plataforma/ErrorOperacion.h"
 
@@ -25,6 +26,7 @@ const std::vector<std::unique_ptr<OrdenCli>>& Ordenes()
         AgregarOrdenesExtemporaneas(o);
         AgregarOrdenesAnexo(o);
         AgregarOrdenesBajas(o);
+        AgregarOrdenesRevision(o);
         return o;
     }();
     return ordenes;

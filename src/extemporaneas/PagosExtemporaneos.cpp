@@ -3,6 +3,7 @@
 #include "app/BuscadorCurp.h"
 #include "app/Periodos.h"
 #include "layout/ArchivoLayout.h"
+#include "layout/RevisionLayout.h"
 #include "layout/ULayout.h"
 #include "plataforma/ErrorOperacion.h"
 #include "plataforma/EscritorAnsi.h"
@@ -62,6 +63,40 @@ QString CaracteresRecortados()
     for (char16_t c = 1; c <= 32; ++c)
         literal += QChar(c);
     return literal + QLatin1Char('\'');
+}
+
+// The rows of the period in file order with their employee's values (the columns EmpleadoDe
+// and FilaDe read), then the employee's IdEmpleado.
+QSqlQuery Filas(TConexion& base, qint64 idBimestre)
+{
+    // The employee is the first whose NumEmp equals the row's number, trimmed, left-filled
+    // with "0" to ten; a row without one still gives its record, with blank fields.
+    QSqlQuery q = base.Preparar(
+        QStringLiteral("SELECT e.Rfc, e.Curp, e.NSS, e.Apaterno, e.Amaterno, e.Nombres, "
+                       "e.Cve_Pagaduria, e.Cve_ramo, b.NumEmp, b.DiasCot, b.DiasInc, b.DiasAus, "
+                       "b.SueldoBas, b.PagosFijos, b.AhorroSol, b.ImporteSol, b.Vivienda, "
+                       "e.IdEmpleado FROM EmpleadosBimExt b LEFT JOIN Empleados e ON "
+                       "e.IdEmpleado = ") +
+        ArchivoLayout::EmpleadoDeFila(QStringLiteral("trim(ifnull(b.NumEmp,''), ") +
+                                      CaracteresRecortados() + QLatin1Char(')')) +
+        QStringLiteral(" WHERE b.IdBimestre = ? ORDER BY b.rowid"));
+    q.addBindValue(idBimestre);
+    base.Ejecutar(q);
+    return q;
+}
+constexpr int kIdEmpleado = 17;
+
+EmpleadoExt EmpleadoDe(const QSqlQuery& r)
+{
+    auto t = [&r](int i) { return r.value(i).toString(); };
+    return {t(0), t(1), t(2), t(3), t(4), t(5), t(6), t(7)};
+}
+
+FilaExt FilaDe(const QSqlQuery& r)
+{
+    auto t = [&r](int i) { return r.value(i).toString(); };
+    auto n = [&r](int i) { return r.value(i).toDouble(); };
+    return {t(8), t(9), t(10), t(11), n(12), n(13), t(14), n(15), n(16)};
 }
 
 } // namespace
@@ -182,28 +217,47 @@ void PagosExtemporaneos::CrearArchivo(TConexion& base, qint64 idBimestre, const 
     const QString cveEntidad =
         base.Valor(QStringLiteral("SELECT Cve_entidad FROM encabezado ORDER BY rowid LIMIT 1"))
             .toString();
-    // The employee is the first whose NumEmp equals the row's number, trimmed, left-filled
-    // with "0" to ten; a row without one still gives its record, with blank fields.
-    QSqlQuery q = base.Preparar(
-        QStringLiteral("SELECT e.Rfc, e.Curp, e.NSS, e.Apaterno, e.Amaterno, e.Nombres, "
-                       "e.Cve_Pagaduria, e.Cve_ramo, b.NumEmp, b.DiasCot, b.DiasInc, b.DiasAus, "
-                       "b.SueldoBas, b.PagosFijos, b.AhorroSol, b.ImporteSol, b.Vivienda "
-                       "FROM EmpleadosBimExt b LEFT JOIN Empleados e ON e.IdEmpleado = ") +
-        ArchivoLayout::EmpleadoDeFila(QStringLiteral("trim(ifnull(b.NumEmp,''), ") +
-                                      CaracteresRecortados() + QLatin1Char(')')) +
-        QStringLiteral(" WHERE b.IdBimestre = ? ORDER BY b.rowid"));
-    q.addBindValue(idBimestre);
-    base.Ejecutar(q);
+    QSqlQuery q = Filas(base, idBimestre);
     ArchivoLayout::EscribirRegistros(
         salida, encabezado, q, datos.registros,
         [&](const QSqlQuery& r) {
-            auto t = [&r](int i) { return r.value(i).toString(); };
-            auto n = [&r](int i) { return r.value(i).toDouble(); };
-            const EmpleadoExt e{t(0), t(1), t(2), t(3), t(4), t(5), t(6), t(7)};
-            const FilaExt f{t(8), t(9), t(10), t(11), n(12), n(13), t(14), n(15), n(16)};
-            return Registro(e, f, cveEntidad, periodo, modo);
+            const EmpleadoExt e = EmpleadoDe(r);
+            return Registro(e, FilaDe(r), cveEntidad, periodo, modo);
         },
         progreso);
+}
+
+QVector<Hallazgo> PagosExtemporaneos::Revisar(TConexion& base, qint64 idBimestre, ModoVivienda modo)
+{
+    LecturaUnica lectura(base);
+    VerificarPeriodo(base, idBimestre);
+    if (ContarRegistros(base, idBimestre) == 0) throw ErrorOperacion(ArchivoLayout::kSinRegistros);
+    RevisionLayout r(true);
+    QSqlQuery q = Filas(base, idBimestre);
+    while (ArchivoLayout::Siguiente(q)) {
+        const EmpleadoExt e = EmpleadoDe(q);
+        const FilaExt f = FilaDe(q);
+        r.Registro(e.curp, f.numEmp);
+        if (q.value(kIdEmpleado).isNull()) {
+            r.SinEmpleado();
+        } else {
+            r.Persona(e.rfc, e.curp, e.nss, e.apaterno, e.amaterno, e.nombres);
+            r.Libre(QStringLiteral("Cve_Pagaduria"), e.cvePagaduria);
+            r.Texto(QStringLiteral("Cve_ramo"), e.cveRamo, 20);
+        }
+        r.Libre(QStringLiteral("NumEmp"), RecortarLayout(f.numEmp));
+        r.Texto(QStringLiteral("DiasCot"), f.diasCot, 3);
+        r.Texto(QStringLiteral("DiasInc"), f.diasInc, 3);
+        r.Texto(QStringLiteral("DiasAus"), f.diasAus, 3);
+        if (modo == ModoVivienda::SoloVivienda)
+            r.Importe(QStringLiteral("Vivienda"), f.vivienda, 7);
+        else
+            r.Importe(QStringLiteral("SueldoBas"), f.sueldoBas, 7);
+        if (f.pagosFijos != 0) r.Importe(QStringLiteral("PagosFijos"), f.pagosFijos, 12);
+        r.Libre(QStringLiteral("AhorroSol"), f.ahorroSol);
+        r.Importe(QStringLiteral("ImporteSol"), f.importeSol, 7);
+    }
+    return r.Terminar();
 }
 
 void PagosExtemporaneos::Eliminar(TConexion& base, qint64 idBimestre)

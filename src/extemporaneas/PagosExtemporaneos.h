@@ -4,8 +4,10 @@
 
 #include <QDate>
 #include <QString>
+#include <QVector>
 #include <functional>
 
+struct Hallazgo;
 class EscritorAnsi;
 class HojaExcel;
 class TConexion;
@@ -61,6 +63,10 @@ public:
     // One detail record. cveEntidad comes from the header values, periodo is PeriodoLayout.
     static QString Registro(const EmpleadoExt& empleado, const FilaExt& fila,
                             const QString& cveEntidad, const QString& periodo, ModoVivienda modo);
+
+    // What the clearing house may reject in the file CrearArchivo writes in that mode, in
+    // file order; the same read and rows as the file.
+    static QVector<Hallazgo> Revisar(TConexion& base, qint64 idBimestre, ModoVivienda modo);
 
     static void Eliminar(TConexion& base, qint64 idBimestre);
 };

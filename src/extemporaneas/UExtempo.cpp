@@ -3,6 +3,7 @@
 #include "app/Udm.h"
 #include "extemporaneas/PagosExtemporaneos.h"
 #include "layout/CrearArchivo.h"
+#include "layout/RevisionLayout.h"
 #include "plataforma/Mensajes.h"
 #include "plataforma/TDBGrid.h"
 #include "plataforma/TTable.h"
@@ -73,7 +74,9 @@ void TExtemporaneos::BitBtn6Click()
     const ModoVivienda modo =
         PagosExtemporaneos::Modo(CBVivienda->isChecked(), CBSoloViv->isChecked());
     CrearArchivoLayout(
-        this, [periodo, fecha, modo](EscritorAnsi& salida, const AvisoProgreso& aviso) {
+        this,
+        [periodo, fecha, modo](EscritorAnsi& salida, const AvisoProgreso& aviso) {
             PagosExtemporaneos::CrearArchivo(*dm->Conector, periodo, fecha, modo, salida, aviso);
-        });
+        },
+        [periodo, modo] { return PagosExtemporaneos::Revisar(*dm->Conector, periodo, modo); });
 }

@@ -26,6 +26,14 @@ QString ArchivoLayout::EmpleadoDeFila(const QString& numEmp)
            n + QStringLiteral(")) || ") + n + QStringLiteral(" ORDER BY x.IdEmpleado LIMIT 1)");
 }
 
+bool ArchivoLayout::Siguiente(QSqlQuery& consulta)
+{
+    if (consulta.next()) return true;
+    if (consulta.lastError().isValid())
+        throw ErrorOperacion(DescribirErrorSql(consulta.lastError()));
+    return false;
+}
+
 void ArchivoLayout::EscribirRegistros(EscritorAnsi& salida, const QString& encabezado,
                                       QSqlQuery& consulta, qint64 total,
                                       const std::function<QString(const QSqlQuery&)>& registro,
@@ -34,11 +42,7 @@ void ArchivoLayout::EscribirRegistros(EscritorAnsi& salida, const QString& encab
     EscribirRegistros(
         salida, encabezado, total,
         [&](QString& linea) {
-            if (!consulta.next()) {
-                if (consulta.lastError().isValid())
-                    throw ErrorOperacion(DescribirErrorSql(consulta.lastError()));
-                return false;
-            }
+            if (!Siguiente(consulta)) return false;
             linea = registro(consulta);
             return true;
         },

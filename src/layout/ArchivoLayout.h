@@ -24,6 +24,10 @@ QString Encabezado(TConexion& base, const DatosEncabezado& datos);
 // ten characters; a longer number is taken whole.
 QString EmpleadoDeFila(const QString& numEmp);
 
+// Moves the query (already run) to its next row; false after the last one. A failed read
+// throws ErrorOperacion.
+bool Siguiente(QSqlQuery& consulta);
+
 // Writes the header, then one record per row of the query (already run), in its order.
 // The caller runs this inside one read of the store (LecturaUnica), so the header's count
 // and the records agree.

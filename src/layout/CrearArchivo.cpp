@@ -1,13 +1,27 @@
 #include "layout/CrearArchivo.h"
 
+#include "layout/URevision.h"
 #include "plataforma/Dialogos.h"
+#include "plataforma/ErrorOperacion.h"
 #include "plataforma/EscritorAnsi.h"
 #include "plataforma/Mensajes.h"
 #include "plataforma/Ocupado.h"
 
 void CrearArchivoLayout(QWidget* ventana,
-                        const std::function<void(EscritorAnsi&, const AvisoProgreso&)>& escribir)
+                        const std::function<void(EscritorAnsi&, const AvisoProgreso&)>& escribir,
+                        const std::function<QVector<Hallazgo>()>& revisar)
 {
+    if (revisar) {
+        QVector<Hallazgo> hallazgos;
+        try {
+            Ocupado ocupado(ventana, QStringLiteral("Revisando el archivo..."));
+            hallazgos = revisar();
+            ocupado.Terminar();
+        } catch (const ErrorOperacion&) {
+            // The writing meets the same fault and reports it.
+        }
+        if (!hallazgos.isEmpty() && !TFRevision::Confirmar(hallazgos, ventana)) return;
+    }
     const QString ruta = Dialogos::GuardarArchivo(QStringLiteral("Archivo de texto|*.txt"),
                                                   QStringLiteral("txt"), ventana);
     if (ruta.isEmpty()) return;

@@ -16,6 +16,7 @@
 #include "extemporaneas/UBuscarBimExt.h"
 #include "extemporaneas/UElegirHojaExt.h"
 #include "extemporaneas/UExtempo.h"
+#include "layout/URevision.h"
 #include "plataforma/Mensajes.h"
 #include "plataforma/TTable.h"
 #include "programa/TAplicacion.h"
@@ -152,6 +153,7 @@ void Arranque::Terminar()
 void Arranque::ModoPrueba(bool activo)
 {
     Terminacion::ModoPrueba(activo);
+    TFRevision::ModoPrueba(activo);
 }
 
 bool Arranque::Terminando()

@@ -4,6 +4,7 @@
 #include "app/Periodos.h"
 #include "layout/ArchivoLayout.h"
 #include "layout/ImportarHoja.h"
+#include "layout/RevisionLayout.h"
 #include "layout/ULayout.h"
 #include "plataforma/ErrorOperacion.h"
 #include "plataforma/EscritorAnsi.h"
@@ -12,6 +13,28 @@
 
 #include <QSqlError>
 #include <QSqlQuery>
+
+namespace
+{
+
+// The rows of the period in file order with their employee's values: Rfc, Curp, NSS,
+// Apaterno, Amaterno, Nombres, Cve_ramo, Ahorro_ST, then IdEmpleado and the row's NumEmp.
+QSqlQuery Filas(TConexion& base, qint64 idBimestre)
+{
+    // The employee is the first whose NumEmp equals the row's number left-filled with "0"
+    // to ten characters; a row without one still gives its record, with blank fields.
+    QSqlQuery q = base.Preparar(
+        QStringLiteral("SELECT e.Rfc, e.Curp, e.NSS, e.Apaterno, e.Amaterno, e.Nombres, "
+                       "e.Cve_ramo, b.Ahorro_ST, e.IdEmpleado, b.NumEmp FROM EmpleadosBim b "
+                       "LEFT JOIN Empleados e ON e.IdEmpleado = ") +
+        ArchivoLayout::EmpleadoDeFila(QStringLiteral("ifnull(b.NumEmp,'')")) +
+        QStringLiteral(" WHERE b.IdBimestre = ? ORDER BY b.rowid"));
+    q.addBindValue(idBimestre);
+    base.Ejecutar(q);
+    return q;
+}
+
+} // namespace
 
 void AportacionesVoluntarias::VerificarPeriodo(TConexion& base, qint64 idBimestre)
 {
@@ -83,16 +106,7 @@ void AportacionesVoluntarias::CrearArchivo(TConexion& base, qint64 idBimestre, c
     datos.idBimestre = idBimestre;
     if (datos.registros == 0) throw ErrorOperacion(ArchivoLayout::kSinRegistros);
     const QString encabezado = ArchivoLayout::Encabezado(base, datos);
-    // The employee is the first whose NumEmp equals the row's number left-filled with "0"
-    // to ten characters; a row without one still gives its record, with blank fields.
-    QSqlQuery q = base.Preparar(
-        QStringLiteral("SELECT e.Rfc, e.Curp, e.NSS, e.Apaterno, e.Amaterno, e.Nombres, "
-                       "e.Cve_ramo, b.Ahorro_ST FROM EmpleadosBim b LEFT JOIN Empleados e ON "
-                       "e.IdEmpleado = ") +
-        ArchivoLayout::EmpleadoDeFila(QStringLiteral("ifnull(b.NumEmp,'')")) +
-        QStringLiteral(" WHERE b.IdBimestre = ? ORDER BY b.rowid"));
-    q.addBindValue(idBimestre);
-    base.Ejecutar(q);
+    QSqlQuery q = Filas(base, idBimestre);
     ArchivoLayout::EscribirRegistros(
         salida, encabezado, q, datos.registros,
         [](const QSqlQuery& f) {
@@ -101,6 +115,26 @@ void AportacionesVoluntarias::CrearArchivo(TConexion& base, qint64 idBimestre, c
                             f.value(6).toString(), f.value(7).toDouble());
         },
         progreso);
+}
+
+QVector<Hallazgo> AportacionesVoluntarias::Revisar(TConexion& base, qint64 idBimestre)
+{
+    LecturaUnica lectura(base);
+    if (ContarRegistros(base, idBimestre) == 0) throw ErrorOperacion(ArchivoLayout::kSinRegistros);
+    RevisionLayout r(false);
+    QSqlQuery f = Filas(base, idBimestre);
+    while (ArchivoLayout::Siguiente(f)) {
+        auto t = [&f](int i) { return f.value(i).toString(); };
+        r.Registro(t(1), t(9));
+        if (f.value(8).isNull()) {
+            r.SinEmpleado();
+        } else {
+            r.Persona(t(0), t(1), t(2), t(3), t(4), t(5));
+            r.Texto(QStringLiteral("Cve_ramo"), t(6), 20);
+        }
+        r.Importe(QStringLiteral("Ahorro_ST"), f.value(7).toDouble(), 12);
+    }
+    return r.Terminar();
 }
 
 void AportacionesVoluntarias::Eliminar(TConexion& base, qint64 idBimestre)

@@ -4,8 +4,10 @@
 
 #include <QDate>
 #include <QString>
+#include <QVector>
 #include <functional>
 
+struct Hallazgo;
 class EscritorAnsi;
 class HojaExcel;
 class TConexion;
@@ -35,6 +37,10 @@ public:
     static QString Registro(const QString& rfc, const QString& curp, const QString& nss,
                             const QString& apaterno, const QString& amaterno,
                             const QString& nombres, const QString& cveRamo, double ahorro);
+
+    // What the clearing house may reject in the file CrearArchivo writes for the period,
+    // in file order; the same read and rows as the file.
+    static QVector<Hallazgo> Revisar(TConexion& base, qint64 idBimestre);
 
     static void Eliminar(TConexion& base, qint64 idBimestre);
 };

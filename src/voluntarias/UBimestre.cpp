@@ -2,6 +2,7 @@
 
 #include "app/Udm.h"
 #include "layout/CrearArchivo.h"
+#include "layout/RevisionLayout.h"
 #include "plataforma/TDBGrid.h"
 #include "voluntarias/AportacionesVoluntarias.h"
 
@@ -29,7 +30,10 @@ void TFBimestre::BitBtn4Click()
     if (!FilasParaArchivo()) return;
     const qint64 periodo = PeriodoActual();
     const QDate fecha = FechaEm->date();
-    CrearArchivoLayout(this, [periodo, fecha](EscritorAnsi& salida, const AvisoProgreso& aviso) {
-        AportacionesVoluntarias::CrearArchivo(*dm->Conector, periodo, fecha, salida, aviso);
-    });
+    CrearArchivoLayout(
+        this,
+        [periodo, fecha](EscritorAnsi& salida, const AvisoProgreso& aviso) {
+            AportacionesVoluntarias::CrearArchivo(*dm->Conector, periodo, fecha, salida, aviso);
+        },
+        [periodo] { return AportacionesVoluntarias::Revisar(*dm->Conector, periodo); });
 }

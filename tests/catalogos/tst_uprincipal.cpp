@@ -3,7 +3,6 @@
 #include "TituloPrueba.h"
 
 #include "app/Claves.h"
-#include "programa/TAplicacion.h"
 #include "app/Uconexion.h"
 #include "app/Udm.h"
 #include "app/Ulogin.h"
@@ -19,6 +18,7 @@
 #include "plataforma/TQuery.h"
 #include "plataforma/TTable.h"
 #include "programa/Arranque.h"
+#include "programa/TAplicacion.h"
 #include "programa/Ventanas.h"
 #include "voluntarias/UBimestre.h"
 #include "voluntarias/UBuscarBim.h"
@@ -257,6 +257,75 @@ private Q_SLOTS:
         QCOMPARE(Estado().mid(4), QString("00011"));
         Pulsar(FPrincipal->Navegador.BtnCancelar);
         QVERIFY(m_base->Valor("SELECT Apaterno FROM Empleados WHERE NumEmp='0000000001'").isNull());
+    }
+
+    // A key that fails its check is marked beside its box with the reason; an empty or
+    // valid one is not; a wrong one is saved all the same.
+    void avisoDeClaves_data()
+    {
+        QTest::addColumn<QString>("rfc");
+        QTest::addColumn<QString>("curp");
+        QTest::addColumn<QString>("nss");
+        QTest::addColumn<QString>("marcas"); // RFC, CURP, NSS: 1 marked
+        QTest::newRow("validas") << "GODE561231GR8"
+                                 << "BOXW310820HNERXN09"
+                                 << "12345678903"
+                                 << "000";
+        QTest::newRow("vacias") << ""
+                                << ""
+                                << ""
+                                << "000";
+        QTest::newRow("rfc") << "GODE561231GR9"
+                             << "BOXW310820HNERXN09"
+                             << "12345678903"
+                             << "100";
+        QTest::newRow("curp") << "GODE561231GR8"
+                              << "BOXW310820HNERXN08"
+                              << "12345678903"
+                              << "010";
+        QTest::newRow("nss") << "GODE561231GR8"
+                             << "BOXW310820HNERXN09"
+                             << "1234567890"
+                             << "001";
+    }
+    void avisoDeClaves()
+    {
+        QFETCH(QString, rfc);
+        QFETCH(QString, curp);
+        QFETCH(QString, nss);
+        QFETCH(QString, marcas);
+        Iniciar();
+        m_base->AgregarEmpleado("0000000001", "BOXW310820HNERXN09");
+        m_base->Ejecutar("UPDATE Empleados SET Rfc = 'GODE561231GR8', NSS = '12345678903'");
+        FPrincipal->TEmpleados->Refresh();
+        FPrincipal->show();
+        QLabel* const avisos[] = {FPrincipal->AvisoRfc, FPrincipal->AvisoCurp,
+                                  FPrincipal->AvisoNss};
+        for (QLabel* a : avisos)
+            QVERIFY(a->isHidden());
+        // Typed as a user types, so the record is being edited.
+        const QPair<QLineEdit*, QString> cajas[] = {
+            {FPrincipal->DBEdit8, rfc}, {FPrincipal->DBEdit6, curp}, {FPrincipal->DBEdit5, nss}};
+        for (const auto& [caja, valor] : cajas) {
+            caja->selectAll();
+            if (valor.isEmpty())
+                QTest::keyClick(caja, Qt::Key_Backspace);
+            else
+                QTest::keyClicks(caja, valor);
+        }
+        QString obtenidas;
+        for (QLabel* a : avisos) {
+            obtenidas += a->isHidden() ? '0' : '1';
+            QCOMPARE(a->toolTip().isEmpty(), a->isHidden());
+        }
+        QCOMPARE(obtenidas, marcas);
+        if (marcas == "010")
+            QCOMPARE(FPrincipal->AvisoCurp->toolTip(),
+                     QString("El dígito verificador de la CURP debería ser 9."));
+        // Nothing is refused: the store keeps what was typed.
+        Pulsar(FPrincipal->Navegador.BtnGuardar);
+        QCOMPARE(m_base->Valor("SELECT ifnull(Curp, '') FROM Empleados").toString(), curp);
+        FPrincipal->hide();
     }
 
     void eliminar()
