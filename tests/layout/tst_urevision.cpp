@@ -1,4 +1,5 @@
 #include "AlmacenPrueba.h"
+#include "VentanasPrueba.h"
 #include "Modal.h"
 
 #include "app/Uconexion.h"
@@ -25,7 +26,7 @@ class TstURevision : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<AlmacenPrueba> m_base;
+    std::unique_ptr<VentanasPrueba> m_base;
     QTemporaryDir m_dir;
 
     // Clicks "Crear archivo " in the window and runs pasos in the findings dialog it opens.
@@ -65,12 +66,7 @@ private:
 private Q_SLOTS:
     void init()
     {
-        Mensajes::ModoPrueba(true);
-        Dialogos::ModoPrueba(true);
-        Arranque::ModoPrueba(true);
-        m_base = std::make_unique<AlmacenPrueba>();
-        FijarCarpetaPrograma(m_base->Carpeta());
-        Arranque::CrearVentanas();
+        m_base = std::make_unique<VentanasPrueba>();
         // Two chosen employees; the second has no RFC and a wrong NSS check digit.
         m_base->Ejecutar(
             "INSERT INTO Empleados (NumEmp, Rfc, Curp, NSS, Apaterno, Amaterno, Nombres, "
@@ -81,12 +77,7 @@ private Q_SLOTS:
             "'ESTEBAN', '1956-12-31', 'H', '2000-01-01', '2025-12-31', 1, 1)");
     }
 
-    void cleanup()
-    {
-        Arranque::DestruirVentanas();
-        m_base.reset();
-        FijarCarpetaPrograma(QString());
-    }
+    void cleanup() { m_base.reset(); }
 
     void tablaYCancelar()
     {
