@@ -1,8 +1,8 @@
 #include "anexo/DatosSiri.h"
 
 #include "app/BuscadorCurp.h"
+#include "layout/ImportarHoja.h"
 #include "layout/ULayout.h"
-#include "plataforma/GrupoEscritura.h"
 #include "plataforma/SentenciaSqlite.h"
 #include "plataforma/TConexion.h"
 #include "plataforma/xlsx/HojaExcel.h"
@@ -75,24 +75,20 @@ void DatosSiri::Importar(TConexion& base, HojaExcel& hoja,
     SentenciaSqlite actualizar(base, QStringLiteral("UPDATE Empleados SET ") +
                                          asignaciones.join(QLatin1Char(',')) +
                                          QStringLiteral(" WHERE IdEmpleado=?"));
-    MedidorProgreso medidor(progreso);
-    GrupoEscritura grupo(base);
     QVariantList valores(kNumCampos);
-    while (hoja.Siguiente()) {
-        medidor.Avanzar(hoja.FilasLeidas(), hoja.FilasEstimadas());
-        qint64 id = 0;
-        if (!empleados.Buscar(hoja.Texto(curp), nullptr, &id) || id < 1) {
+    BuscadorCurp::Hallado empleado;
+    RecorrerHoja(base, hoja, progreso, [&] {
+        if (!empleados.Buscar(hoja.Texto(curp), empleado) || empleado.id < 1) {
             if (faltante) faltante(hoja.Texto(nombres) + QLatin1Char(' ') + hoja.Texto(apaterno));
-            continue;
+            return false;
         }
         // The whole row is read before the write, so a cell that fails saves nothing of it.
         for (int i = 0; i < kNumCampos; ++i)
             valores[i] = Leer(hoja, columnas[size_t(i) + 3], kCampos[i].tipo);
         for (int i = 0; i < kNumCampos; ++i)
             actualizar.Enlazar(i, valores[i]);
-        actualizar.Enlazar(kNumCampos, id);
+        actualizar.Enlazar(kNumCampos, empleado.id);
         actualizar.Ejecutar();
-        grupo.Fila();
-    }
-    grupo.Terminar();
+        return true;
+    });
 }

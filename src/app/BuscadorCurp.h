@@ -1,10 +1,11 @@
 #pragma once
 
-#include <QByteArray>
-#include <QHash>
-#include <QSqlQuery>
+#include "plataforma/SentenciaSqlite.h"
+
 #include <QString>
-#include <QVariant>
+#include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 class TConexion;
@@ -15,10 +16,16 @@ class TConexion;
 class BuscadorCurp
 {
 public:
+    // The employee a CURP names. numEmp (UTF-8, without data when the employee has no
+    // NumEmp, as SentenciaSqlite reads and binds a null) stays valid until the next lookup.
+    struct Hallado {
+        qint64 id = 0;
+        std::string_view numEmp;
+    };
+
     explicit BuscadorCurp(TConexion& base);
-    // NumEmp and IdEmpleado of the employee the CURP names (either may be null); false
-    // when none.
-    bool Buscar(const QString& curp, QVariant* numEmp, qint64* idEmpleado = nullptr);
+    // False when the CURP names no one.
+    bool Buscar(const QString& curp, Hallado& hallado);
     // For a run of many lookups: reads every employee's keys once, so that each lookup is a
     // probe in memory with the same result (texts equal as the store compares them, ASCII
     // letters without regard to case). The keys are not read again during the run.
@@ -29,10 +36,24 @@ public:
 private:
     struct Empleado {
         qint64 id;
-        QVariant numEmp;
+        uint32_t numEmp;     // offset in m_textos
+        int32_t largoNumEmp; // -1: no NumEmp
     };
-    QSqlQuery m_consulta;
+    struct Clave {
+        uint64_t hash;
+        uint32_t texto; // offset in m_textos
+        uint32_t largo;
+        uint32_t empleado;
+    };
+    void Agregar(std::string_view clave, uint32_t empleado);
+    void Crecer();
+    const Clave* Encontrar(std::string_view plegada, uint64_t hash) const;
+
+    SentenciaSqlite m_consulta;
+    std::string m_numEmp; // NumEmp of the last lookup in the store
     bool m_precargado = false;
-    QHash<QByteArray, int> m_indice; // folded CURP -> first employee that has it
+    std::string m_textos; // folded keys and NumEmp values, one after another
     std::vector<Empleado> m_empleados;
+    std::vector<Clave> m_claves;
+    std::vector<uint32_t> m_tabla; // open addressing: index in m_claves plus 1, 0 empty
 };

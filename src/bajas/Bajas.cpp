@@ -6,25 +6,24 @@
 #include "layout/RevisionLayout.h"
 #include "layout/ULayout.h"
 #include "plataforma/EscritorAnsi.h"
+#include "plataforma/SentenciaSqlite.h"
 #include "plataforma/TConexion.h"
 #include "plataforma/TDataSet.h"
 #include "plataforma/xlsx/HojaExcel.h"
-
-#include <QSqlQuery>
 
 namespace
 {
 
 // The chosen employees in file order: Rfc, Curp, NSS, Apaterno, Amaterno, Nombres,
 // Fecha_nac, Sexo, FechaIngreso, FechaBaja, MotivoBaja, then NumEmp.
-QSqlQuery Elegidos(TConexion& base)
+SentenciaSqlite Elegidos(TConexion& base)
 {
-    QSqlQuery q = base.Preparar(QStringLiteral(
-        "SELECT Rfc, Curp, NSS, Apaterno, Amaterno, Nombres, Fecha_nac, Sexo, FechaIngreso, "
-        "FechaBaja, MotivoBaja, (SELECT x.NumEmp FROM Empleados x WHERE x.IdEmpleado = "
-        "siri.IdEmpleado) FROM siri WHERE Elegido"));
-    base.Ejecutar(q);
-    return q;
+    return SentenciaSqlite(
+        base,
+        QStringLiteral(
+            "SELECT Rfc, Curp, NSS, Apaterno, Amaterno, Nombres, Fecha_nac, Sexo, FechaIngreso, "
+            "FechaBaja, MotivoBaja, (SELECT x.NumEmp FROM Empleados x WHERE x.IdEmpleado = "
+            "siri.IdEmpleado) FROM siri WHERE Elegido"));
 }
 
 } // namespace
@@ -35,25 +34,28 @@ void Bajas::Importar(TConexion& base, HojaExcel& hoja,
 {
     BuscadorCurp empleados(base);
     empleados.PrepararPara(base, hoja.FilasEstimadas());
-    QSqlQuery actualizar = base.Preparar(
-        QStringLiteral("UPDATE Empleados SET Elegido = 1, FechaBaja = ?, MotivoBaja = ? "
-                       "WHERE IdEmpleado = ?"));
+    SentenciaSqlite actualizar(
+        base, QStringLiteral("UPDATE Empleados SET Elegido = 1, FechaBaja = ?, MotivoBaja = ? "
+                             "WHERE IdEmpleado = ?"));
+    BuscadorCurp::Hallado empleado;
     RecorrerHoja(base, hoja, progreso, [&] {
         const QString curp = hoja.Texto(0);
-        qint64 idEmpleado = 0;
-        if (!empleados.Buscar(curp, nullptr, &idEmpleado)) {
+        if (!empleados.Buscar(curp, empleado)) {
             if (faltante) faltante(curp);
             return false;
         }
         // Both cells are read before the row is written, so one that does not convert
         // changes nothing of its employee.
-        const QVariant fecha = hoja.EnBlanco(1) ? QVariant(QMetaType::fromType<QString>())
-                                                : QVariant(hoja.Fecha(1).toString(Qt::ISODate));
+        const bool sinFecha = hoja.EnBlanco(1);
+        const QString fecha = sinFecha ? QString() : hoja.Fecha(1).toString(Qt::ISODate);
         const qint64 motivo = hoja.Entero(2);
-        actualizar.bindValue(0, fecha);
-        actualizar.bindValue(1, motivo);
-        actualizar.bindValue(2, idEmpleado);
-        base.Ejecutar(actualizar);
+        if (sinFecha)
+            actualizar.EnlazarNulo(0);
+        else
+            actualizar.Enlazar(0, fecha);
+        actualizar.Enlazar(1, motivo);
+        actualizar.Enlazar(2, empleado.id);
+        actualizar.Ejecutar();
         return true;
     });
 }
@@ -86,15 +88,13 @@ void Bajas::CrearArchivo(TConexion& base, const QDate& fecha, EscritorAnsi& sali
     datos.registros = ContarElegidos(base);
     datos.fecha = fecha;
     const QString encabezado = ArchivoLayout::Encabezado(base, datos);
-    QSqlQuery q = Elegidos(base);
+    SentenciaSqlite q = Elegidos(base);
     ArchivoLayout::EscribirRegistros(
         salida, encabezado, q, datos.registros,
-        [](const QSqlQuery& f) {
-            return Registro(f.value(0).toString(), f.value(1).toString(), f.value(2).toString(),
-                            f.value(3).toString(), f.value(4).toString(), f.value(5).toString(),
-                            FechaDeValor(f.value(6)), f.value(7).toString(),
-                            FechaDeValor(f.value(8)), FechaDeValor(f.value(9)),
-                            f.value(10).toLongLong());
+        [](const SentenciaSqlite& f) {
+            return Registro(f.Texto(0), f.Texto(1), f.Texto(2), f.Texto(3), f.Texto(4), f.Texto(5),
+                            FechaDeValor(f.Valor(6)), f.Texto(7), FechaDeValor(f.Valor(8)),
+                            FechaDeValor(f.Valor(9)), f.Entero(10));
         },
         progreso);
 }
@@ -103,16 +103,16 @@ QVector<Hallazgo> Bajas::Revisar(TConexion& base)
 {
     LecturaUnica lectura(base);
     RevisionLayout r(true);
-    QSqlQuery q = Elegidos(base);
-    while (ArchivoLayout::Siguiente(q)) {
-        auto t = [&q](int i) { return q.value(i).toString(); };
+    SentenciaSqlite q = Elegidos(base);
+    while (q.Siguiente()) {
+        auto t = [&q](int i) { return q.Texto(i); };
         r.Registro(t(1), t(11));
         r.Persona(t(0), t(1), t(2), t(3), t(4), t(5));
-        r.Fecha(QStringLiteral("Fecha_nac"), q.value(6));
+        r.Fecha(QStringLiteral("Fecha_nac"), q.Valor(6));
         r.Libre(QStringLiteral("Sexo"), t(7));
-        r.Fecha(QStringLiteral("FechaIngreso"), q.value(8));
-        r.Fecha(QStringLiteral("FechaBaja"), q.value(9));
-        r.Libre(QStringLiteral("MotivoBaja"), QString::number(q.value(10).toLongLong()));
+        r.Fecha(QStringLiteral("FechaIngreso"), q.Valor(8));
+        r.Fecha(QStringLiteral("FechaBaja"), q.Valor(9));
+        r.Libre(QStringLiteral("MotivoBaja"), QString::number(q.Entero(10)));
     }
     return r.Terminar();
 }

@@ -3,15 +3,14 @@
 #include "app/BuscadorCurp.h"
 #include "app/Periodos.h"
 #include "layout/ArchivoLayout.h"
+#include "layout/ImportarHoja.h"
 #include "layout/RevisionLayout.h"
 #include "layout/ULayout.h"
 #include "plataforma/ErrorOperacion.h"
 #include "plataforma/EscritorAnsi.h"
-#include "plataforma/GrupoEscritura.h"
+#include "plataforma/SentenciaSqlite.h"
 #include "plataforma/TConexion.h"
 #include "plataforma/xlsx/HojaExcel.h"
-
-#include <QSqlQuery>
 
 namespace
 {
@@ -67,35 +66,35 @@ QString CaracteresRecortados()
 
 // The rows of the period in file order with their employee's values (the columns EmpleadoDe
 // and FilaDe read), then the employee's IdEmpleado.
-QSqlQuery Filas(TConexion& base, qint64 idBimestre)
+SentenciaSqlite Filas(TConexion& base, qint64 idBimestre)
 {
     // The employee is the first whose NumEmp equals the row's number, trimmed, left-filled
     // with "0" to ten; a row without one still gives its record, with blank fields.
-    QSqlQuery q = base.Preparar(
+    SentenciaSqlite q(
+        base,
         QStringLiteral("SELECT e.Rfc, e.Curp, e.NSS, e.Apaterno, e.Amaterno, e.Nombres, "
                        "e.Cve_Pagaduria, e.Cve_ramo, b.NumEmp, b.DiasCot, b.DiasInc, b.DiasAus, "
                        "b.SueldoBas, b.PagosFijos, b.AhorroSol, b.ImporteSol, b.Vivienda, "
                        "e.IdEmpleado FROM EmpleadosBimExt b LEFT JOIN Empleados e ON "
                        "e.IdEmpleado = ") +
-        ArchivoLayout::EmpleadoDeFila(QStringLiteral("trim(ifnull(b.NumEmp,''), ") +
-                                      CaracteresRecortados() + QLatin1Char(')')) +
-        QStringLiteral(" WHERE b.IdBimestre = ? ORDER BY b.rowid"));
-    q.addBindValue(idBimestre);
-    base.Ejecutar(q);
+            ArchivoLayout::EmpleadoDeFila(QStringLiteral("trim(ifnull(b.NumEmp,''), ") +
+                                          CaracteresRecortados() + QLatin1Char(')')) +
+            QStringLiteral(" WHERE b.IdBimestre = ? ORDER BY b.rowid"));
+    q.Enlazar(0, idBimestre);
     return q;
 }
 constexpr int kIdEmpleado = 17;
 
-EmpleadoExt EmpleadoDe(const QSqlQuery& r)
+EmpleadoExt EmpleadoDe(const SentenciaSqlite& r)
 {
-    auto t = [&r](int i) { return r.value(i).toString(); };
+    auto t = [&r](int i) { return r.Texto(i); };
     return {t(0), t(1), t(2), t(3), t(4), t(5), t(6), t(7)};
 }
 
-FilaExt FilaDe(const QSqlQuery& r)
+FilaExt FilaDe(const SentenciaSqlite& r)
 {
-    auto t = [&r](int i) { return r.value(i).toString(); };
-    auto n = [&r](int i) { return r.value(i).toDouble(); };
+    auto t = [&r](int i) { return r.Texto(i); };
+    auto n = [&r](int i) { return r.Real(i); };
     return {t(8), t(9), t(10), t(11), n(12), n(13), t(14), n(15), n(16)};
 }
 
@@ -122,33 +121,36 @@ void PagosExtemporaneos::Importar(TConexion& base, qint64 idBimestre, HojaExcel&
     BuscadorCurp empleados(base);
     empleados.PrepararPara(base, hoja.FilasEstimadas());
     // Without "Incluir vivienda" the housing amount is left without a value.
-    QSqlQuery insertar = base.Preparar(QStringLiteral(
-        "INSERT INTO EmpleadosBimExt (NumEmp, DiasCot, DiasInc, DiasAus, SueldoBas, PagosFijos, "
-        "AhorroSol, ImporteSol, IdBimestre, Vivienda) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-    MedidorProgreso medidor(progreso);
-    GrupoEscritura grupo(base);
-    while (hoja.Siguiente()) {
-        medidor.Avanzar(hoja.FilasLeidas(), hoja.FilasEstimadas());
+    SentenciaSqlite insertar(
+        base,
+        QStringLiteral(
+            "INSERT INTO EmpleadosBimExt (NumEmp, DiasCot, DiasInc, DiasAus, SueldoBas, "
+            "PagosFijos, "
+            "AhorroSol, ImporteSol, IdBimestre, Vivienda) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    BuscadorCurp::Hallado empleado;
+    RecorrerHoja(base, hoja, progreso, [&] {
         const QString curp = hoja.Texto(kCurp);
-        QVariant numEmp;
-        if (!empleados.Buscar(curp, &numEmp)) {
+        if (!empleados.Buscar(curp, empleado)) {
             if (faltante) faltante(curp);
-            continue;
+            return false;
         }
-        insertar.bindValue(0, numEmp);
-        insertar.bindValue(1, hoja.Texto(kDiasCot));
-        insertar.bindValue(2, hoja.Texto(kDiasInc));
-        insertar.bindValue(3, hoja.Texto(kDiasAus));
-        insertar.bindValue(4, hoja.Numero(kSueldoBas));
-        insertar.bindValue(5, hoja.Numero(kPagosFijos));
-        insertar.bindValue(6, hoja.Texto(kAhorroSol));
-        insertar.bindValue(7, hoja.Numero(kImporteSol));
-        insertar.bindValue(8, idBimestre);
-        insertar.bindValue(9, incluirVivienda ? QVariant(hoja.Numero(kVivienda)) : QVariant());
-        base.Ejecutar(insertar);
-        grupo.Fila();
-    }
-    grupo.Terminar();
+        // A cell that does not convert throws before the row is written.
+        insertar.EnlazarUtf8(0, empleado.numEmp);
+        insertar.Enlazar(1, hoja.Texto(kDiasCot));
+        insertar.Enlazar(2, hoja.Texto(kDiasInc));
+        insertar.Enlazar(3, hoja.Texto(kDiasAus));
+        insertar.Enlazar(4, hoja.Numero(kSueldoBas));
+        insertar.Enlazar(5, hoja.Numero(kPagosFijos));
+        insertar.Enlazar(6, hoja.Texto(kAhorroSol));
+        insertar.Enlazar(7, hoja.Numero(kImporteSol));
+        insertar.Enlazar(8, idBimestre);
+        if (incluirVivienda)
+            insertar.Enlazar(9, hoja.Numero(kVivienda));
+        else
+            insertar.EnlazarNulo(9);
+        insertar.Ejecutar();
+        return true;
+    });
 }
 
 qint64 PagosExtemporaneos::ContarRegistros(TConexion& base, qint64 idBimestre)
@@ -217,10 +219,10 @@ void PagosExtemporaneos::CrearArchivo(TConexion& base, qint64 idBimestre, const 
     const QString cveEntidad =
         base.Valor(QStringLiteral("SELECT Cve_entidad FROM encabezado ORDER BY rowid LIMIT 1"))
             .toString();
-    QSqlQuery q = Filas(base, idBimestre);
+    SentenciaSqlite q = Filas(base, idBimestre);
     ArchivoLayout::EscribirRegistros(
         salida, encabezado, q, datos.registros,
-        [&](const QSqlQuery& r) {
+        [&](const SentenciaSqlite& r) {
             const EmpleadoExt e = EmpleadoDe(r);
             return Registro(e, FilaDe(r), cveEntidad, periodo, modo);
         },
@@ -233,12 +235,12 @@ QVector<Hallazgo> PagosExtemporaneos::Revisar(TConexion& base, qint64 idBimestre
     VerificarPeriodo(base, idBimestre);
     if (ContarRegistros(base, idBimestre) == 0) throw ErrorOperacion(ArchivoLayout::kSinRegistros);
     RevisionLayout r(true);
-    QSqlQuery q = Filas(base, idBimestre);
-    while (ArchivoLayout::Siguiente(q)) {
+    SentenciaSqlite q = Filas(base, idBimestre);
+    while (q.Siguiente()) {
         const EmpleadoExt e = EmpleadoDe(q);
         const FilaExt f = FilaDe(q);
         r.Registro(e.curp, f.numEmp);
-        if (q.value(kIdEmpleado).isNull()) {
+        if (q.EsNulo(kIdEmpleado)) {
             r.SinEmpleado();
         } else {
             r.Persona(e.rfc, e.curp, e.nss, e.apaterno, e.amaterno, e.nombres);

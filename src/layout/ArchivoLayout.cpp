@@ -1,11 +1,9 @@
 #include "layout/ArchivoLayout.h"
 
-#include "plataforma/ErrorOperacion.h"
 #include "plataforma/EscritorAnsi.h"
+#include "plataforma/SentenciaSqlite.h"
 #include "plataforma/TConexion.h"
 #include "plataforma/TTable.h"
-
-#include <QSqlError>
 
 const QString ArchivoLayout::kSinRegistros = QStringLiteral("No existen registros para exportar");
 
@@ -26,23 +24,14 @@ QString ArchivoLayout::EmpleadoDeFila(const QString& numEmp)
            n + QStringLiteral(")) || ") + n + QStringLiteral(" ORDER BY x.IdEmpleado LIMIT 1)");
 }
 
-bool ArchivoLayout::Siguiente(QSqlQuery& consulta)
-{
-    if (consulta.next()) return true;
-    if (consulta.lastError().isValid())
-        throw ErrorOperacion(DescribirErrorSql(consulta.lastError()));
-    return false;
-}
-
-void ArchivoLayout::EscribirRegistros(EscritorAnsi& salida, const QString& encabezado,
-                                      QSqlQuery& consulta, qint64 total,
-                                      const std::function<QString(const QSqlQuery&)>& registro,
-                                      const AvisoProgreso& progreso)
+void ArchivoLayout::EscribirRegistros(
+    EscritorAnsi& salida, const QString& encabezado, SentenciaSqlite& consulta, qint64 total,
+    const std::function<QString(const SentenciaSqlite&)>& registro, const AvisoProgreso& progreso)
 {
     EscribirRegistros(
         salida, encabezado, total,
         [&](QString& linea) {
-            if (!Siguiente(consulta)) return false;
+            if (!consulta.Siguiente()) return false;
             linea = registro(consulta);
             return true;
         },

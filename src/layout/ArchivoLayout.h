@@ -7,7 +7,7 @@
 #include <functional>
 
 class EscritorAnsi;
-class QSqlQuery;
+class SentenciaSqlite;
 class TConexion;
 
 // What the four layout files share below their windows and the command-line tool.
@@ -24,15 +24,11 @@ QString Encabezado(TConexion& base, const DatosEncabezado& datos);
 // ten characters; a longer number is taken whole.
 QString EmpleadoDeFila(const QString& numEmp);
 
-// Moves the query (already run) to its next row; false after the last one. A failed read
-// throws ErrorOperacion.
-bool Siguiente(QSqlQuery& consulta);
-
-// Writes the header, then one record per row of the query (already run), in its order.
-// The caller runs this inside one read of the store (LecturaUnica), so the header's count
-// and the records agree.
-void EscribirRegistros(EscritorAnsi& salida, const QString& encabezado, QSqlQuery& consulta,
-                       qint64 total, const std::function<QString(const QSqlQuery&)>& registro,
+// Writes the header, then one record per row of the query (bound, not yet stepped), in its
+// order. The caller runs this inside one read of the store (LecturaUnica), so the header's
+// count and the records agree.
+void EscribirRegistros(EscritorAnsi& salida, const QString& encabezado, SentenciaSqlite& consulta,
+                       qint64 total, const std::function<QString(const SentenciaSqlite&)>& registro,
                        const AvisoProgreso& progreso);
 // The same with the records handed out by siguiente (false after the last one), for a
 // writer that reads its rows another way.

@@ -6,6 +6,7 @@
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <sqlite3.h>
+#include <utility>
 
 SentenciaSqlite::SentenciaSqlite(TConexion& conexion, const QString& sql)
 {
@@ -26,17 +27,61 @@ SentenciaSqlite::~SentenciaSqlite()
     sqlite3_finalize(m_sentencia);
 }
 
+SentenciaSqlite::SentenciaSqlite(SentenciaSqlite&& otra) noexcept
+    : m_base(std::exchange(otra.m_base, nullptr)),
+      m_sentencia(std::exchange(otra.m_sentencia, nullptr))
+{
+}
+
+SentenciaSqlite& SentenciaSqlite::operator=(SentenciaSqlite&& otra) noexcept
+{
+    if (this != &otra) {
+        sqlite3_finalize(m_sentencia);
+        m_base = std::exchange(otra.m_base, nullptr);
+        m_sentencia = std::exchange(otra.m_sentencia, nullptr);
+    }
+    return *this;
+}
+
 void SentenciaSqlite::Fallar() const
 {
-    throw ErrorOperacion(QStringLiteral("Error de la base de datos: ") +
-                         QString::fromUtf8(sqlite3_errmsg(m_base)));
+    const QString texto = QString::fromUtf8(sqlite3_errmsg(m_base));
+    const QString causa = CausaCodigoSqlite(sqlite3_extended_errcode(m_base));
+    if (causa.isEmpty())
+        throw ErrorOperacion(QStringLiteral("Error de la base de datos: ") + texto);
+    throw ErrorOperacion(causa + QStringLiteral(" (") + texto + QLatin1Char(')'));
 }
 
 void SentenciaSqlite::Enlazar(int i, const QString& texto)
 {
+    // Short texts, the usual ones, are converted on the stack; SQLite copies them.
+    char corto[128];
+    const qsizetype n = texto.size();
+    if (n <= qsizetype(sizeof corto)) {
+        const char16_t* u = reinterpret_cast<const char16_t*>(texto.constData());
+        qsizetype j = 0;
+        while (j < n && u[j] < 0x80) {
+            corto[j] = char(u[j]);
+            ++j;
+        }
+        if (j == n) {
+            if (sqlite3_bind_text(m_sentencia, i + 1, texto.isNull() ? "" : corto, int(n),
+                                  SQLITE_TRANSIENT) != SQLITE_OK)
+                Fallar();
+            return;
+        }
+    }
     const QByteArray utf8 = texto.toUtf8();
     if (sqlite3_bind_text(m_sentencia, i + 1, utf8.constData(), int(utf8.size()),
                           SQLITE_TRANSIENT) != SQLITE_OK)
+        Fallar();
+}
+
+void SentenciaSqlite::EnlazarUtf8(int i, std::string_view texto)
+{
+    if (!texto.data()) return EnlazarNulo(i);
+    if (sqlite3_bind_text(m_sentencia, i + 1, texto.data(), int(texto.size()), SQLITE_STATIC) !=
+        SQLITE_OK)
         Fallar();
 }
 
@@ -98,6 +143,13 @@ QString SentenciaSqlite::Texto(int columna) const
     return t ? QString::fromUtf8(t, sqlite3_column_bytes(m_sentencia, columna)) : QString();
 }
 
+std::string_view SentenciaSqlite::Utf8(int columna) const
+{
+    const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(m_sentencia, columna));
+    if (!t) return {};
+    return {t, size_t(sqlite3_column_bytes(m_sentencia, columna))};
+}
+
 qint64 SentenciaSqlite::Entero(int columna) const
 {
     return sqlite3_column_int64(m_sentencia, columna);
@@ -106,4 +158,18 @@ qint64 SentenciaSqlite::Entero(int columna) const
 double SentenciaSqlite::Real(int columna) const
 {
     return sqlite3_column_double(m_sentencia, columna);
+}
+
+QVariant SentenciaSqlite::Valor(int columna) const
+{
+    switch (sqlite3_column_type(m_sentencia, columna)) {
+    case SQLITE_NULL:
+        return QVariant();
+    case SQLITE_INTEGER:
+        return QVariant(Entero(columna));
+    case SQLITE_FLOAT:
+        return QVariant(Real(columna));
+    default:
+        return QVariant(Texto(columna));
+    }
 }

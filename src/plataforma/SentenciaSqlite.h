@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <string_view>
 
 class TConexion;
 struct sqlite3;
@@ -9,12 +10,15 @@ struct sqlite3_stmt;
 
 // A statement over the store's own SQLite handle, for bulk loops: prepared once, then
 // bound, run and reset per row, texts passed as UTF-8 without Qt's per-value work. Values
-// are positional, from 0. Failures throw ErrorOperacion with the store's message.
+// are positional, from 0. Failures throw ErrorOperacion with the same Spanish cause as the
+// rest of the program gives for the store's error code.
 class SentenciaSqlite
 {
 public:
     SentenciaSqlite(TConexion& conexion, const QString& sql);
     ~SentenciaSqlite();
+    SentenciaSqlite(SentenciaSqlite&& otra) noexcept;
+    SentenciaSqlite& operator=(SentenciaSqlite&& otra) noexcept;
     SentenciaSqlite(const SentenciaSqlite&) = delete;
     SentenciaSqlite& operator=(const SentenciaSqlite&) = delete;
 
@@ -24,6 +28,9 @@ public:
     void EnlazarNulo(int i);
     // A QVariant by its kind: null, whole number, real or text.
     void Enlazar(int i, const QVariant& valor);
+    // UTF-8 bytes the caller keeps alive until the statement runs; a view without data (as
+    // Utf8 gives for a null) binds a null.
+    void EnlazarUtf8(int i, std::string_view texto);
 
     // Runs a statement that returns no rows, then makes it ready for the next binding.
     void Ejecutar();
@@ -31,8 +38,12 @@ public:
     bool Siguiente();
     bool EsNulo(int columna) const;
     QString Texto(int columna) const;
+    // The column's UTF-8 bytes, valid until the next row; a null has no data.
+    std::string_view Utf8(int columna) const;
     qint64 Entero(int columna) const;
     double Real(int columna) const;
+    // The column as QSqlQuery::value would give it: null, whole number, real or text.
+    QVariant Valor(int columna) const;
 
 private:
     [[noreturn]] void Fallar() const;

@@ -62,7 +62,12 @@ QString TextoErrorSql(const QSqlError& error)
 
 QString CausaErrorSql(const QSqlError& error)
 {
-    switch (error.nativeErrorCode().toInt()) {
+    return CausaCodigoSqlite(error.nativeErrorCode().toInt());
+}
+
+QString CausaCodigoSqlite(int codigo)
+{
+    switch (codigo & 0xff) {
     case kOcupada:
     case kBloqueada:
         return QStringLiteral("La base de datos está bloqueada por otro programa");

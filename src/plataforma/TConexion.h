@@ -69,6 +69,8 @@ private:
 QString DescribirErrorSql(const class QSqlError& error);
 // The Spanish cause alone, empty for a code without one; and SQLite's own words.
 QString CausaErrorSql(const class QSqlError& error);
+// The same cause for one of SQLite's result codes (extended codes included).
+QString CausaCodigoSqlite(int codigo);
 QString TextoErrorSql(const class QSqlError& error);
 // A table or column name quoted for a statement; only plain identifiers pass (throws).
 QString IdentificadorSql(const QString& nombre);

@@ -8,29 +8,26 @@
 #include "layout/ULayout.h"
 #include "plataforma/ErrorOperacion.h"
 #include "plataforma/EscritorAnsi.h"
+#include "plataforma/SentenciaSqlite.h"
 #include "plataforma/TConexion.h"
 #include "plataforma/xlsx/HojaExcel.h"
-
-#include <QSqlError>
-#include <QSqlQuery>
 
 namespace
 {
 
 // The rows of the period in file order with their employee's values: Rfc, Curp, NSS,
 // Apaterno, Amaterno, Nombres, Cve_ramo, Ahorro_ST, then IdEmpleado and the row's NumEmp.
-QSqlQuery Filas(TConexion& base, qint64 idBimestre)
+SentenciaSqlite Filas(TConexion& base, qint64 idBimestre)
 {
     // The employee is the first whose NumEmp equals the row's number left-filled with "0"
     // to ten characters; a row without one still gives its record, with blank fields.
-    QSqlQuery q = base.Preparar(
-        QStringLiteral("SELECT e.Rfc, e.Curp, e.NSS, e.Apaterno, e.Amaterno, e.Nombres, "
-                       "e.Cve_ramo, b.Ahorro_ST, e.IdEmpleado, b.NumEmp FROM EmpleadosBim b "
-                       "LEFT JOIN Empleados e ON e.IdEmpleado = ") +
-        ArchivoLayout::EmpleadoDeFila(QStringLiteral("ifnull(b.NumEmp,'')")) +
-        QStringLiteral(" WHERE b.IdBimestre = ? ORDER BY b.rowid"));
-    q.addBindValue(idBimestre);
-    base.Ejecutar(q);
+    SentenciaSqlite q(
+        base, QStringLiteral("SELECT e.Rfc, e.Curp, e.NSS, e.Apaterno, e.Amaterno, e.Nombres, "
+                             "e.Cve_ramo, b.Ahorro_ST, e.IdEmpleado, b.NumEmp FROM EmpleadosBim b "
+                             "LEFT JOIN Empleados e ON e.IdEmpleado = ") +
+                  ArchivoLayout::EmpleadoDeFila(QStringLiteral("ifnull(b.NumEmp,'')")) +
+                  QStringLiteral(" WHERE b.IdBimestre = ? ORDER BY b.rowid"));
+    q.Enlazar(0, idBimestre);
     return q;
 }
 
@@ -48,27 +45,27 @@ void AportacionesVoluntarias::Importar(TConexion& base, qint64 idBimestre, HojaE
     if (idBimestre <= 0) throw ErrorOperacion(Periodos::kSinPeriodo);
     BuscadorCurp empleados(base);
     empleados.PrepararPara(base, hoja.FilasEstimadas());
-    QSqlQuery insertar =
-        base.Preparar(QStringLiteral("INSERT INTO EmpleadosBim (NumEmp, "
-                                     "Ahorro_ST, IdBimestre, CURP) VALUES (?, ?, ?, ?)"));
+    SentenciaSqlite insertar(base,
+                             QStringLiteral("INSERT INTO EmpleadosBim (NumEmp, "
+                                            "Ahorro_ST, IdBimestre, CURP) VALUES (?, ?, ?, ?)"));
     const ConteoGuardadas conteo{[&] { return ContarRegistros(base, idBimestre); },
                                  QStringLiteral("aportaciones")};
+    BuscadorCurp::Hallado empleado;
     RecorrerHoja(
         base, hoja, progreso,
         [&] {
             const double importe = hoja.Numero(1);
             if (!(importe > 0)) return false;
             const QString curp = hoja.Texto(0);
-            QVariant numEmp;
-            if (!empleados.Buscar(curp, &numEmp)) {
+            if (!empleados.Buscar(curp, empleado)) {
                 if (faltante) faltante(curp + QStringLiteral(" Faltante"));
                 return false;
             }
-            insertar.bindValue(0, numEmp);
-            insertar.bindValue(1, importe);
-            insertar.bindValue(2, idBimestre);
-            insertar.bindValue(3, curp);
-            base.Ejecutar(insertar);
+            insertar.EnlazarUtf8(0, empleado.numEmp);
+            insertar.Enlazar(1, importe);
+            insertar.Enlazar(2, idBimestre);
+            insertar.Enlazar(3, curp);
+            insertar.Ejecutar();
             return true;
         },
         conteo);
@@ -106,13 +103,12 @@ void AportacionesVoluntarias::CrearArchivo(TConexion& base, qint64 idBimestre, c
     datos.idBimestre = idBimestre;
     if (datos.registros == 0) throw ErrorOperacion(ArchivoLayout::kSinRegistros);
     const QString encabezado = ArchivoLayout::Encabezado(base, datos);
-    QSqlQuery q = Filas(base, idBimestre);
+    SentenciaSqlite q = Filas(base, idBimestre);
     ArchivoLayout::EscribirRegistros(
         salida, encabezado, q, datos.registros,
-        [](const QSqlQuery& f) {
-            return Registro(f.value(0).toString(), f.value(1).toString(), f.value(2).toString(),
-                            f.value(3).toString(), f.value(4).toString(), f.value(5).toString(),
-                            f.value(6).toString(), f.value(7).toDouble());
+        [](const SentenciaSqlite& f) {
+            return Registro(f.Texto(0), f.Texto(1), f.Texto(2), f.Texto(3), f.Texto(4), f.Texto(5),
+                            f.Texto(6), f.Real(7));
         },
         progreso);
 }
@@ -122,17 +118,17 @@ QVector<Hallazgo> AportacionesVoluntarias::Revisar(TConexion& base, qint64 idBim
     LecturaUnica lectura(base);
     if (ContarRegistros(base, idBimestre) == 0) throw ErrorOperacion(ArchivoLayout::kSinRegistros);
     RevisionLayout r(false);
-    QSqlQuery f = Filas(base, idBimestre);
-    while (ArchivoLayout::Siguiente(f)) {
-        auto t = [&f](int i) { return f.value(i).toString(); };
+    SentenciaSqlite f = Filas(base, idBimestre);
+    while (f.Siguiente()) {
+        auto t = [&f](int i) { return f.Texto(i); };
         r.Registro(t(1), t(9));
-        if (f.value(8).isNull()) {
+        if (f.EsNulo(8)) {
             r.SinEmpleado();
         } else {
             r.Persona(t(0), t(1), t(2), t(3), t(4), t(5));
             r.Texto(QStringLiteral("Cve_ramo"), t(6), 20);
         }
-        r.Importe(QStringLiteral("Ahorro_ST"), f.value(7).toDouble(), 12);
+        r.Importe(QStringLiteral("Ahorro_ST"), f.Real(7), 12);
     }
     return r.Terminar();
 }
