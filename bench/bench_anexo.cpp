@@ -1,11 +1,13 @@
 #include "EjecutarBench.h"
 #include "GeneradorAlmacen.h"
+#include "Pisos.h"
 
 #include "anexo/AnexoA.h"
 #include "anexo/DatosSiri.h"
 #include "anexo/Seleccion.h"
 #include "app/Almacen.h"
 #include "plataforma/EscritorAnsi.h"
+#include "plataforma/SentenciaSqlite.h"
 #include "plataforma/TConexion.h"
 #include "plataforma/xlsx/HojaExcel.h"
 #include "plataforma/xlsx/LibroExcel.h"
@@ -86,7 +88,7 @@ QString LibroSiri()
 }
 
 // A private copy of the large store, so the changes do not reach the shared one.
-QString CopiaAlmacen(QTemporaryDir& dir)
+QString CopiaAlmacen(const QTemporaryDir& dir)
 {
     const QString copia = dir.filePath(QStringLiteral("valtiner.db"));
     QFile::copy(GeneradorAlmacen::Preparar(kEmpleados), copia);
@@ -144,10 +146,10 @@ void BM_ElegirCurps(benchmark::State& state)
 }
 BENCHMARK(BM_ElegirCurps)->Unit(benchmark::kMillisecond);
 
-void BM_ArchivoAnexoA(benchmark::State& state)
+// A store with the first kFilas employees chosen and rows for most of them in both periods;
+// the options of a file that reads both.
+OpcionesAnexo PrepararAnexo(TConexion& base, const QTemporaryDir& dir)
 {
-    QTemporaryDir dir;
-    TConexion base(QStringLiteral("bench-anexo"));
     Almacen::Abrir(base, CopiaAlmacen(dir));
     base.Ejecutar(QStringLiteral("UPDATE Empleados SET Elegido = (IdEmpleado <= ?)"), {kFilas});
     base.Ejecutar(QStringLiteral("INSERT INTO Bimestres (Anio, Bimestre) VALUES (2026, 1)"));
@@ -163,6 +165,14 @@ void BM_ArchivoAnexoA(benchmark::State& state)
     opciones.fecha = QDate(2026, 12, 15);
     opciones.ahorroSolidario = 1;
     opciones.extemporanea = 1;
+    return opciones;
+}
+
+void BM_ArchivoAnexoA(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    TConexion base(QStringLiteral("bench-anexo"));
+    const OpcionesAnexo opciones = PrepararAnexo(base, dir);
     const QString salida = dir.filePath(QStringLiteral("anexo.txt"));
     qint64 curps = 0;
     for (auto _ : state) {
@@ -176,6 +186,21 @@ void BM_ArchivoAnexoA(benchmark::State& state)
     state.counters["registros"] = kFilas;
 }
 BENCHMARK(BM_ArchivoAnexoA)->Unit(benchmark::kMillisecond);
+
+void BM_PisoInflarSiri(benchmark::State& state)
+{
+    PisoInflarHoja(state, LibroSiri());
+}
+BENCHMARK(BM_PisoInflarSiri)->Unit(benchmark::kMillisecond);
+
+void BM_PisoConsultaAnexoA(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    TConexion base(QStringLiteral("bench-piso-anexo"));
+    const OpcionesAnexo opciones = PrepararAnexo(base, dir);
+    PisoConsulta(state, [&] { return AnexoA::Seleccionados(base, opciones); });
+}
+BENCHMARK(BM_PisoConsultaAnexoA)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,9 +1,11 @@
 #include "EjecutarBench.h"
 #include "GeneradorAlmacen.h"
+#include "Pisos.h"
 
 #include "app/Almacen.h"
 #include "bajas/Bajas.h"
 #include "plataforma/EscritorAnsi.h"
+#include "plataforma/SentenciaSqlite.h"
 #include "plataforma/TConexion.h"
 #include "plataforma/xlsx/HojaExcel.h"
 #include "plataforma/xlsx/LibroExcel.h"
@@ -75,14 +77,19 @@ void BM_ImportarBajas(benchmark::State& state)
 }
 BENCHMARK(BM_ImportarBajas)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// A store with every other employee chosen, so the file reads past the ones that are not.
+void PrepararElegidos(TConexion& base, const QTemporaryDir& dir)
+{
+    Almacen::Abrir(base, GeneradorAlmacen::Copiar(kEmpleados, dir.path()));
+    base.Ejecutar(QStringLiteral("UPDATE Empleados SET Elegido = (IdEmpleado % 2 = 0), "
+                                 "FechaBaja = '2025-12-31', MotivoBaja = IdEmpleado % 20"));
+}
+
 void BM_ArchivoBajas(benchmark::State& state)
 {
     QTemporaryDir dir;
     TConexion base(QStringLiteral("bench-archivo-bajas"));
-    Almacen::Abrir(base, GeneradorAlmacen::Copiar(kEmpleados, dir.path()));
-    // Every other employee chosen, so the file reads past the ones that are not.
-    base.Ejecutar(QStringLiteral("UPDATE Empleados SET Elegido = (IdEmpleado % 2 = 0), "
-                                 "FechaBaja = '2025-12-31', MotivoBaja = IdEmpleado % 20"));
+    PrepararElegidos(base, dir);
     const QString salida = dir.filePath(QStringLiteral("bajas.txt"));
     for (auto _ : state) {
         EscritorAnsi escritor(salida);
@@ -95,6 +102,21 @@ void BM_ArchivoBajas(benchmark::State& state)
     state.counters["memoria_max_MB"] = double(MemoriaMaximaMb());
 }
 BENCHMARK(BM_ArchivoBajas)->Unit(benchmark::kMillisecond);
+
+void BM_PisoInflarBajas(benchmark::State& state)
+{
+    PisoInflarHoja(state, LibroBajas());
+}
+BENCHMARK(BM_PisoInflarBajas)->Unit(benchmark::kMillisecond);
+
+void BM_PisoConsultaBajas(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    TConexion base(QStringLiteral("bench-piso-bajas"));
+    PrepararElegidos(base, dir);
+    PisoConsulta(state, [&] { return Bajas::Elegidos(base); });
+}
+BENCHMARK(BM_PisoConsultaBajas)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,9 +1,11 @@
 #include "EjecutarBench.h"
 #include "GeneradorAlmacen.h"
+#include "Pisos.h"
 
 #include "app/Almacen.h"
 #include "extemporaneas/PagosExtemporaneos.h"
 #include "plataforma/EscritorAnsi.h"
+#include "plataforma/SentenciaSqlite.h"
 #include "plataforma/TConexion.h"
 #include "plataforma/xlsx/HojaExcel.h"
 #include "plataforma/xlsx/LibroExcel.h"
@@ -78,10 +80,9 @@ void BM_ImportarExtemporaneas(benchmark::State& state)
 }
 BENCHMARK(BM_ImportarExtemporaneas)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void BM_ArchivoExtemporaneas(benchmark::State& state)
+// A store with late-payment period 1 holding kFilas rows, one per employee from the first.
+void PrepararPeriodo(TConexion& base, const QTemporaryDir& dir)
 {
-    QTemporaryDir dir;
-    TConexion base(QStringLiteral("bench-archivo-ext"));
     Almacen::Abrir(base, GeneradorAlmacen::Copiar(kEmpleados, dir.path()));
     base.Ejecutar(QStringLiteral("INSERT INTO BimestresExt (Anio, Bimestre) VALUES (2026, 1)"));
     base.Ejecutar(
@@ -91,6 +92,13 @@ void BM_ArchivoExtemporaneas(benchmark::State& state)
                        "IdEmpleado % 4 * 500, '1', IdEmpleado % 500 / 10.0, 800.25 "
                        "FROM Empleados WHERE IdEmpleado <= ?"),
         {kFilas});
+}
+
+void BM_ArchivoExtemporaneas(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    TConexion base(QStringLiteral("bench-archivo-ext"));
+    PrepararPeriodo(base, dir);
     const QString salida = dir.filePath(QStringLiteral("extemporaneas.txt"));
     for (auto _ : state) {
         EscritorAnsi escritor(salida);
@@ -104,6 +112,21 @@ void BM_ArchivoExtemporaneas(benchmark::State& state)
     state.counters["memoria_max_MB"] = double(MemoriaMaximaMb());
 }
 BENCHMARK(BM_ArchivoExtemporaneas)->Unit(benchmark::kMillisecond);
+
+void BM_PisoInflarExtemporaneas(benchmark::State& state)
+{
+    PisoInflarHoja(state, LibroPagos());
+}
+BENCHMARK(BM_PisoInflarExtemporaneas)->Unit(benchmark::kMillisecond);
+
+void BM_PisoConsultaExtemporaneas(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    TConexion base(QStringLiteral("bench-piso-ext"));
+    PrepararPeriodo(base, dir);
+    PisoConsulta(state, [&] { return PagosExtemporaneos::Filas(base, 1); });
+}
+BENCHMARK(BM_PisoConsultaExtemporaneas)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,8 +1,10 @@
 #include "EjecutarBench.h"
 #include "GeneradorAlmacen.h"
+#include "Pisos.h"
 
 #include "app/Almacen.h"
 #include "plataforma/EscritorAnsi.h"
+#include "plataforma/SentenciaSqlite.h"
 #include "plataforma/TConexion.h"
 #include "plataforma/TTable.h"
 #include "plataforma/xlsx/HojaExcel.h"
@@ -70,16 +72,22 @@ void BM_ImportarVoluntarias(benchmark::State& state)
 }
 BENCHMARK(BM_ImportarVoluntarias)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void BM_ArchivoVoluntarias(benchmark::State& state)
+// A store with period 1 holding kFilas rows, one per employee from the first.
+void PrepararPeriodo(TConexion& base, const QTemporaryDir& dir)
 {
-    QTemporaryDir dir;
-    TConexion base(QStringLiteral("bench-archivo"));
     Almacen::Abrir(base, GeneradorAlmacen::Copiar(kEmpleados, dir.path()));
     base.Ejecutar(QStringLiteral("INSERT INTO Bimestres (Anio, Bimestre) VALUES (2026, 1)"));
     base.Ejecutar(QStringLiteral("INSERT INTO EmpleadosBim (IdBimestre, NumEmp, Ahorro_ST, CURP) "
                                  "SELECT 1, NumEmp, 100 + IdEmpleado % 1000 / 100.0, Curp "
                                  "FROM Empleados WHERE IdEmpleado <= ?"),
                   {kFilas});
+}
+
+void BM_ArchivoVoluntarias(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    TConexion base(QStringLiteral("bench-archivo"));
+    PrepararPeriodo(base, dir);
     const QString salida = dir.filePath(QStringLiteral("voluntarias.txt"));
     for (auto _ : state) {
         EscritorAnsi escritor(salida);
@@ -91,6 +99,21 @@ void BM_ArchivoVoluntarias(benchmark::State& state)
     state.counters["filas"] = kFilas;
 }
 BENCHMARK(BM_ArchivoVoluntarias)->Unit(benchmark::kMillisecond);
+
+void BM_PisoInflarVoluntarias(benchmark::State& state)
+{
+    PisoInflarHoja(state, LibroAportaciones());
+}
+BENCHMARK(BM_PisoInflarVoluntarias)->Unit(benchmark::kMillisecond);
+
+void BM_PisoConsultaVoluntarias(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    TConexion base(QStringLiteral("bench-piso"));
+    PrepararPeriodo(base, dir);
+    PisoConsulta(state, [&] { return AportacionesVoluntarias::Filas(base, 1); });
+}
+BENCHMARK(BM_PisoConsultaVoluntarias)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -92,15 +92,7 @@ class RecorridoAnexo
 {
 public:
     RecorridoAnexo(TConexion& base, const OpcionesAnexo& opciones)
-        : f(base, QStringLiteral(
-                      "SELECT e.Rfc, e.Curp, e.NSS, e.Apaterno, e.Amaterno, e.Nombres, "
-                      "e.Cve_ramo, e.Cve_Pagaduria, e.Fecha_nac, e.Entidad_Nac, e.Sexo, "
-                      "e.EdoCivil, e.Domicilio, e.Colonia, e.Poblacion, e.CodPos, e.Entidad, "
-                      "e.Nombramiento, e.NumEmp, e.RegAfore, e.FechaIngreso, e.FechaCot, "
-                      "e.CredFov, e.DiasCot, e.DiasInc, e.DiasAus, e.SueldoBasCot, e.AhorroSol, "
-                      "e.ImpAhoSol FROM Empleados e") +
-                      Condicion(opciones) + QStringLiteral(" ORDER BY e.IdEmpleado")),
-          m_opciones(opciones),
+        : f(AnexoA::Seleccionados(base, opciones)), m_opciones(opciones),
           // The period amounts by employee number: of several rows the first one, of none 0.
           m_sueldos(ValoresPeriodo(base, opciones.extemporanea, QStringLiteral("EmpleadosBimExt"),
                                    QStringLiteral("SueldoBas"))),
@@ -136,6 +128,19 @@ void AnexoA::VerificarPeriodos(TConexion& base, const OpcionesAnexo& opciones)
         Periodos::Verificar(base, QStringLiteral("Bimestres"), *opciones.ahorroSolidario);
     if (opciones.extemporanea)
         Periodos::Verificar(base, QStringLiteral("BimestresExt"), *opciones.extemporanea);
+}
+
+SentenciaSqlite AnexoA::Seleccionados(TConexion& base, const OpcionesAnexo& opciones)
+{
+    return SentenciaSqlite(
+        base,
+        QStringLiteral("SELECT e.Rfc, e.Curp, e.NSS, e.Apaterno, e.Amaterno, e.Nombres, "
+                       "e.Cve_ramo, e.Cve_Pagaduria, e.Fecha_nac, e.Entidad_Nac, e.Sexo, "
+                       "e.EdoCivil, e.Domicilio, e.Colonia, e.Poblacion, e.CodPos, e.Entidad, "
+                       "e.Nombramiento, e.NumEmp, e.RegAfore, e.FechaIngreso, e.FechaCot, "
+                       "e.CredFov, e.DiasCot, e.DiasInc, e.DiasAus, e.SueldoBasCot, "
+                       "e.AhorroSol, e.ImpAhoSol FROM Empleados e") +
+            Condicion(opciones) + QStringLiteral(" ORDER BY e.IdEmpleado"));
 }
 
 qint64 AnexoA::ContarRegistros(TConexion& base, const OpcionesAnexo& opciones)

@@ -35,6 +35,8 @@ public:
     // Employees the file carries: the chosen ones, without those with a termination date
     // when ignorarBajas.
     static qint64 ContarRegistros(TConexion& base, const OpcionesAnexo& opciones);
+    // Those employees in file order, the columns Registro reads.
+    static SentenciaSqlite Seleccionados(TConexion& base, const OpcionesAnexo& opciones);
     // The header with the count, then one "M" record per employee in the store's order,
     // all from one read. exportado gets each record's Curp as stored. Nobody chosen gives
     // the header alone, with the count 0.

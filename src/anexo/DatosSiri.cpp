@@ -5,6 +5,7 @@
 #include "layout/ULayout.h"
 #include "plataforma/SentenciaSqlite.h"
 #include "plataforma/TConexion.h"
+#include "plataforma/TDataSet.h"
 #include "plataforma/xlsx/HojaExcel.h"
 
 #include <iterator>
@@ -41,7 +42,7 @@ QVariant Leer(const HojaExcel& hoja, int columna, Tipo tipo)
     switch (tipo) {
     case Tipo::Fecha:
         // An empty cell reads as the store's zero date.
-        return hoja.Fecha(columna).toString(Qt::ISODate);
+        return FechaAlmacen(hoja.Fecha(columna));
     case Tipo::Entero:
         return hoja.Entero(columna);
     case Tipo::Importe:

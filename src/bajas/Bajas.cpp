@@ -11,23 +11,6 @@
 #include "plataforma/TDataSet.h"
 #include "plataforma/xlsx/HojaExcel.h"
 
-namespace
-{
-
-// The chosen employees in file order: Rfc, Curp, NSS, Apaterno, Amaterno, Nombres,
-// Fecha_nac, Sexo, FechaIngreso, FechaBaja, MotivoBaja, then NumEmp.
-SentenciaSqlite Elegidos(TConexion& base)
-{
-    return SentenciaSqlite(
-        base,
-        QStringLiteral(
-            "SELECT Rfc, Curp, NSS, Apaterno, Amaterno, Nombres, Fecha_nac, Sexo, FechaIngreso, "
-            "FechaBaja, MotivoBaja, (SELECT x.NumEmp FROM Empleados x WHERE x.IdEmpleado = "
-            "siri.IdEmpleado) FROM siri WHERE Elegido"));
-}
-
-} // namespace
-
 void Bajas::Importar(TConexion& base, HojaExcel& hoja,
                      const std::function<void(const QString&)>& faltante,
                      const AvisoProgreso& progreso)
@@ -47,7 +30,7 @@ void Bajas::Importar(TConexion& base, HojaExcel& hoja,
         // Both cells are read before the row is written, so one that does not convert
         // changes nothing of its employee.
         const bool sinFecha = hoja.EnBlanco(1);
-        const QString fecha = sinFecha ? QString() : hoja.Fecha(1).toString(Qt::ISODate);
+        const QString fecha = sinFecha ? QString() : FechaAlmacen(hoja.Fecha(1));
         const qint64 motivo = hoja.Entero(2);
         if (sinFecha)
             actualizar.EnlazarNulo(0);
@@ -58,6 +41,18 @@ void Bajas::Importar(TConexion& base, HojaExcel& hoja,
         actualizar.Ejecutar();
         return true;
     });
+}
+
+// The chosen employees in file order: Rfc, Curp, NSS, Apaterno, Amaterno, Nombres,
+// Fecha_nac, Sexo, FechaIngreso, FechaBaja, MotivoBaja, then NumEmp.
+SentenciaSqlite Bajas::Elegidos(TConexion& base)
+{
+    return SentenciaSqlite(
+        base,
+        QStringLiteral(
+            "SELECT Rfc, Curp, NSS, Apaterno, Amaterno, Nombres, Fecha_nac, Sexo, FechaIngreso, "
+            "FechaBaja, MotivoBaja, (SELECT x.NumEmp FROM Empleados x WHERE x.IdEmpleado = "
+            "siri.IdEmpleado) FROM siri WHERE Elegido"));
 }
 
 qint64 Bajas::ContarElegidos(TConexion& base)

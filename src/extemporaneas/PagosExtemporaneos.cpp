@@ -66,7 +66,7 @@ QString CaracteresRecortados()
 
 // The rows of the period in file order with their employee's values (the columns EmpleadoDe
 // and FilaDe read), then the employee's IdEmpleado.
-SentenciaSqlite Filas(TConexion& base, qint64 idBimestre)
+SentenciaSqlite FilasExt(TConexion& base, qint64 idBimestre)
 {
     // The employee is the first whose NumEmp equals the row's number, trimmed, left-filled
     // with "0" to ten; a row without one still gives its record, with blank fields.
@@ -151,6 +151,11 @@ void PagosExtemporaneos::Importar(TConexion& base, qint64 idBimestre, HojaExcel&
         insertar.Ejecutar();
         return true;
     });
+}
+
+SentenciaSqlite PagosExtemporaneos::Filas(TConexion& base, qint64 idBimestre)
+{
+    return FilasExt(base, idBimestre);
 }
 
 qint64 PagosExtemporaneos::ContarRegistros(TConexion& base, qint64 idBimestre)

@@ -107,10 +107,19 @@ QString RellenarDerechaT(const QString& texto, int ancho)
 QString FechaLayout(const QDate& fecha)
 {
     if (!fecha.isValid()) return QStringLiteral("18991230");
-    return QStringLiteral("%1%2%3")
-        .arg(fecha.year(), 4, 10, QLatin1Char('0'))
-        .arg(fecha.month(), 2, 10, QLatin1Char('0'))
-        .arg(fecha.day(), 2, 10, QLatin1Char('0'));
+    int anio = 0, mes = 0, dia = 0;
+    fecha.getDate(&anio, &mes, &dia);
+    // A year beyond four digits or before the era keeps the form arg() gives it.
+    if (anio < 0 || anio > 9999)
+        return QStringLiteral("%1%2%3")
+            .arg(anio, 4, 10, QLatin1Char('0'))
+            .arg(mes, 2, 10, QLatin1Char('0'))
+            .arg(dia, 2, 10, QLatin1Char('0'));
+    const int v = anio * 10000 + mes * 100 + dia;
+    QString t(8, Qt::Uninitialized);
+    for (int i = 7, r = v; i >= 0; --i, r /= 10)
+        t[i] = QChar(u'0' + r % 10);
+    return t;
 }
 
 namespace

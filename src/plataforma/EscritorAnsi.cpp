@@ -130,6 +130,7 @@ EscritorAnsi::EscritorAnsi(const QString& ruta) : m_guardado(ruta), m_directo(ru
     const QFileInfo info(ruta);
     const bool especial = info.exists() && !info.isFile() && !info.isDir();
     m_destino = especial ? static_cast<QIODevice*>(&m_directo) : &m_guardado;
+    m_bloque = kBloque;
     if (!m_destino->open(QIODevice::WriteOnly | QIODevice::Truncate)) Fallar();
     m_abiertoAqui = true;
 }
@@ -147,23 +148,32 @@ EscritorAnsi::EscritorAnsi(QIODevice* destino) : m_destino(destino), m_nombre(No
 EscritorAnsi::~EscritorAnsi()
 {
     // Not closed by Cerrar(): the temporary file goes away with m_guardado.
-    if (m_destino == &m_guardado)
+    if (m_destino == &m_guardado) {
         m_guardado.cancelWriting();
-    else if (m_abiertoAqui && m_destino->isOpen())
-        m_destino->close();
+        return;
+    }
+    if (m_abiertoAqui && m_destino->isOpen()) m_destino->close();
 }
 
 void EscritorAnsi::EscribirLinea(QStringView linea)
 {
-    m_linea.clear();
-    Codificar(linea, m_linea);
-    m_linea.append("\r\n", 2);
-    if (m_destino->write(m_linea) != m_linea.size()) Fallar();
+    Codificar(linea, m_pendiente);
+    m_pendiente.append("\r\n", 2);
+    // Lines go out in large blocks: one write per line costs more than encoding it.
+    if (m_pendiente.size() >= m_bloque) Vaciar();
+}
+
+void EscritorAnsi::Vaciar()
+{
+    if (m_pendiente.isEmpty()) return;
+    if (m_destino->write(m_pendiente) != m_pendiente.size()) Fallar();
+    m_pendiente.resize(0);
 }
 
 void EscritorAnsi::Cerrar()
 {
     if (!m_destino->isOpen()) return;
+    Vaciar();
     if (m_destino == &m_guardado) {
         if (!m_guardado.commit()) Fallar();
         return;

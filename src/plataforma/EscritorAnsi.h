@@ -40,11 +40,16 @@ public:
 
 private:
     [[noreturn]] void Fallar() const;
+    void Vaciar();
+
+    static constexpr qsizetype kBloque = 1 << 16;
 
     QSaveFile m_guardado;
     QFile m_directo;
     QIODevice* m_destino = nullptr;
     QString m_nombre;
     bool m_abiertoAqui = false;
-    QByteArray m_linea;
+    QByteArray m_pendiente; // encoded lines not yet handed to the device
+    // Bytes gathered before a write: a device of the caller gets each line as it comes.
+    qsizetype m_bloque = 0;
 };

@@ -13,7 +13,12 @@ GrupoEscritura::GrupoEscritura(TConexion& conexion) : m_conexion(conexion)
 {
     // Inside a group someone else opened, that group decides when to commit.
     m_propio = !m_conexion.EnGrupo();
-    if (m_propio) m_conexion.IniciarGrupo();
+    if (!m_propio) return;
+    // A bulk load rewrites the same pages group after group; copying them back into the
+    // store once at the end instead of every few groups saves most of the writing.
+    m_conexion.Ejecutar(QStringLiteral("PRAGMA wal_autocheckpoint=50000"));
+    m_puntosAplazados = true;
+    m_conexion.IniciarGrupo();
     m_reloj.start();
 }
 
@@ -23,6 +28,11 @@ GrupoEscritura::~GrupoEscritura()
         Terminar();
     } catch (const ErrorOperacion&) {
         m_conexion.DeshacerGrupo();
+    }
+    try {
+        RestablecerPuntos();
+    } catch (const ErrorOperacion&) {
+        // The load is already committed; the copy back happens on a later commit.
     }
 }
 
@@ -41,4 +51,13 @@ void GrupoEscritura::Terminar()
     if (!m_propio) return;
     m_propio = false;
     m_conexion.ConfirmarGrupo();
+    RestablecerPuntos();
+}
+
+void GrupoEscritura::RestablecerPuntos()
+{
+    if (!m_puntosAplazados) return;
+    m_puntosAplazados = false;
+    m_conexion.Ejecutar(QStringLiteral("PRAGMA wal_autocheckpoint=1000"));
+    m_conexion.Ejecutar(QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)"));
 }

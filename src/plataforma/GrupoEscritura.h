@@ -16,8 +16,11 @@ public:
     void Terminar();
 
 private:
+    void RestablecerPuntos();
+
     TConexion& m_conexion;
     QElapsedTimer m_reloj;
     int m_filas = 0;
     bool m_propio = false;
+    bool m_puntosAplazados = false;
 };

@@ -132,6 +132,11 @@ bool SentenciaSqlite::Siguiente()
     return false;
 }
 
+int SentenciaSqlite::Columnas() const
+{
+    return sqlite3_column_count(m_sentencia);
+}
+
 bool SentenciaSqlite::EsNulo(int columna) const
 {
     return sqlite3_column_type(m_sentencia, columna) == SQLITE_NULL;

@@ -36,6 +36,7 @@ public:
     void Ejecutar();
     // The next row of a query; false after the last one (the statement is then reset).
     bool Siguiente();
+    int Columnas() const;
     bool EsNulo(int columna) const;
     QString Texto(int columna) const;
     // The column's UTF-8 bytes, valid until the next row; a null has no data.

@@ -59,6 +59,26 @@ QDate FechaDeValor(const QVariant& v)
     return QDate::fromString(v.toString().left(10), Qt::ISODate);
 }
 
+QString FechaAlmacen(const QDate& fecha)
+{
+    int anio = 0, mes = 0, dia = 0;
+    fecha.getDate(&anio, &mes, &dia);
+    if (!fecha.isValid() || anio < 0 || anio > 9999) return QString();
+    QString t(10, Qt::Uninitialized);
+    QChar* c = t.data();
+    auto digitos = [&c](int v, int n) {
+        for (int i = n - 1; i >= 0; --i, v /= 10)
+            c[i] = QChar(u'0' + v % 10);
+        c += n;
+    };
+    digitos(anio, 4);
+    *c++ = QLatin1Char('-');
+    digitos(mes, 2);
+    *c++ = QLatin1Char('-');
+    digitos(dia, 2);
+    return t;
+}
+
 void TField::SetValue(const QVariant& valor)
 {
     m_ds->FijarValor(m_indice, valor);
@@ -298,8 +318,7 @@ QVariant TDataSet::Convertir(const TDefCampo& def, const QVariant& valor)
         return valor.toBool() ? 1 : 0;
     case TDefCampo::Fecha:
         if (valor.metaType().id() == QMetaType::QDate)
-            return valor.toDate().isValid() ? QVariant(valor.toDate().toString(Qt::ISODate))
-                                            : QVariant();
+            return valor.toDate().isValid() ? QVariant(FechaAlmacen(valor.toDate())) : QVariant();
         if (valor.metaType().id() == QMetaType::QDateTime)
             return valor.toDateTime().toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss"));
         return valor.toString().isEmpty() ? QVariant() : QVariant(valor.toString());

@@ -22,6 +22,10 @@ struct TDefCampo {
 // A date value as the store gives it (ISO text, maybe with a time, or a date); invalid
 // when it has none.
 QDate FechaDeValor(const QVariant& valor);
+// A date as the store keeps it, YYYY-MM-DD (what QDate::toString(Qt::ISODate) gives, without
+// its formatting machinery, for bulk loads); empty for an invalid date or a year outside
+// 0 to 9999.
+QString FechaAlmacen(const QDate& fecha);
 
 // A view of one column of the current row, in the classic field style.
 class TField

@@ -12,27 +12,6 @@
 #include "plataforma/TConexion.h"
 #include "plataforma/xlsx/HojaExcel.h"
 
-namespace
-{
-
-// The rows of the period in file order with their employee's values: Rfc, Curp, NSS,
-// Apaterno, Amaterno, Nombres, Cve_ramo, Ahorro_ST, then IdEmpleado and the row's NumEmp.
-SentenciaSqlite Filas(TConexion& base, qint64 idBimestre)
-{
-    // The employee is the first whose NumEmp equals the row's number left-filled with "0"
-    // to ten characters; a row without one still gives its record, with blank fields.
-    SentenciaSqlite q(
-        base, QStringLiteral("SELECT e.Rfc, e.Curp, e.NSS, e.Apaterno, e.Amaterno, e.Nombres, "
-                             "e.Cve_ramo, b.Ahorro_ST, e.IdEmpleado, b.NumEmp FROM EmpleadosBim b "
-                             "LEFT JOIN Empleados e ON e.IdEmpleado = ") +
-                  ArchivoLayout::EmpleadoDeFila(QStringLiteral("ifnull(b.NumEmp,'')")) +
-                  QStringLiteral(" WHERE b.IdBimestre = ? ORDER BY b.rowid"));
-    q.Enlazar(0, idBimestre);
-    return q;
-}
-
-} // namespace
-
 void AportacionesVoluntarias::VerificarPeriodo(TConexion& base, qint64 idBimestre)
 {
     Periodos::Verificar(base, QStringLiteral("Bimestres"), idBimestre);
@@ -69,6 +48,20 @@ void AportacionesVoluntarias::Importar(TConexion& base, qint64 idBimestre, HojaE
             return true;
         },
         conteo);
+}
+
+SentenciaSqlite AportacionesVoluntarias::Filas(TConexion& base, qint64 idBimestre)
+{
+    // The employee is the first whose NumEmp equals the row's number left-filled with "0"
+    // to ten characters; a row without one still gives its record, with blank fields.
+    SentenciaSqlite q(
+        base, QStringLiteral("SELECT e.Rfc, e.Curp, e.NSS, e.Apaterno, e.Amaterno, e.Nombres, "
+                             "e.Cve_ramo, b.Ahorro_ST, e.IdEmpleado, b.NumEmp FROM EmpleadosBim b "
+                             "LEFT JOIN Empleados e ON e.IdEmpleado = ") +
+                  ArchivoLayout::EmpleadoDeFila(QStringLiteral("ifnull(b.NumEmp,'')")) +
+                  QStringLiteral(" WHERE b.IdBimestre = ? ORDER BY b.rowid"));
+    q.Enlazar(0, idBimestre);
+    return q;
 }
 
 qint64 AportacionesVoluntarias::ContarRegistros(TConexion& base, qint64 idBimestre)

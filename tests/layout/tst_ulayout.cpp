@@ -99,6 +99,8 @@ void TestULayout::FechaLayout_data()
     QTest::newRow("5 ene 2021") << QDate(2021, 1, 5) << "20210105";
     QTest::newRow("sin valor") << QDate() << "18991230";
     QTest::newRow("fecha cero") << QDate(1899, 12, 30) << "18991230";
+    QTest::newRow("anio de un digito") << QDate(7, 3, 4) << "00070304";
+    QTest::newRow("anio de cinco digitos") << QDate(12345, 6, 7) << "123450607";
 }
 
 void TestULayout::FechaLayout()

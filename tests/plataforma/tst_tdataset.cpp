@@ -109,6 +109,27 @@ private Q_SLOTS:
     void initTestCase() { Mensajes::ModoPrueba(true); }
     void cleanup() { Mensajes::LimpiarHistorial(); }
 
+    // The bulk loads' date text is the store's ISO form, invalid and out-of-range years empty.
+    void fechaAlmacen_data()
+    {
+        QTest::addColumn<QDate>("fecha");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("comun") << QDate(2026, 12, 5) << "2026-12-05";
+        QTest::newRow("cero de la base") << QDate(1899, 12, 30) << "1899-12-30";
+        QTest::newRow("anio corto") << QDate(7, 1, 9) << "0007-01-09";
+        QTest::newRow("anio 9999") << QDate(9999, 12, 31) << "9999-12-31";
+        QTest::newRow("anio 10000") << QDate(10000, 1, 1) << "";
+        QTest::newRow("antes de cristo") << QDate(-5, 1, 1) << "";
+        QTest::newRow("invalida") << QDate() << "";
+    }
+    void fechaAlmacen()
+    {
+        QFETCH(QDate, fecha);
+        QFETCH(QString, texto);
+        QCOMPARE(FechaAlmacen(fecha), texto);
+        QCOMPARE(FechaAlmacen(fecha), fecha.toString(Qt::ISODate));
+    }
+
     // Every case starts on a closed table of the five employees. "limites" lists BOF/EOF
     // ("*" leaves them unchecked); the signal counts run from before the first step.
     void estadosYEventos_data()
