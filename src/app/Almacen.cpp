@@ -39,6 +39,12 @@ void Almacen::Crear(const QString& ruta)
         if (!crear.open(QIODevice::NewOnly))
             throw ErrorOperacion(QStringLiteral("No se puede crear el archivo: ") +
                                  QDir::toNativeSeparators(ruta));
+        // In a folder its group may write (the installed program's store folder) the store
+        // is the group's too, whatever the creator's umask; SQLite gives -wal and -shm the
+        // store's own rights.
+        if (QFileInfo(QFileInfo(ruta).absolutePath()).permissions() & QFileDevice::WriteGroup)
+            crear.setPermissions(crear.permissions() | QFileDevice::ReadGroup |
+                                 QFileDevice::WriteGroup);
     }
     try {
         TConexion conexion(QStringLiteral("crear-") + temporal);

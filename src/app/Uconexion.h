@@ -4,12 +4,25 @@
 
 class TConexion;
 
-// Points the connection at base + ".db" in the program's folder (or its subfolder
-// carpeta) and opens it. Shows nothing: false on any failure, the connection closed.
-bool ConectarBD(TConexion& conexion, const QString& base, const QString& carpeta);
+// Points the connection at the store and opens it: with an empty carpeta the store
+// RutaAlmacen gives, else base + ".db" in the subfolder carpeta of the program's folder.
+// Shows nothing: false on any failure, the connection closed. When the configuration
+// itself is wrong (an ini that cannot be read or names no store), motivo gets its message.
+bool ConectarBD(TConexion& conexion, const QString& base, const QString& carpeta,
+                QString* motivo = nullptr);
 
-// The store file ConectarBD would open.
+// The store file ConectarBD would open; throws ErrorOperacion when an ini is wrong.
 QString RutaBD(const QString& base, const QString& carpeta);
+
+// Where the store lives when nothing names it. A program installed under /usr reads
+// iniSistema; a build or an unpacked copy reads base + ".ini" beside it when there is one,
+// else uses base + ".db" beside it. An ini names the store in the key ruta of its section
+// [almacen]; a relative ruta is taken from the ini's folder. Throws ErrorOperacion, with
+// the file named, when an ini is missing (installed), unreadable or names no store.
+QString RutaAlmacen(const QString& base, const QString& carpetaPrograma, const QString& iniSistema);
+
+// The ini of an installed program.
+inline constexpr char kIniSistema[] = "/etc/valtiner/valtiner.ini";
 
 // The folder of the running program; tests point it at a temporary folder.
 QString CarpetaPrograma();

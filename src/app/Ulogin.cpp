@@ -88,11 +88,14 @@ TForm1::~TForm1()
 
 void TForm1::FormCreate()
 {
-    if (ConectarBD(*dm->Conector, QStringLiteral("valtiner"), QString())) {
+    QString motivo;
+    if (ConectarBD(*dm->Conector, QStringLiteral("valtiner"), QString(), &motivo)) {
         Mensajes::Intentar([] { dm->TUsuario->Open(); }, this);
         return;
     }
-    Mensajes::MostrarError(QStringLiteral("Error de conexión con la BD"), this);
+    // A wrong configuration says what to mend; a store that does not open, the usual words.
+    Mensajes::MostrarError(
+        motivo.isEmpty() ? QStringLiteral("Error de conexión con la BD") : motivo, this);
 }
 
 bool TForm1::Autenticar(const QString& usuario, const QString& clave)

@@ -2,8 +2,10 @@
 
 #include "plataforma/ErrorOperacion.h"
 #include "plataforma/Idioma.h"
+#include "plataforma/Imagenes.h"
 #include "plataforma/Mensajes.h"
 
+#include <QIcon>
 #include <QPalette>
 #include <QStyleFactory>
 #include <exception>
@@ -17,6 +19,9 @@ void TAplicacion::Preparar()
 {
     // No display name: Qt would add it to every window caption.
     QCoreApplication::setApplicationName(QStringLiteral("valtiner"));
+    // The emblem in every title bar and task list; the desktop entry names the same icon.
+    QApplication::setWindowIcon(QIcon(Imagenes::Emblema(256)));
+    QGuiApplication::setDesktopFileName(QStringLiteral("valtiner"));
     Idioma::Aplicar();
 }
 

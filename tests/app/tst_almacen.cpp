@@ -6,7 +6,9 @@
 #include "plataforma/TTable.h"
 
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QtTest>
+#include <sys/stat.h>
 
 namespace
 {
@@ -260,6 +262,32 @@ private Q_SLOTS:
         almacen.AgregarEmpleado(QStringLiteral("0000000001"), QStringLiteral("CURP1"));
         QVERIFY_THROWS_EXCEPTION(ErrorOperacion, Almacen::Crear(almacen.Ruta()));
         QCOMPARE(almacen.Valor(QStringLiteral("SELECT COUNT(*) FROM Empleados")).toInt(), 1);
+    }
+
+    // A folder its group may write is shared: every member must write the new store, and
+    // SQLite copies the store's rights to -wal and -shm. Elsewhere the umask rules.
+    void enCarpetaDelGrupoLaBaseEsDelGrupo_data()
+    {
+        QTest::addColumn<int>("permisos");
+        QTest::addColumn<bool>("delGrupo");
+        QTest::newRow("carpeta 2775") << 02775 << true;
+        QTest::newRow("carpeta 0755") << 0755 << false;
+    }
+
+    void enCarpetaDelGrupoLaBaseEsDelGrupo()
+    {
+        QFETCH(int, permisos);
+        QFETCH(bool, delGrupo);
+        QTemporaryDir dir;
+        QVERIFY(::chmod(QFile::encodeName(dir.path()).constData(), mode_t(permisos)) == 0);
+        const mode_t antes = ::umask(022);
+        const QString ruta = dir.filePath(QStringLiteral("valtiner.db"));
+        Almacen::Crear(ruta);
+        ::umask(antes);
+        const QFileDevice::Permissions p = QFileInfo(ruta).permissions();
+        QCOMPARE(bool(p & QFileDevice::WriteGroup), delGrupo);
+        QVERIFY(p & QFileDevice::ReadGroup);
+        QVERIFY(!(p & QFileDevice::WriteOther));
     }
 };
 

@@ -1,5 +1,6 @@
 #include "app/Almacen.h"
 #include "app/Uconexion.h"
+#include "plataforma/ErrorOperacion.h"
 #include "plataforma/TConexion.h"
 
 #include <QCoreApplication>
@@ -69,7 +70,11 @@ private Q_SLOTS:
         QVERIFY(m_programa.mkdir(m_carpeta));
     }
 
-    void cleanup() { QDir(m_programa.filePath(m_carpeta)).removeRecursively(); }
+    void cleanup()
+    {
+        FijarCarpetaPrograma(QString());
+        QDir(m_programa.filePath(m_carpeta)).removeRecursively();
+    }
 
     void carpetaVaciaBuscaEnLaDelPrograma()
     {
@@ -153,6 +158,133 @@ private Q_SLOTS:
         QVERIFY(m_programa.mkpath(Ruta(QStringLiteral("valtiner"))));
         TConexion conexion(Unico(QStringLiteral("c-")));
         QVERIFY(!ConectarBD(conexion, QStringLiteral("valtiner"), m_carpeta));
+    }
+
+    // Where the store lives when nothing names it. {T} stands for a temporary folder; the
+    // program lives in T/<programa> unless programa is absolute; the system ini is
+    // T/etc/valtiner.ini. A null ini is no file; "<carpeta>" a folder in its place.
+    void rutaAlmacen_data()
+    {
+        QTest::addColumn<QString>("programa");
+        QTest::addColumn<QByteArray>("junto");
+        QTest::addColumn<QByteArray>("sistema");
+        QTest::addColumn<QString>("ruta");
+        QTest::addColumn<QString>("error");
+        const QByteArray nada;
+        const QByteArray sistema("[almacen]\nruta=/var/lib/valtiner/valtiner.db\n");
+        QTest::newRow("compilación")
+            << "build/bin" << nada << sistema << "{T}/build/bin/valtiner.db"
+            << "";
+        QTest::newRow("carpeta desempacada")
+            << "raiz/usr/bin" << nada << sistema << "{T}/raiz/usr/bin/valtiner.db"
+            << "";
+        QTest::newRow("compilación con ini")
+            << "build/bin" << QByteArray("[almacen]\nruta={T}/x.db") << nada << "{T}/x.db"
+            << "";
+        QTest::newRow("ruta relativa a la carpeta del ini")
+            << "build/bin" << QByteArray("[almacen]\nruta = ../datos/v.db\n") << nada
+            << "{T}/build/datos/v.db"
+            << "";
+        QTest::newRow("ini con comentarios, BOM, CRLF y otras claves")
+            << "build/bin"
+            << QByteArray("\xef\xbb\xbf; la base de la oficina\r\n[otra]\r\nruta=/no\r\n\r\n"
+                          "[almacen]\r\n# compartida\r\nservidor=x\r\nruta=v.db\r\n")
+            << nada << "{T}/build/bin/v.db"
+            << "";
+        QTest::newRow("instalado")
+            << "/usr/bin" << nada << sistema << "/var/lib/valtiner/valtiner.db"
+            << "";
+        QTest::newRow("instalado, ruta relativa")
+            << "/usr/local/bin" << nada << QByteArray("[almacen]\nruta=datos/v.db")
+            << "{T}/etc/datos/v.db"
+            << "";
+        QTest::newRow("instalado sin ini")
+            << "/usr/bin" << nada << nada << ""
+            << "No se encontró el archivo de configuración {T}/etc/valtiner.ini, que indica dónde "
+               "está la base.";
+        QTest::newRow("sin [almacen]")
+            << "build/bin" << QByteArray("ruta=v.db\n") << nada << ""
+            << "El archivo de configuración {T}/build/bin/valtiner.ini, línea 1: la clave ruta "
+               "está fuera de una [sección].";
+        QTest::newRow("sin ruta")
+            << "build/bin" << QByteArray("[almacen]\nservidor=x\n") << nada << ""
+            << "El archivo de configuración {T}/build/bin/valtiner.ini no indica la base: falta "
+               "ruta=... en la sección [almacen].";
+        QTest::newRow("ruta vacía")
+            << "/usr/bin" << nada << QByteArray("[almacen]\nruta=\n") << ""
+            << "El archivo de configuración {T}/etc/valtiner.ini no indica la base: falta "
+               "ruta=... en la sección [almacen].";
+        QTest::newRow("línea sin igual")
+            << "build/bin" << QByteArray("[almacen]\n\nruta /x.db\n") << nada << ""
+            << "El archivo de configuración {T}/build/bin/valtiner.ini, línea 3: se esperaba "
+               "clave=valor y dice «ruta /x.db».";
+        QTest::newRow("sección sin cerrar")
+            << "build/bin" << QByteArray("[almacen\nruta=x\n") << nada << ""
+            << "El archivo de configuración {T}/build/bin/valtiner.ini, línea 1: se esperaba "
+               "[sección] y dice «[almacen».";
+        QTest::newRow("clave repetida")
+            << "build/bin" << QByteArray("[almacen]\nruta=a.db\nruta=b.db\n") << nada << ""
+            << "El archivo de configuración {T}/build/bin/valtiner.ini, línea 3: la clave ruta "
+               "de [almacen] ya se dio antes.";
+        QTest::newRow("no es UTF-8")
+            << "build/bin" << QByteArray("[almacen]\nruta=a\xf1o.db\n") << nada << ""
+            << "El archivo de configuración {T}/build/bin/valtiner.ini no es texto UTF-8.";
+        QTest::newRow("una carpeta en lugar del ini")
+            << "/usr/bin" << nada << QByteArray("<carpeta>") << ""
+            << "No se pudo leer el archivo de configuración {T}/etc/valtiner.ini";
+    }
+
+    void rutaAlmacen()
+    {
+        QFETCH(QString, programa);
+        QFETCH(QByteArray, junto);
+        QFETCH(QByteArray, sistema);
+        QFETCH(QString, ruta);
+        QFETCH(QString, error);
+        QTemporaryDir dir;
+        const QString t = dir.path();
+        const auto poner = [&](const QString& archivo, QByteArray contenido) {
+            if (contenido.isNull()) return;
+            if (contenido == "<carpeta>") {
+                QVERIFY(QDir().mkpath(archivo));
+                return;
+            }
+            QVERIFY(QDir().mkpath(QFileInfo(archivo).path()));
+            Escribir(archivo, contenido.replace("{T}", t.toUtf8()));
+        };
+        const QString carpeta = programa.startsWith('/') ? programa : t + '/' + programa;
+        if (!programa.startsWith('/')) poner(carpeta + "/valtiner.ini", junto);
+        poner(t + "/etc/valtiner.ini", sistema);
+        try {
+            const QString obtenida =
+                RutaAlmacen(QStringLiteral("valtiner"), carpeta, t + "/etc/valtiner.ini");
+            QVERIFY2(error.isEmpty(), qPrintable(obtenida));
+            QCOMPARE(obtenida, ruta.replace("{T}", t));
+        } catch (const ErrorOperacion& e) {
+            QVERIFY2(!error.isEmpty(), qPrintable(e.Mensaje()));
+            QVERIFY2(e.Mensaje().startsWith(error.replace("{T}", t)), qPrintable(e.Mensaje()));
+        }
+    }
+
+    // The sign-in's call: the ini's fault is told apart from a store that does not open.
+    void conectarConIni()
+    {
+        const QString ini = m_programa.filePath(m_carpeta + QStringLiteral("/v.ini"));
+        FijarCarpetaPrograma(m_programa.filePath(m_carpeta));
+        Escribir(ini, "[almacen]\nruta=datos/a.db\n");
+        TConexion conexion(Unico(QStringLiteral("c-")));
+        QString motivo;
+        QVERIFY(!ConectarBD(conexion, QStringLiteral("v"), QString(), &motivo));
+        QCOMPARE(motivo, QString());
+        QVERIFY(m_programa.mkpath(m_carpeta + QStringLiteral("/datos")));
+        Almacen::Crear(Ruta(QStringLiteral("datos/a")));
+        QVERIFY(ConectarBD(conexion, QStringLiteral("v"), QString(), &motivo));
+        QCOMPARE(conexion.Ruta(), QFileInfo(Ruta(QStringLiteral("datos/a"))).absoluteFilePath());
+        QFile::remove(ini);
+        Escribir(ini, "[almacen]\n");
+        QVERIFY(!ConectarBD(conexion, QStringLiteral("v"), QString(), &motivo));
+        QVERIFY(!conexion.Conectado());
+        QVERIFY2(motivo.contains(QStringLiteral("no indica la base")), qPrintable(motivo));
     }
 
     void unFalloCierraLaConexionAnterior()

@@ -29,11 +29,12 @@ QString Programa()
                           : ruta;
 }
 
-// Runs the built valtiner-cli with the given lines on stdin.
-Resultado Correr(const QStringList& args, const QByteArray& entrada = {})
+// Runs the built valtiner-cli (or a copy of it) with the given lines on stdin.
+Resultado Correr(const QStringList& args, const QByteArray& entrada = {},
+                 const QString& programa = Programa())
 {
     QProcess p;
-    p.start(Programa(), args);
+    p.start(programa, args);
     Resultado r;
     if (!p.waitForStarted(30000)) return r;
     p.write(entrada);
@@ -328,6 +329,51 @@ private Q_SLOTS:
         QCOMPARE(r.salida, QString());
         QCOMPARE(r.errores.count(QLatin1Char('\n')), 1);
         QVERIFY(QDir(dir.path()).isEmpty());
+    }
+
+    // Without --base, a copy of the program in T/bin looks beside itself.
+    void sinBaseBuscaJuntoAlPrograma_data()
+    {
+        QTest::addColumn<QByteArray>("ini");
+        QTest::addColumn<QString>("creada");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("sin ini") << QByteArray() << "bin/valtiner.db"
+                                 << "";
+        QTest::newRow("ini con ruta relativa")
+            << QByteArray("[almacen]\nruta=../datos/v.db\n") << "datos/v.db"
+            << "";
+        QTest::newRow("ini sin ruta") << QByteArray("[almacen]\n") << ""
+                                      << "bin/valtiner.ini no indica la base";
+    }
+
+    void sinBaseBuscaJuntoAlPrograma()
+    {
+        QFETCH(QByteArray, ini);
+        QFETCH(QString, creada);
+        QFETCH(QString, error);
+        QTemporaryDir dir;
+        QDir t(dir.path());
+        QVERIFY(t.mkpath(QStringLiteral("bin")) && t.mkpath(QStringLiteral("datos")));
+        const QString copia = t.filePath(QStringLiteral("bin/valtiner-cli"));
+        QVERIFY(QFile::copy(Programa(), copia));
+        if (!ini.isNull()) {
+            QFile f(t.filePath(QStringLiteral("bin/valtiner.ini")));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(ini);
+        }
+        const Resultado r = Correr({"crear-base", "--usuario", "admin"}, "clave\n", copia);
+        if (creada.isEmpty()) {
+            QCOMPARE(r.codigo, 1);
+            QCOMPARE(r.errores.count(QLatin1Char('\n')), 1);
+            QVERIFY2(r.errores.contains(error), qPrintable(r.errores));
+            QCOMPARE(QDir(t.filePath(QStringLiteral("bin"))).entryList({"*.db"}, QDir::Files),
+                     QStringList());
+            QVERIFY(QDir(t.filePath(QStringLiteral("datos"))).isEmpty());
+        } else {
+            QCOMPARE(r.codigo, 0);
+            QVERIFY2(QFileInfo::exists(t.filePath(creada)), qPrintable(r.errores));
+            QCOMPARE(Correr({"usuario", "ana"}, "otra\n", copia).codigo, 0);
+        }
     }
 
     void usoSinOrden()

@@ -1,0 +1,62 @@
+#include "app/ArchivoIni.h"
+
+#include "plataforma/ErrorOperacion.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStringDecoder>
+
+namespace
+{
+// A configuration file is a few lines; anything far larger is not one.
+constexpr qint64 kTamanoMaximo = 1 << 20;
+} // namespace
+
+QHash<QString, QString> LeerIni(const QString& ruta)
+{
+    const QString nombre = QDir::toNativeSeparators(ruta);
+    QFile archivo(ruta);
+    if (!archivo.open(QIODevice::ReadOnly))
+        throw ErrorOperacion(QStringLiteral("No se pudo leer el archivo de configuración %1 (%2).")
+                                 .arg(nombre, archivo.errorString()));
+    const QByteArray bytes = archivo.read(kTamanoMaximo + 1);
+    if (bytes.size() > kTamanoMaximo)
+        throw ErrorOperacion(
+            QStringLiteral("El archivo de configuración %1 es demasiado grande.").arg(nombre));
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString texto = utf8(bytes);
+    if (utf8.hasError())
+        throw ErrorOperacion(
+            QStringLiteral("El archivo de configuración %1 no es texto UTF-8.").arg(nombre));
+
+    QHash<QString, QString> claves;
+    QString seccion;
+    const QStringList lineas = texto.split(QLatin1Char('\n'));
+    for (qsizetype i = 0; i < lineas.size(); ++i) {
+        const QString linea = lineas[i].trimmed();
+        const auto fallar = [&](const QString& causa) {
+            throw ErrorOperacion(QStringLiteral("El archivo de configuración %1, línea %2: %3")
+                                     .arg(nombre, QString::number(i + 1), causa));
+        };
+        if (linea.isEmpty() || linea.startsWith(QLatin1Char(';')) ||
+            linea.startsWith(QLatin1Char('#')))
+            continue;
+        if (linea.startsWith(QLatin1Char('['))) {
+            seccion = linea.endsWith(QLatin1Char(']')) ? linea.mid(1, linea.size() - 2).trimmed()
+                                                       : QString();
+            if (seccion.isEmpty())
+                fallar(QStringLiteral("se esperaba [sección] y dice «%1».").arg(linea));
+            continue;
+        }
+        const qsizetype igual = linea.indexOf(QLatin1Char('='));
+        if (igual <= 0) fallar(QStringLiteral("se esperaba clave=valor y dice «%1».").arg(linea));
+        const QString clave = linea.left(igual).trimmed();
+        if (seccion.isEmpty())
+            fallar(QStringLiteral("la clave %1 está fuera de una [sección].").arg(clave));
+        const QString completa = seccion + QLatin1Char('/') + clave;
+        if (claves.contains(completa))
+            fallar(QStringLiteral("la clave %1 de [%2] ya se dio antes.").arg(clave, seccion));
+        claves.insert(completa, linea.mid(igual + 1).trimmed());
+    }
+    return claves;
+}

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+
+// The keys of a small UTF-8 ini file, as "seccion/clave" -> value. Lines are [seccion],
+// clave=valor, blank, or comments starting with ';' or '#'; blanks around names and values
+// are dropped. Throws ErrorOperacion, naming the file and the line, for a file that cannot
+// be read, is not UTF-8, has a line of another form, a key outside any section or a key
+// given twice.
+QHash<QString, QString> LeerIni(const QString& ruta);
