@@ -4,11 +4,11 @@
 #include "layout/ArchivoLayout.h"
 #include "layout/RevisionLayout.h"
 #include "layout/ULayout.h"
-#include "plataforma/FuncionesSqlite.h"
+#include "plataforma/IndiceNocase.h"
 #include "plataforma/SentenciaSqlite.h"
 #include "plataforma/TConexion.h"
 
-#include <QHash>
+#include <vector>
 
 namespace
 {
@@ -70,22 +70,34 @@ QString Importe7(double v)
 
 // Of a period's rows (when one is chosen), the value of the first row of each employee
 // number, keyed as the store compares numbers.
-QHash<QByteArray, double> ValoresPeriodo(TConexion& base, const std::optional<qint64>& periodo,
-                                         const QString& tabla, const QString& campo)
+class ValoresPeriodo
 {
-    QHash<QByteArray, double> valores;
-    if (!periodo) return valores;
-    SentenciaSqlite q(base, QStringLiteral("SELECT NumEmp, %1 FROM %2 WHERE IdBimestre = ? "
-                                           "ORDER BY rowid")
-                                .arg(campo, tabla));
-    q.Enlazar(0, *periodo);
-    while (q.Siguiente()) {
-        if (q.EsNulo(0)) continue;
-        const QByteArray numEmp = PlegarNocase(q.Texto(0));
-        if (!valores.contains(numEmp)) valores.insert(numEmp, q.Real(1));
+public:
+    ValoresPeriodo(TConexion& base, const std::optional<qint64>& periodo, const QString& tabla,
+                   const QString& campo)
+    {
+        if (!periodo) return;
+        SentenciaSqlite q(base, QStringLiteral("SELECT NumEmp, %1 FROM %2 WHERE IdBimestre = ? "
+                                               "ORDER BY rowid")
+                                    .arg(campo, tabla));
+        q.Enlazar(0, *periodo);
+        while (q.Siguiente()) {
+            if (q.EsNulo(0)) continue;
+            if (m_indice.Agregar(q.Utf8(0), uint32_t(m_valores.size())))
+                m_valores.push_back(q.Real(1));
+        }
     }
-    return valores;
-}
+    // Of none, 0.
+    double Valor(std::string_view numEmp) const
+    {
+        const uint32_t i = m_indice.Buscar(numEmp);
+        return i == IndiceNocase::kNinguno ? 0.0 : m_valores[i];
+    }
+
+private:
+    IndiceNocase m_indice;
+    std::vector<double> m_valores;
+};
 
 // The chosen employees in file order with the salary S and the amount A of each.
 class RecorridoAnexo
@@ -104,9 +116,15 @@ public:
     bool Siguiente()
     {
         if (!f.Siguiente()) return false;
-        const QByteArray numEmp = PlegarNocase(f.Texto(cNumEmp));
-        sueldo = m_opciones.extemporanea ? m_sueldos.value(numEmp, 0.0) : f.Real(cSueldo);
-        ahorro = m_opciones.ahorroSolidario ? m_ahorros.value(numEmp, 0.0) : f.Real(cAhorro);
+        // An employee without a number is in no period, as the store compares.
+        const bool sinNumero = f.EsNulo(cNumEmp);
+        const std::string_view numEmp = f.Utf8(cNumEmp);
+        sueldo = !m_opciones.extemporanea ? f.Real(cSueldo)
+                 : sinNumero              ? 0.0
+                                          : m_sueldos.Valor(numEmp);
+        ahorro = !m_opciones.ahorroSolidario ? f.Real(cAhorro)
+                 : sinNumero                 ? 0.0
+                                             : m_ahorros.Valor(numEmp);
         return true;
     }
 
@@ -116,8 +134,8 @@ public:
 
 private:
     const OpcionesAnexo& m_opciones;
-    const QHash<QByteArray, double> m_sueldos;
-    const QHash<QByteArray, double> m_ahorros;
+    const ValoresPeriodo m_sueldos;
+    const ValoresPeriodo m_ahorros;
 };
 
 } // namespace

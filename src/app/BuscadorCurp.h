@@ -1,9 +1,9 @@
 #pragma once
 
+#include "plataforma/IndiceNocase.h"
 #include "plataforma/SentenciaSqlite.h"
 
 #include <QString>
-#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,24 +36,14 @@ public:
 private:
     struct Empleado {
         qint64 id;
-        uint32_t numEmp;     // offset in m_textos
+        uint32_t numEmp;     // offset in m_numEmps
         int32_t largoNumEmp; // -1: no NumEmp
     };
-    struct Clave {
-        uint64_t hash;
-        uint32_t texto; // offset in m_textos
-        uint32_t largo;
-        uint32_t empleado;
-    };
-    void Agregar(std::string_view clave, uint32_t empleado);
-    void Crecer();
-    const Clave* Encontrar(std::string_view plegada, uint64_t hash) const;
 
     SentenciaSqlite m_consulta;
     std::string m_numEmp; // NumEmp of the last lookup in the store
     bool m_precargado = false;
-    std::string m_textos; // folded keys and NumEmp values, one after another
+    IndiceNocase m_indice; // Curp and Curp_2 -> index in m_empleados
     std::vector<Empleado> m_empleados;
-    std::vector<Clave> m_claves;
-    std::vector<uint32_t> m_tabla; // open addressing: index in m_claves plus 1, 0 empty
+    std::string m_numEmps;
 };

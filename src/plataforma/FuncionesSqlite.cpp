@@ -224,11 +224,3 @@ void RegistrarFuncionesTexto(QSqlDatabase& base)
         throw ErrorOperacion(QStringLiteral("Error de la base de datos: ") +
                              QString::fromUtf8(sqlite3_errmsg(db)));
 }
-
-QByteArray PlegarNocase(const QString& texto)
-{
-    QByteArray t = texto.toUtf8();
-    for (char& c : t)
-        if (c >= 'A' && c <= 'Z') c = char(c + 32);
-    return t;
-}

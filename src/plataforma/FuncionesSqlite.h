@@ -10,6 +10,3 @@ class QSqlDatabase;
 // for equality tests. Throws ErrorOperacion when the driver is not SQLite.
 void RegistrarFuncionesTexto(QSqlDatabase& base);
 
-// A text folded as the store's NOCASE columns compare it (ASCII letters only), for keys
-// kept in memory that must match as the store would.
-QByteArray PlegarNocase(const QString& texto);

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Texts keyed as SQLite's NOCASE compares them (ASCII letters without regard to case, every
+// other byte as it is), each to a number; of equal keys the first added keeps its number.
+// Keys are UTF-8 and live in one buffer, so a table of hundreds of thousands of keys is a
+// few allocations and each probe touches little memory.
+class IndiceNocase
+{
+public:
+    static constexpr uint32_t kNinguno = UINT32_MAX;
+
+    void Limpiar();
+    void Reservar(size_t claves);
+    // False when the key was already there (its first number stays).
+    bool Agregar(std::string_view clave, uint32_t valor);
+    // The key's number, or kNinguno.
+    uint32_t Buscar(std::string_view clave) const;
+    size_t Tamano() const { return m_claves.size(); }
+
+private:
+    struct Clave {
+        uint32_t texto; // offset in m_textos
+        uint32_t largo;
+        uint32_t valor;
+        uint32_t hash;
+    };
+    static uint32_t Hash(std::string_view plegada);
+    // The key folded, in corto when it fits, else in m_plegada.
+    std::string_view Plegar(std::string_view clave, char* corto, size_t cabe) const;
+    uint32_t Posicion(std::string_view plegada, uint32_t hash) const;
+    void Crecer(size_t minimo);
+
+    std::string m_textos;
+    std::vector<Clave> m_claves;
+    std::vector<uint32_t> m_tabla; // index in m_claves plus 1; 0 empty
+    mutable std::string m_plegada;
+};
