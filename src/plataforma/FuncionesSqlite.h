@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 class QSqlDatabase;
 
@@ -9,6 +10,13 @@ class QSqlDatabase;
 // LIKE is replaced on the connection, and pliegue(x) gives the folded form of a text
 // for equality tests. Throws ErrorOperacion when the driver is not SQLite.
 void RegistrarFuncionesTexto(QSqlDatabase& base);
+
+// A text folded as the store's LIKE folds it: the case of every letter.
+QString PlegarTexto(const QString& texto);
+
+// The statements of an SQL script, triggers whole; lines of comment before a statement are
+// left out.
+QStringList SentenciasDeGuion(const QString& guion);
 
 // A text folded as the store's NOCASE columns compare it (ASCII letters only), for keys
 // kept in memory that must match as the store would.
