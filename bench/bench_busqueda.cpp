@@ -12,51 +12,83 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <benchmark/benchmark.h>
+#include <memory>
 
 namespace
 {
 
-// One keystroke in the employee search: the query runs again and the grid is redrawn.
-void BM_TeclaEnBusqueda(benchmark::State& state)
+// The search dialog shown over the store of N employees.
+class Busqueda
 {
-    const int empleados = int(state.range(0));
-    Tdm datos;
-    Almacen::Abrir(*datos.Conector, GeneradorAlmacen::Preparar(empleados));
-    TFBuscarEmp dialogo;
-    dialogo.show();
-    dialogo.Limpiar();
-    QApplication::processEvents();
-    // Typing a surname letter by letter, then deleting it, keystroke after keystroke.
-    const QStringList textos{"G",   "GA", "GAR", "GARC", "GARCI", "GARCIA", "GARCI", "GARC",
-                             "GAR", "GA", "G",   "",     "1",     "12",     "123",   "12"};
+public:
+    explicit Busqueda(int empleados)
+    {
+        Almacen::Abrir(*m_datos.Conector, GeneradorAlmacen::Preparar(empleados));
+        m_dialogo = std::make_unique<TFBuscarEmp>();
+        m_dialogo->show();
+        m_dialogo->Limpiar();
+        QApplication::processEvents();
+    }
+
+    // One keystroke: the query runs again and the grid is redrawn; the rows read for it.
+    int Teclear(const QString& texto)
+    {
+        m_dialogo->txtBus->setText(texto);
+        m_dialogo->JvDBGrid1->viewport()->repaint();
+        return m_dialogo->QBuscar->FilasConocidas();
+    }
+
+private:
+    Tdm m_datos;
+    std::unique_ptr<TFBuscarEmp> m_dialogo;
+};
+
+// Keystrokes taken in turn from textos; a row read where none was expected fails the run.
+void Teclas(benchmark::State& state, const QStringList& textos, bool vacias = false)
+{
+    Busqueda busqueda(int(state.range(0)));
     int i = 0;
     for (auto _ : state) {
-        dialogo.txtBus->setText(textos[i++ % textos.size()]);
-        dialogo.JvDBGrid1->viewport()->repaint();
-        benchmark::DoNotOptimize(dialogo.QBuscar->FilasConocidas());
+        const int filas = busqueda.Teclear(textos[i++ % textos.size()]);
+        benchmark::DoNotOptimize(filas);
+        if (vacias && filas != 0) state.SkipWithError("se esperaba una lista vacía");
     }
-    state.counters["empleados"] = empleados;
+    state.counters["empleados"] = double(state.range(0));
+}
+
+// Typing a surname letter by letter, then deleting it, then a number.
+void BM_TeclaEnBusqueda(benchmark::State& state)
+{
+    Teclas(state, {"G", "GA", "GAR", "GARC", "GARCI", "GARCIA", "GARCI", "GARC", "GAR", "GA", "G",
+                   "", "1", "12", "123", "12"});
 }
 BENCHMARK(BM_TeclaEnBusqueda)->Arg(200000)->Unit(benchmark::kMillisecond);
 
-// The worst keystroke: a text that nobody holds makes the store read every employee.
+// The worst keystroke: a text that nobody holds.
 void BM_TeclaSinCoincidencias(benchmark::State& state)
 {
-    const int empleados = int(state.range(0));
-    Tdm datos;
-    Almacen::Abrir(*datos.Conector, GeneradorAlmacen::Preparar(empleados));
-    TFBuscarEmp dialogo;
-    dialogo.show();
-    QApplication::processEvents();
-    int i = 0;
-    for (auto _ : state) {
-        dialogo.txtBus->setText(i++ % 2 ? QStringLiteral("XQZ") : QStringLiteral("XQZW"));
-        dialogo.JvDBGrid1->viewport()->repaint();
-        if (dialogo.QBuscar->FilasConocidas() != 0)
-            state.SkipWithError("se esperaba una lista vacía");
-    }
+    Teclas(state, {"XQZ", "XQZW"}, true);
 }
 BENCHMARK(BM_TeclaSinCoincidencias)->Arg(200000)->Unit(benchmark::kMillisecond);
+
+// One or two letters that nobody holds: too short for most indexes.
+void BM_TeclaCortaSinCoincidencias(benchmark::State& state)
+{
+    Teclas(state, {"Ñ", "ÑA", "W", "WX"}, true);
+}
+BENCHMARK(BM_TeclaCortaSinCoincidencias)->Arg(200000)->Unit(benchmark::kMillisecond);
+
+// A given name and two surnames typed letter by letter: the full-name rule for texts with
+// blanks, over names that many employees share.
+void BM_TeclaNombreCompleto(benchmark::State& state)
+{
+    const QString nombre = QStringLiteral("maria garcia lopez");
+    QStringList textos;
+    for (int n = 6; n <= nombre.size(); ++n)
+        textos << nombre.left(n);
+    Teclas(state, textos);
+}
+BENCHMARK(BM_TeclaNombreCompleto)->Arg(200000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

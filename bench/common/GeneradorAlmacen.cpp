@@ -6,6 +6,7 @@
 #include "plataforma/ErrorOperacion.h"
 #include "plataforma/TConexion.h"
 
+#include <QCryptographicHash>
 #include <QDate>
 #include <QDir>
 #include <QFile>
@@ -110,8 +111,13 @@ QString GeneradorAlmacen::Rfc(int i)
 
 QString GeneradorAlmacen::Preparar(int empleados)
 {
+    // Named by the schema too: a store of another schema is neither reused nor upgraded.
+    const QString huella = QString::fromLatin1(
+        QCryptographicHash::hash(Almacen::Esquema().toUtf8(), QCryptographicHash::Sha1)
+            .toHex()
+            .left(8));
     const QString ruta =
-        QDir::temp().filePath(QStringLiteral("valtiner-bench-%1.db").arg(empleados));
+        QDir::temp().filePath(QStringLiteral("valtiner-bench-%1-%2.db").arg(empleados).arg(huella));
     if (Sirve(ruta, empleados)) return ruta;
     QFile::remove(ruta);
     // Built under another name and moved in, so a run that stops halfway leaves nothing.

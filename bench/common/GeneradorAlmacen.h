@@ -3,7 +3,7 @@
 #include <QString>
 
 // Stores of many fictional employees for benchmarks. A store of N employees is built once,
-// in one transaction, and kept in the temporary folder by N, so later runs reuse it.
+// in one transaction, and kept in the temporary folder by N and schema, so later runs reuse it.
 // Treat it as read-only: copy the file before writing to it.
 class GeneradorAlmacen
 {

@@ -37,10 +37,21 @@ const QVector<TModeloDatos::Columna> kColumnas{
     {QStringLiteral("Curp"), QStringLiteral("Curp"), 190},
     {QStringLiteral("Elegido"), QStringLiteral("Elegido"), 70}};
 
+QString ColumnasLista()
+{
+    return FiltroEmpleados::kNombreCompleto +
+           QStringLiteral(" AS NombreCom, Curp, Elegido, IdEmpleado");
+}
+
 QString Lista()
 {
-    return QStringLiteral("SELECT ") + FiltroEmpleados::kNombreCompleto +
-           QStringLiteral(" AS NombreCom, Curp, Elegido, IdEmpleado FROM Empleados");
+    return QStringLiteral("SELECT ") + ColumnasLista() + QStringLiteral(" FROM Empleados");
+}
+
+void Filtrar(TQuery* lista, const QString& texto)
+{
+    const auto consulta = FiltroEmpleados::Seleccionar(*dm->Conector, ColumnasLista(), texto);
+    lista->SetSQL(consulta.sql, consulta.valores);
 }
 
 // The period lists show the year and the period's name (and the remarks of a late one).
@@ -213,13 +224,8 @@ void TFImportarSIRI::FijarForma(Forma forma)
     case Forma::Todos:
         QElegidos->SetSQL(Lista());
         break;
-    case Forma::Filtro: {
-        const auto filtro = FiltroEmpleados::NumEmpONombre(Edit1->text());
-        QElegidos->SetSQL(filtro.sql.isEmpty() ? Lista()
-                                               : Lista() + QStringLiteral(" WHERE ") + filtro.sql,
-                          filtro.valores);
-        break;
-    }
+    case Forma::Filtro:
+        break; // made at each opening, see ReabrirLista
     case Forma::Elegidos:
         QElegidos->SetSQL(Lista() + QStringLiteral(" WHERE Elegido"));
         break;
@@ -235,6 +241,8 @@ void TFImportarSIRI::FijarForma(Forma forma)
 void TFImportarSIRI::ReabrirLista()
 {
     QElegidos->Close();
+    // The filter's statement is made anew: which trigrams hold a short text may have changed.
+    if (m_forma == Forma::Filtro) Filtrar(QElegidos, Edit1->text());
     Mensajes::Intentar([this] { QElegidos->Open(); }, this);
 }
 

@@ -1,15 +1,16 @@
 #include "app/Almacen.h"
 
 #include "plataforma/ErrorOperacion.h"
+#include "plataforma/FuncionesSqlite.h"
 #include "plataforma/TConexion.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
+#include <iterator>
 
 static void IniciarRecursos()
 {
@@ -50,14 +51,8 @@ void Almacen::Crear(const QString& ruta)
         TConexion conexion(QStringLiteral("crear-") + temporal);
         conexion.Abrir(temporal);
         conexion.IniciarGrupo();
-        // Comment lines go first; statements end with ';' at a line end.
-        QString texto = esquema;
-        texto.remove(QRegularExpression(QStringLiteral("^\\s*--[^\\n]*$"),
-                                        QRegularExpression::MultilineOption));
-        const QStringList sentencias =
-            texto.split(QRegularExpression(QStringLiteral(";\\s*(\\n|$)")), Qt::SkipEmptyParts);
-        for (const QString& s : sentencias)
-            if (!s.trimmed().isEmpty()) conexion.Ejecutar(s);
+        for (const QString& s : SentenciasDeGuion(esquema))
+            conexion.Ejecutar(s);
         conexion.Ejecutar(QStringLiteral("INSERT INTO encabezado DEFAULT VALUES"));
         conexion.ConfirmarGrupo();
         conexion.Ejecutar(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
@@ -130,5 +125,40 @@ void Almacen::Abrir(TConexion& conexion, const QString& ruta)
     } catch (...) {
         conexion.Cerrar();
         throw;
+    }
+    CompletarIndiceBusqueda(conexion);
+}
+
+bool Almacen::TieneIndiceBusqueda(TConexion& conexion)
+{
+    QSqlQuery q(conexion.Base());
+    q.setForwardOnly(true);
+    QStringList nombres;
+    for (const char* nombre : kObjetosIndiceBusqueda)
+        nombres << QLatin1Char('\'') + QLatin1String(nombre) + QLatin1Char('\'');
+    return q.exec(QStringLiteral("SELECT count(*) FROM sqlite_schema WHERE name IN (") +
+                  nombres.join(QLatin1Char(',')) + QLatin1Char(')')) &&
+           q.next() && q.value(0).toInt() == int(std::size(kObjetosIndiceBusqueda));
+}
+
+void Almacen::CompletarIndiceBusqueda(TConexion& conexion)
+{
+    if (TieneIndiceBusqueda(conexion)) return;
+    // A store made before the index gets it whole, filled from its employees, in one
+    // group. When that cannot be done now (another program writes, disk full) the store
+    // still opens: the search then reads every employee, as it always could.
+    try {
+        conexion.IniciarGrupo();
+        for (const char* nombre : kObjetosIndiceBusqueda)
+            conexion.Ejecutar(QStringLiteral("DROP %1 IF EXISTS %2")
+                                  .arg(qstrcmp(nombre, kIndiceBusqueda) == 0
+                                           ? QStringLiteral("TABLE")
+                                           : QStringLiteral("TRIGGER"),
+                                       QLatin1String(nombre)));
+        for (const QString& s : SentenciasDeGuion(Esquema()))
+            if (s.contains(QLatin1String(kIndiceBusqueda))) conexion.Ejecutar(s);
+        conexion.ConfirmarGrupo();
+    } catch (const ErrorOperacion&) {
+        conexion.DeshacerGrupo();
     }
 }

@@ -23,4 +23,15 @@ public:
     // Opens an existing store; throws ErrorOperacion for a missing or foreign file.
     static void Abrir(TConexion& conexion, const QString& ruta);
     static QString Esquema();
+
+    // The trigram index of the employee search (FiltroEmpleados) and the triggers that keep
+    // it. A store made before it gets it when opened; false while it could not.
+    static constexpr const char* kIndiceBusqueda = "EmpleadosBusqueda";
+    static bool TieneIndiceBusqueda(TConexion& conexion);
+
+private:
+    static constexpr const char* kObjetosIndiceBusqueda[] = {
+        kIndiceBusqueda, "EmpleadosBusqueda_alta", "EmpleadosBusqueda_baja",
+        "EmpleadosBusqueda_cambio"};
+    static void CompletarIndiceBusqueda(TConexion& conexion);
 };

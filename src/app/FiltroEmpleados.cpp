@@ -1,6 +1,13 @@
 #include "app/FiltroEmpleados.h"
 
+#include "app/Almacen.h"
+#include "plataforma/ErrorOperacion.h"
+#include "plataforma/FuncionesSqlite.h"
+#include "plataforma/TConexion.h"
+
+#include <QSqlQuery>
 #include <QStringList>
+#include <optional>
 
 namespace
 {
@@ -13,14 +20,10 @@ QString Patron(const QString& texto)
     t.replace(QLatin1Char('_'), QStringLiteral("\\_"));
     return QLatin1Char('%') + t + QLatin1Char('%');
 }
-} // namespace
 
-const QString FiltroEmpleados::kNombreCompleto = QStringLiteral(
-    "trim(ifnull(Nombres,'')) || ' ' || ifnull(Apaterno,'') || ' ' || ifnull(Amaterno,'')");
-
-FiltroEmpleados::Condicion FiltroEmpleados::NumEmpONombre(const QString& texto)
+// The comparison that decides which employees the text finds.
+FiltroEmpleados::Consulta Comparacion(const QString& texto)
 {
-    if (texto.isEmpty()) return {};
     const QString enCampos = QStringLiteral(
         "Nombres LIKE ? ESCAPE '\\' OR Apaterno LIKE ? ESCAPE '\\' OR Amaterno LIKE ? ESCAPE '\\'");
     const QString patron = Patron(texto);
@@ -35,6 +38,99 @@ FiltroEmpleados::Condicion FiltroEmpleados::NumEmpONombre(const QString& texto)
         if (palabra.size() > largo.size()) largo = palabra;
     const QString palabra = Patron(largo);
     return {QStringLiteral("NumEmp LIKE ? ESCAPE '\\' OR ((") + enCampos +
-                QStringLiteral(") AND ") + kNombreCompleto + QStringLiteral(" LIKE ? ESCAPE '\\')"),
+                QStringLiteral(") AND ") + FiltroEmpleados::kNombreCompleto +
+                QStringLiteral(" LIKE ? ESCAPE '\\')"),
             {patron, palabra, palabra, palabra, patron}};
+}
+
+// Below this code point the index's trigram tokenizer folds every letter as LIKE does (the
+// tests check it over all of Unicode); a text with any other letter is compared row by row.
+constexpr char32_t kFinPliegueComun = 0x250;
+
+bool PliegueComun(const QString& plegado)
+{
+    for (char32_t c : plegado.toUcs4())
+        if (c == 0 || c >= kFinPliegueComun) return false;
+    return true;
+}
+
+QString Frase(QString texto)
+{
+    texto.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + texto + QLatin1Char('"');
+}
+
+// Past this many trigrams a text of one or two letters is common enough that reading the
+// employees in order fills the list at once.
+constexpr int kMaxTrigramas = 64;
+
+// The index's trigrams that begin with a text of one or two letters: every employee that
+// holds the text has one of them (the two U+0001 at each text's end see to that). Nothing
+// when there are too many or the index cannot be read.
+std::optional<QStringList> TrigramasQueEmpiezan(TConexion& conexion, const QString& inicio)
+{
+    try {
+        conexion.Ejecutar(QStringLiteral("CREATE VIRTUAL TABLE IF NOT EXISTS "
+                                         "temp.EmpleadosBusquedaTerminos USING fts5vocab(main, ") +
+                          QLatin1String(Almacen::kIndiceBusqueda) + QStringLiteral(", instance)"));
+        // One seek per trigram: the next term at or after a bound, never a whole doclist.
+        const LecturaUnica lectura(conexion);
+        QSqlQuery q = conexion.Preparar(QStringLiteral(
+            "SELECT term FROM temp.EmpleadosBusquedaTerminos WHERE term >= ? LIMIT 1"));
+        QStringList trigramas;
+        QString desde = inicio;
+        for (;;) {
+            q.bindValue(0, desde);
+            TConexion::Ejecutar(q);
+            if (!q.next()) break;
+            const QString trigrama = q.value(0).toString();
+            if (!trigrama.startsWith(inicio)) break;
+            if (trigramas.size() == kMaxTrigramas) return std::nullopt;
+            trigramas << trigrama;
+            // The smallest text after a trigram that is not the trigram itself followed by
+            // more: the next trigram.
+            desde = trigrama + QChar(1);
+        }
+        return trigramas;
+    } catch (const ErrorOperacion&) {
+        return std::nullopt;
+    }
+}
+} // namespace
+
+const QString FiltroEmpleados::kNombreCompleto = QStringLiteral(
+    "trim(ifnull(Nombres,'')) || ' ' || ifnull(Apaterno,'') || ' ' || ifnull(Amaterno,'')");
+
+FiltroEmpleados::Consulta FiltroEmpleados::Seleccionar(TConexion& conexion, const QString& columnas,
+                                                       const QString& texto)
+{
+    const QString todos = QStringLiteral("SELECT ") + columnas + QStringLiteral(" FROM Empleados");
+    const QString orden = QStringLiteral(" ORDER BY Empleados.IdEmpleado");
+    if (texto.isEmpty()) return {todos + orden, {}};
+    const Consulta comparacion = Comparacion(texto);
+    const Consulta recorrido{todos + QStringLiteral(" WHERE ") + comparacion.sql + orden,
+                             comparacion.valores};
+    const QString plegado = PlegarTexto(texto);
+    if (!PliegueComun(plegado) || !Almacen::TieneIndiceBusqueda(conexion)) return recorrido;
+    QString coincidencia;
+    if (plegado.size() >= 3) {
+        coincidencia = Frase(plegado);
+    } else {
+        const std::optional<QStringList> trigramas = TrigramasQueEmpiezan(conexion, plegado);
+        if (!trigramas) return recorrido;
+        if (trigramas->isEmpty()) return {todos + QStringLiteral(" WHERE 0"), {}};
+        QStringList frases;
+        for (const QString& t : *trigramas)
+            frases << Frase(t);
+        coincidencia = frases.join(QStringLiteral(" OR "));
+    }
+    const QString indice = QLatin1String(Almacen::kIndiceBusqueda);
+    // CROSS JOIN keeps the index outside, so rows come in its rowid order as it finds them.
+    QVariantList valores{coincidencia};
+    valores += comparacion.valores;
+    return {QStringLiteral("SELECT ") + columnas + QStringLiteral(" FROM ") + indice +
+                QStringLiteral(" CROSS JOIN Empleados ON Empleados.IdEmpleado = ") + indice +
+                QStringLiteral(".rowid WHERE ") + indice + QStringLiteral(" MATCH ? AND (") +
+                comparacion.sql + QStringLiteral(") ORDER BY ") + indice + QStringLiteral(".rowid"),
+            valores};
 }

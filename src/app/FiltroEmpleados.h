@@ -3,6 +3,8 @@
 #include <QString>
 #include <QVariantList>
 
+class TConexion;
+
 // The employee lists' text filter: an employee shows when its NumEmp or its full name
 // contains the text anywhere, as typed, without regard to case.
 namespace FiltroEmpleados
@@ -11,11 +13,15 @@ namespace FiltroEmpleados
 // paternal surname, a blank, the maternal surname (a missing part reads as empty).
 extern const QString kNombreCompleto;
 
-// A condition over Empleados with ? placeholders and the values to bind, in order. An
-// empty text gives no condition: every employee.
-struct Condicion {
+// A statement with ? placeholders and the values to bind, in order.
+struct Consulta {
     QString sql;
     QVariantList valores;
 };
-Condicion NumEmpONombre(const QString& texto);
+
+// The SELECT of `columnas` (expressions over Empleados) for the employees the text finds,
+// in IdEmpleado order; an empty text finds every employee. The store's trigram index
+// (Almacen::kIndiceBusqueda) picks the candidates when it can, so a keystroke does not read
+// every employee; LIKE still decides, so the rows are those the comparison alone gives.
+Consulta Seleccionar(TConexion& conexion, const QString& columnas, const QString& texto);
 } // namespace FiltroEmpleados

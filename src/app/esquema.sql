@@ -114,3 +114,48 @@ CREATE VIEW siri AS
     SELECT IdEmpleado, Rfc, Curp, NSS, Apaterno, Amaterno, Nombres, Fecha_nac, Sexo,
            FechaIngreso, FechaBaja, MotivoBaja, Elegido
     FROM Empleados;
+
+-- The employee lists' text search: trigrams of each employee's number and full name (as
+-- the lists show it), case folded. Each text ends in two U+0001, so that every piece of one
+-- or two characters begins some trigram. Kept by the triggers; the last two statements
+-- fill it for a store made before it (see Almacen::Abrir).
+CREATE VIRTUAL TABLE EmpleadosBusqueda USING fts5(
+    Clave, Nombre, tokenize = 'trigram', content = '', columnsize = 0);
+
+CREATE TRIGGER EmpleadosBusqueda_alta AFTER INSERT ON Empleados BEGIN
+    INSERT INTO EmpleadosBusqueda (rowid, Clave, Nombre) VALUES (new.IdEmpleado,
+        ifnull(new.NumEmp, '') || char(1, 1),
+        trim(ifnull(new.Nombres, '')) || ' ' || ifnull(new.Apaterno, '') || ' ' ||
+            ifnull(new.Amaterno, '') || char(1, 1));
+END;
+
+CREATE TRIGGER EmpleadosBusqueda_baja AFTER DELETE ON Empleados BEGIN
+    INSERT INTO EmpleadosBusqueda (EmpleadosBusqueda, rowid, Clave, Nombre) VALUES ('delete',
+        old.IdEmpleado, ifnull(old.NumEmp, '') || char(1, 1),
+        trim(ifnull(old.Nombres, '')) || ' ' || ifnull(old.Apaterno, '') || ' ' ||
+            ifnull(old.Amaterno, '') || char(1, 1));
+END;
+
+-- Only a change of the indexed texts rewrites the employee's entry.
+CREATE TRIGGER EmpleadosBusqueda_cambio
+AFTER UPDATE OF IdEmpleado, NumEmp, Nombres, Apaterno, Amaterno ON Empleados
+WHEN old.IdEmpleado IS NOT new.IdEmpleado OR old.NumEmp IS NOT new.NumEmp COLLATE BINARY
+    OR old.Nombres IS NOT new.Nombres OR old.Apaterno IS NOT new.Apaterno
+    OR old.Amaterno IS NOT new.Amaterno
+BEGIN
+    INSERT INTO EmpleadosBusqueda (EmpleadosBusqueda, rowid, Clave, Nombre) VALUES ('delete',
+        old.IdEmpleado, ifnull(old.NumEmp, '') || char(1, 1),
+        trim(ifnull(old.Nombres, '')) || ' ' || ifnull(old.Apaterno, '') || ' ' ||
+            ifnull(old.Amaterno, '') || char(1, 1));
+    INSERT INTO EmpleadosBusqueda (rowid, Clave, Nombre) VALUES (new.IdEmpleado,
+        ifnull(new.NumEmp, '') || char(1, 1),
+        trim(ifnull(new.Nombres, '')) || ' ' || ifnull(new.Apaterno, '') || ' ' ||
+            ifnull(new.Amaterno, '') || char(1, 1));
+END;
+
+INSERT INTO EmpleadosBusqueda (rowid, Clave, Nombre)
+    SELECT IdEmpleado, ifnull(NumEmp, '') || char(1, 1),
+           trim(ifnull(Nombres, '')) || ' ' || ifnull(Apaterno, '') || ' ' ||
+               ifnull(Amaterno, '') || char(1, 1)
+    FROM Empleados;
+INSERT INTO EmpleadosBusqueda (EmpleadosBusqueda) VALUES ('optimize');

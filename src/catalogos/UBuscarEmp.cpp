@@ -76,11 +76,12 @@ void TFBuscarEmp::Limpiar()
 void TFBuscarEmp::txtBusChange()
 {
     QBuscar->Close();
-    const QString select = QStringLiteral("SELECT NumEmp, ") + FiltroEmpleados::kNombreCompleto +
-                           QStringLiteral(" AS NombreCom, Curp, IdEmpleado FROM Empleados");
-    const auto filtro = FiltroEmpleados::NumEmpONombre(txtBus->text());
-    QBuscar->SetSQL(filtro.sql.isEmpty() ? select : select + QStringLiteral(" WHERE ") + filtro.sql,
-                    filtro.valores);
+    const auto consulta =
+        FiltroEmpleados::Seleccionar(*dm->Conector,
+                                     QStringLiteral("NumEmp, ") + FiltroEmpleados::kNombreCompleto +
+                                         QStringLiteral(" AS NombreCom, Curp, IdEmpleado"),
+                                     txtBus->text());
+    QBuscar->SetSQL(consulta.sql, consulta.valores);
     Mensajes::Intentar([this] { QBuscar->Open(); }, this);
 }
 

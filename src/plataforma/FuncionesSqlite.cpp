@@ -5,6 +5,7 @@
 #include <QChar>
 #include <QSqlDatabase>
 #include <QSqlDriver>
+#include <QStringList>
 #include <QVariant>
 #include <sqlite3.h>
 #include <string>
@@ -224,3 +225,43 @@ void RegistrarFuncionesTexto(QSqlDatabase& base)
         throw ErrorOperacion(QStringLiteral("Error de la base de datos: ") +
                              QString::fromUtf8(sqlite3_errmsg(db)));
 }
+<<<<<<< HEAD
+=======
+
+QString PlegarTexto(const QString& texto)
+{
+    std::u32string puntos;
+    for (char32_t cp : texto.toUcs4())
+        Agregar(puntos, cp);
+    // Point by point: fromUcs4() would take a leading U+FEFF for a byte order mark.
+    QString plegado;
+    plegado.reserve(texto.size());
+    for (char32_t cp : puntos)
+        plegado += QChar::fromUcs4(cp);
+    return plegado;
+}
+
+QStringList SentenciasDeGuion(const QString& guion)
+{
+    QStringList sentencias;
+    QString actual;
+    for (const QString& linea : guion.split(QLatin1Char('\n'))) {
+        if (actual.isEmpty() && linea.trimmed().startsWith(QLatin1String("--"))) continue;
+        actual += linea + QLatin1Char('\n');
+        if (sqlite3_complete(actual.toUtf8().constData())) {
+            sentencias << actual.trimmed();
+            actual.clear();
+        }
+    }
+    if (!actual.trimmed().isEmpty()) sentencias << actual.trimmed();
+    return sentencias;
+}
+
+QByteArray PlegarNocase(const QString& texto)
+{
+    QByteArray t = texto.toUtf8();
+    for (char& c : t)
+        if (c >= 'A' && c <= 'Z') c = char(c + 32);
+    return t;
+}
+>>>>>>> busqueda

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 class QSqlDatabase;
 
@@ -10,3 +11,9 @@ class QSqlDatabase;
 // for equality tests. Throws ErrorOperacion when the driver is not SQLite.
 void RegistrarFuncionesTexto(QSqlDatabase& base);
 
+// A text folded as the store's LIKE folds it: the case of every letter.
+QString PlegarTexto(const QString& texto);
+
+// The statements of an SQL script, triggers whole; lines of comment before a statement are
+// left out.
+QStringList SentenciasDeGuion(const QString& guion);

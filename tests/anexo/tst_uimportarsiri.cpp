@@ -137,8 +137,12 @@ private Q_SLOTS:
             QCOMPARE(Lista(), QStringList{"ANA SOTO RUIZ|BBBB800101HDFXXX02|0"});
             FImportarSIRI->Edit1->setText("%");
             QCOMPARE(Lista(), QStringList{});
-            // "Todos" with a filter: every flag is set, the filtered rows show it.
+            // A flag of a filtered row is saved as in the whole list.
             FImportarSIRI->Edit1->setText("soto");
+            auto* m = FImportarSIRI->DBGrid1->model();
+            QVERIFY(m->setData(m->index(0, 2), Qt::Checked, Qt::CheckStateRole));
+            QCOMPARE(m_base->Elegidos(), QString("0100"));
+            // "Todos" with a filter: every flag is set, the filtered rows show it.
             Clic(FImportarSIRI->BitBtn6);
             QCOMPARE(Lista(), QStringList{"ANA SOTO RUIZ|BBBB800101HDFXXX02|1"});
             QCOMPARE(m_base->Elegidos(), QString("1111"));

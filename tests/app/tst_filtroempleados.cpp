@@ -1,0 +1,199 @@
+#include "AlmacenPrueba.h"
+
+#include "app/Almacen.h"
+#include "app/FiltroEmpleados.h"
+#include "plataforma/FuncionesSqlite.h"
+#include "plataforma/TConexion.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QtTest>
+
+namespace
+{
+
+// The NumEmp of the employees a text finds, in the order the lists show them.
+QStringList Hallados(TConexion& conexion, const QString& texto)
+{
+    const auto consulta = FiltroEmpleados::Seleccionar(conexion, QStringLiteral("NumEmp"), texto);
+    QSqlQuery q(conexion.Base());
+    q.prepare(consulta.sql);
+    for (const QVariant& v : consulta.valores)
+        q.addBindValue(v);
+    if (!q.exec()) return {QStringLiteral("error: ") + q.lastError().text()};
+    QStringList numeros;
+    while (q.next())
+        numeros << q.value(0).toString();
+    return numeros;
+}
+
+// The store as it was before the search had an index.
+void QuitarIndice(AlmacenPrueba& almacen)
+{
+    for (const char* trigger :
+         {"EmpleadosBusqueda_alta", "EmpleadosBusqueda_baja", "EmpleadosBusqueda_cambio"})
+        almacen.Ejecutar(QStringLiteral("DROP TRIGGER ") + QLatin1String(trigger));
+    almacen.Ejecutar(QStringLiteral("DROP TABLE EmpleadosBusqueda"));
+}
+
+void AgregarPlantilla(AlmacenPrueba& a)
+{
+    a.AgregarEmpleado("0000000101", "C1", {}, "  ANA ", "PÉREZ", "LUNA");
+    a.AgregarEmpleado("0000000102", "C2", {}, "LUIS", "SOTO", "RUIZ");
+    a.AgregarEmpleado("0000000103", "C3", {}, "PLAZA 102", "MORA", "DÍAZ");
+    a.AgregarEmpleado("0000000104", "C4", {}, "SEAN", "O'Neil", "");
+    a.AgregarEmpleado("0000000105", "C5", {}, "ÍÑIGO", "PEÑA", "ÁVILA");
+    a.AgregarEmpleado("A_1%", "C6", {}, "MARÍA", "DEL CARMEN", {});
+    a.AgregarEmpleado("0000000107", "C7", {}, "ROSA", {}, "VEGA");
+    // Georgian capitals: outside the letters the index folds as LIKE does.
+    a.AgregarEmpleado("0000000108", "C8", {}, "ᲒᲘᲝ", {}, {});
+}
+
+} // namespace
+
+class TstFiltroEmpleados : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void busqueda_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QStringList>("numeros");
+        const QString n = QStringLiteral("00000001%1");
+        QTest::newRow("vacío lista todos")
+            << "" << QStringList{n.arg("01"), n.arg("02"), n.arg("03"), n.arg("04"),
+                                 n.arg("05"), "A_1%",      n.arg("07"), n.arg("08")};
+        QTest::newRow("acento en mayúsculas") << "PÉREZ" << QStringList{n.arg("01")};
+        QTest::newRow("acento en minúsculas") << "pérez" << QStringList{n.arg("01")};
+        QTest::newRow("sin acento no es con acento") << "perez" << QStringList{};
+        QTest::newRow("nombre completo") << "ana pérez" << QStringList{n.arg("01")};
+        QTest::newRow("palabras cortas con blanco") << "a p" << QStringList{n.arg("01")};
+        QTest::newRow("blanco dentro de un apellido") << "el c" << QStringList{"A_1%"};
+        QTest::newRow("dos blancos: apellido vacío")
+            << "  " << QStringList{n.arg("07"), n.arg("08")};
+        QTest::newRow("eñe, una letra") << "ñ" << QStringList{n.arg("05")};
+        QTest::newRow("eñe mayúscula, una letra") << "Ñ" << QStringList{n.arg("05")};
+        QTest::newRow("dos letras con acento") << "íñ" << QStringList{n.arg("05")};
+        QTest::newRow("dos cifras")
+            << "10" << QStringList{n.arg("01"), n.arg("02"), n.arg("03"), n.arg("04"),
+                                   n.arg("05"), n.arg("07"), n.arg("08")};
+        QTest::newRow("cifras en número y nombre")
+            << "102" << QStringList{n.arg("02"), n.arg("03")};
+        QTest::newRow("comilla") << "o'n" << QStringList{n.arg("04")};
+        QTest::newRow("porcentaje literal") << "%" << QStringList{"A_1%"};
+        QTest::newRow("guion bajo literal") << "_1" << QStringList{"A_1%"};
+        QTest::newRow("sin coincidencia, una letra") << "q" << QStringList{};
+        QTest::newRow("sin coincidencia, dos letras") << "xq" << QStringList{};
+        QTest::newRow("sin coincidencia") << "zzz" << QStringList{};
+        QTest::newRow("letras de otra escritura") << "გიო" << QStringList{n.arg("08")};
+        QTest::newRow("otra escritura, una letra") << "Გ" << QStringList{n.arg("08")};
+    }
+
+    // The same rows with the index and without it (a store not yet upgraded).
+    void busqueda()
+    {
+        QFETCH(QString, texto);
+        QFETCH(QStringList, numeros);
+        AlmacenPrueba almacen;
+        AgregarPlantilla(almacen);
+        QCOMPARE(Hallados(almacen.Conexion(), texto), numeros);
+        QuitarIndice(almacen);
+        QVERIFY(!Almacen::TieneIndiceBusqueda(almacen.Conexion()));
+        QCOMPARE(Hallados(almacen.Conexion(), texto), numeros);
+    }
+
+    // A letter with many different neighbours is found by reading the employees in order; a
+    // rarer pair through the index.
+    void textoCortoComun()
+    {
+        AlmacenPrueba almacen;
+        QStringList todos, cincuentas;
+        for (int i = 0; i < 100; ++i) {
+            const QString numero = QStringLiteral("Q%1").arg(i, 2, 10, QLatin1Char('0'));
+            almacen.AgregarEmpleado(numero, QString::number(i));
+            todos << numero;
+            if (i / 10 == 5) cincuentas << numero;
+        }
+        QCOMPARE(Hallados(almacen.Conexion(), "q"), todos);
+        QCOMPARE(Hallados(almacen.Conexion(), "q5"), cincuentas);
+        QCOMPARE(Hallados(almacen.Conexion(), "5q"), QStringList{});
+    }
+
+    void elIndiceSigueLosCambios()
+    {
+        AlmacenPrueba almacen;
+        AgregarPlantilla(almacen);
+        TConexion& c = almacen.Conexion();
+        almacen.AgregarEmpleado("0000000200", "C9", {}, "NUEVO", "ALTA", "XIMÉNEZ");
+        QCOMPARE(Hallados(c, "ximénez"), QStringList{"0000000200"});
+        QCOMPARE(Hallados(c, "xi"), QStringList{"0000000200"});
+        almacen.Ejecutar("UPDATE Empleados SET Amaterno = 'ROJAS' WHERE NumEmp = '0000000102'");
+        QCOMPARE(Hallados(c, "ruiz"), QStringList{});
+        QCOMPARE(Hallados(c, "luis soto rojas"), QStringList{"0000000102"});
+        almacen.Ejecutar("UPDATE Empleados SET NumEmp = '0000000999' WHERE NumEmp = '0000000103'");
+        QCOMPARE(Hallados(c, "999"), QStringList{"0000000999"});
+        QCOMPARE(Hallados(c, "103"), QStringList{});
+        // Other columns leave the entry as it was.
+        almacen.Ejecutar("UPDATE Empleados SET Curp = 'OTRA', Elegido = 1");
+        QCOMPARE(Hallados(c, "mora"), QStringList{"0000000999"});
+        almacen.Ejecutar("UPDATE Empleados SET IdEmpleado = 500 WHERE NumEmp = '0000000105'");
+        QCOMPARE(Hallados(c, "peña"), QStringList{"0000000105"});
+        QCOMPARE(Hallados(c, "ávila"), QStringList{"0000000105"});
+        almacen.Ejecutar("DELETE FROM Empleados WHERE NumEmp = '0000000101'");
+        QCOMPARE(Hallados(c, "luna"), QStringList{});
+        QCOMPARE(Hallados(c, "0000000"),
+                 (QStringList{"0000000102", "0000000999", "0000000104", "0000000107", "0000000108",
+                              "0000000200", "0000000105"}));
+    }
+
+    void almacenAnteriorAlIndice()
+    {
+        AlmacenPrueba almacen;
+        AgregarPlantilla(almacen);
+        QuitarIndice(almacen);
+        TConexion otra(QStringLiteral("reabierta"));
+        Almacen::Abrir(otra, almacen.Ruta());
+        QVERIFY(Almacen::TieneIndiceBusqueda(otra));
+        QCOMPARE(Hallados(otra, "pérez"), QStringList{"0000000101"});
+        QCOMPARE(Hallados(otra, "íñ"), QStringList{"0000000105"});
+        QCOMPARE(Hallados(otra, "xq"), QStringList{});
+        almacen.AgregarEmpleado("0000000300", "C10", {}, "TOMÁS", "URIBE", {});
+        QCOMPARE(Hallados(otra, "uribe"), QStringList{"0000000300"});
+    }
+
+    // The index's trigrams fold a letter as LIKE does wherever the search trusts them: every
+    // letter whose folded form lies below U+0250.
+    void elIndicePliegaComoLike()
+    {
+        AlmacenPrueba almacen;
+        almacen.Ejecutar("CREATE VIRTUAL TABLE temp.prueba USING fts5(t, tokenize = 'trigram', "
+                         "content = '')");
+        QHash<qint64, QString> esperado;
+        for (char32_t cp = 1; cp <= 0x10FFFF; ++cp) {
+            if (cp >= 0xD800 && cp <= 0xDFFF) continue;
+            const QString letra = QStringView(QChar::fromUcs4(cp)).toString();
+            const QString plegada = PlegarTexto(letra);
+            if (plegada.toUcs4().value(0) >= 0x250) continue;
+            almacen.Ejecutar("INSERT INTO temp.prueba (rowid, t) VALUES (?, ?)",
+                             {qint64(cp), letra.repeated(3)});
+            esperado.insert(cp, plegada.repeated(3));
+        }
+        QVERIFY(esperado.size() > 500);
+        almacen.Ejecutar(
+            "CREATE VIRTUAL TABLE temp.terminos USING fts5vocab(temp, prueba, instance)");
+        QSqlQuery q(almacen.Conexion().Base());
+        QVERIFY(q.exec("SELECT doc, term FROM temp.terminos"));
+        int vistos = 0;
+        while (q.next()) {
+            ++vistos;
+            const qint64 cp = q.value(0).toLongLong();
+            QVERIFY2(q.value(1).toString() == esperado.value(cp),
+                     qPrintable(QStringLiteral("U+%1").arg(cp, 4, 16, QLatin1Char('0'))));
+        }
+        QCOMPARE(vistos, esperado.size());
+    }
+};
+
+QTEST_GUILESS_MAIN(TstFiltroEmpleados)
+#include "tst_filtroempleados.moc"
