@@ -225,8 +225,6 @@ void RegistrarFuncionesTexto(QSqlDatabase& base)
         throw ErrorOperacion(QStringLiteral("Error de la base de datos: ") +
                              QString::fromUtf8(sqlite3_errmsg(db)));
 }
-<<<<<<< HEAD
-=======
 
 QString PlegarTexto(const QString& texto)
 {
@@ -256,12 +254,3 @@ QStringList SentenciasDeGuion(const QString& guion)
     if (!actual.trimmed().isEmpty()) sentencias << actual.trimmed();
     return sentencias;
 }
-
-QByteArray PlegarNocase(const QString& texto)
-{
-    QByteArray t = texto.toUtf8();
-    for (char& c : t)
-        if (c >= 'A' && c <= 'Z') c = char(c + 32);
-    return t;
-}
->>>>>>> busqueda
