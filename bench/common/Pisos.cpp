@@ -36,9 +36,10 @@ void PisoConsulta(benchmark::State& state, const std::function<SentenciaSqlite()
         SentenciaSqlite q = consulta();
         filas = 0;
         while (q.Siguiente()) {
+            // Each column in its own kind: a number read as text would be formatted.
             size_t bytes = 0;
             for (int c = 0; c < q.Columnas(); ++c)
-                bytes += q.Utf8(c).size();
+                bytes += q.EsNumero(c) ? size_t(q.Real(c)) : q.Utf8(c).size();
             benchmark::DoNotOptimize(bytes);
             ++filas;
         }

@@ -7,6 +7,7 @@
 #include "plataforma/IndiceNocase.h"
 #include "plataforma/SentenciaSqlite.h"
 #include "plataforma/TConexion.h"
+#include "plataforma/TDataSet.h"
 
 #include <vector>
 
@@ -54,7 +55,7 @@ QString Condicion(const OpcionesAnexo& o)
 
 QDate Fecha(const QString& v)
 {
-    return QDate::fromString(v.left(10), Qt::ISODate);
+    return FechaDeTexto(v);
 }
 
 // A whole number as digits; a missing one is 0.

@@ -88,8 +88,8 @@ void Bajas::CrearArchivo(TConexion& base, const QDate& fecha, EscritorAnsi& sali
         salida, encabezado, q, datos.registros,
         [](const SentenciaSqlite& f) {
             return Registro(f.Texto(0), f.Texto(1), f.Texto(2), f.Texto(3), f.Texto(4), f.Texto(5),
-                            FechaDeValor(f.Valor(6)), f.Texto(7), FechaDeValor(f.Valor(8)),
-                            FechaDeValor(f.Valor(9)), f.Entero(10));
+                            FechaDeTexto(f.Texto(6)), f.Texto(7), FechaDeTexto(f.Texto(8)),
+                            FechaDeTexto(f.Texto(9)), f.Entero(10));
         },
         progreso);
 }

@@ -3,6 +3,7 @@
 #include "app/ClavesPersona.h"
 #include "layout/ULayout.h"
 #include "plataforma/EscritorAnsi.h"
+#include "plataforma/TDataSet.h"
 
 #include <algorithm>
 
@@ -169,7 +170,7 @@ void RevisionLayout::Fecha(const QString& columna, const QVariant& valor)
             QStringLiteral("Falta %1: el archivo escribe la fecha cero 18991230.").arg(columna));
         return;
     }
-    const QDate fecha = QDate::fromString(texto.left(10), Qt::ISODate);
+    const QDate fecha = FechaDeTexto(texto);
     if (!fecha.isValid())
         Agregar(
             columna, QStringLiteral("FECHA"),

@@ -2,6 +2,7 @@
 
 #include "plataforma/ErrorOperacion.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -10,7 +11,7 @@ namespace
 {
 
 // Characters, not UTF-16 units: a character beyond the BMP is still one byte in the file.
-int Caracteres(const QString& texto)
+int Caracteres(QStringView texto)
 {
     int n = 0;
     for (qsizetype i = 0; i < texto.size(); ++i) {
@@ -21,18 +22,40 @@ int Caracteres(const QString& texto)
     return n;
 }
 
-QString Izquierda(const QString& t, int ancho, const QString& relleno)
+// Without every leading and trailing character whose code is at most that of the blank.
+QStringView Recortado(QStringView texto)
 {
-    const int n = ancho - Caracteres(t);
-    if (n <= 0) return t;
-    return relleno.repeated(n) + t;
+    qsizetype inicio = 0;
+    qsizetype fin = texto.size();
+    while (inicio < fin && texto[inicio].unicode() <= ' ')
+        ++inicio;
+    while (fin > inicio && texto[fin - 1].unicode() <= ' ')
+        --fin;
+    return texto.mid(inicio, fin - inicio);
 }
 
-QString Derecha(const QString& t, int ancho)
+// Records are built field by field, so each fill makes its text in one allocation.
+QString Izquierda(QStringView t, int ancho, const QString& relleno)
 {
     const int n = ancho - Caracteres(t);
-    if (n <= 0) return t;
-    return t + QString(n, QLatin1Char(' '));
+    if (n <= 0) return t.toString();
+    QString r;
+    r.reserve(n * relleno.size() + t.size());
+    for (int i = 0; i < n; ++i)
+        r += relleno;
+    r += t;
+    return r;
+}
+
+QString Derecha(QStringView t, int ancho)
+{
+    const int n = ancho - Caracteres(t);
+    if (n <= 0) return t.toString();
+    QString r(t.size() + n, Qt::Uninitialized);
+    QChar* c = r.data();
+    std::copy(t.begin(), t.end(), c);
+    std::fill(c + t.size(), c + t.size() + n, QLatin1Char(' '));
+    return r;
 }
 
 // Shortest decimal text that reads back as the same double, in fixed notation: the
@@ -75,13 +98,8 @@ void Redondear(Decimal& d, size_t decimales)
 
 QString RecortarLayout(const QString& texto)
 {
-    qsizetype inicio = 0;
-    qsizetype fin = texto.size();
-    while (inicio < fin && texto[inicio].unicode() <= ' ')
-        ++inicio;
-    while (fin > inicio && texto[fin - 1].unicode() <= ' ')
-        --fin;
-    return texto.mid(inicio, fin - inicio);
+    const QStringView r = Recortado(texto);
+    return r.size() == texto.size() ? texto : r.toString();
 }
 
 QString RellenarIzquierda(const QString& texto, int ancho, const QString& relleno)
@@ -91,7 +109,7 @@ QString RellenarIzquierda(const QString& texto, int ancho, const QString& rellen
 
 QString RellenarIzquierdaT(const QString& texto, int ancho, const QString& relleno)
 {
-    return Izquierda(RecortarLayout(texto), ancho, relleno);
+    return Izquierda(Recortado(texto), ancho, relleno);
 }
 
 QString RellenarDerecha(const QString& texto, int ancho)
@@ -101,7 +119,7 @@ QString RellenarDerecha(const QString& texto, int ancho)
 
 QString RellenarDerechaT(const QString& texto, int ancho)
 {
-    return Derecha(RecortarLayout(texto), ancho);
+    return Derecha(Recortado(texto), ancho);
 }
 
 QString FechaLayout(const QDate& fecha)

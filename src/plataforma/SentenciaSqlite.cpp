@@ -132,6 +132,12 @@ bool SentenciaSqlite::Siguiente()
     return false;
 }
 
+bool SentenciaSqlite::EsNumero(int columna) const
+{
+    const int tipo = sqlite3_column_type(m_sentencia, columna);
+    return tipo == SQLITE_INTEGER || tipo == SQLITE_FLOAT;
+}
+
 int SentenciaSqlite::Columnas() const
 {
     return sqlite3_column_count(m_sentencia);

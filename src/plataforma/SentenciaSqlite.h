@@ -38,6 +38,8 @@ public:
     bool Siguiente();
     int Columnas() const;
     bool EsNulo(int columna) const;
+    // A whole number or a real, not a text.
+    bool EsNumero(int columna) const;
     QString Texto(int columna) const;
     // The column's UTF-8 bytes, valid until the next row; a null has no data.
     std::string_view Utf8(int columna) const;

@@ -56,7 +56,25 @@ QDate FechaDeValor(const QVariant& v)
     if (v.isNull()) return {};
     if (v.metaType().id() == QMetaType::QDate) return v.toDate();
     if (v.metaType().id() == QMetaType::QDateTime) return v.toDateTime().date();
-    return QDate::fromString(v.toString().left(10), Qt::ISODate);
+    return FechaDeTexto(v.toString());
+}
+
+QDate FechaDeTexto(QStringView texto)
+{
+    auto digito = [&texto](int i) {
+        const char16_t c = texto[i].unicode();
+        return c >= u'0' && c <= u'9' ? int(c - u'0') : -1;
+    };
+    if (texto.size() >= 10 && texto[4] == QLatin1Char('-') && texto[7] == QLatin1Char('-')) {
+        int v[8];
+        int k = 0;
+        for (int i : {0, 1, 2, 3, 5, 6, 8, 9})
+            if ((v[k++] = digito(i)) < 0) break;
+        if (k == 8 && v[7] >= 0)
+            return QDate(v[0] * 1000 + v[1] * 100 + v[2] * 10 + v[3], v[4] * 10 + v[5],
+                         v[6] * 10 + v[7]);
+    }
+    return QDate::fromString(texto.left(10).toString(), Qt::ISODate);
 }
 
 QString FechaAlmacen(const QDate& fecha)

@@ -22,6 +22,10 @@ struct TDefCampo {
 // A date value as the store gives it (ISO text, maybe with a time, or a date); invalid
 // when it has none.
 QDate FechaDeValor(const QVariant& valor);
+// The date at the start of a text (its first ten characters in ISO form, as
+// QDate::fromString(texto.left(10), Qt::ISODate) reads them), quickly for the usual
+// YYYY-MM-DD; invalid when there is none.
+QDate FechaDeTexto(QStringView texto);
 // A date as the store keeps it, YYYY-MM-DD (what QDate::toString(Qt::ISODate) gives, without
 // its formatting machinery, for bulk loads); empty for an invalid date or a year outside
 // 0 to 9999.

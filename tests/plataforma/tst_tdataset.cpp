@@ -122,6 +122,21 @@ private Q_SLOTS:
         QTest::newRow("antes de cristo") << QDate(-5, 1, 1) << "";
         QTest::newRow("invalida") << QDate() << "";
     }
+    void fechaDeTexto_data()
+    {
+        QTest::addColumn<QString>("texto");
+        for (const char* t : {"2025-01-31", "2025-02-30", "2025-1-31", "2025-01-31T10:00:00",
+                              "2025-01-31 10:00", "", "abcd-ef-gh", "0000-01-01", "9999-12-31",
+                              "2025-01-3", "2025/01/31", "1899-12-30"})
+            QTest::newRow(t) << QString::fromLatin1(t);
+    }
+    // The quick reading gives what Qt's ISO reading of the first ten characters gives.
+    void fechaDeTexto()
+    {
+        QFETCH(QString, texto);
+        QCOMPARE(FechaDeTexto(texto), QDate::fromString(texto.left(10), Qt::ISODate));
+    }
+
     void fechaAlmacen()
     {
         QFETCH(QDate, fecha);

@@ -1,0 +1,118 @@
+#!/usr/bin/env python3
+"""Runs every benchmark of the build and prints one table: each figure with its target and
+the floor measured beside it (bare inflate of the same sheet part, the file's query alone).
+
+    python3 bench/rendimiento.py [carpeta de los bench_*] [--repeticiones N]
+
+Figures are the minimum of N runs (3 by default), wall time and CPU time in milliseconds.
+Exit code 1 when a figure misses its target, 2 when a benchmark could not run.
+"""
+
+import argparse
+import json
+import os
+import subprocess
+import sys
+
+# (binary, benchmark, what it measures, target in ms or None, floor benchmark or None)
+FILAS = [
+    ("bench_lectorxlsx", "BM_LeerHoja/100000/9", "Lector .xlsx, hoja de 100 000 × 9", 90,
+     "BM_InflarHoja/100000/9"),
+    ("bench_lectorxlsx", "BM_LeerHoja/500000/10/iterations:1",
+     "Lector .xlsx, hoja de 500 000 × 10", 500, "BM_InflarHoja/500000/10"),
+    ("bench_voluntarias", "BM_ImportarVoluntarias/iterations:3",
+     "Carga de aportaciones voluntarias (100 000 filas)", 600, "BM_PisoInflarVoluntarias"),
+    ("bench_voluntarias", "BM_ArchivoVoluntarias", "Archivo de aportaciones voluntarias", 400,
+     "BM_PisoConsultaVoluntarias"),
+    ("bench_extemporaneas", "BM_ImportarExtemporaneas/iterations:3",
+     "Carga de pagos extemporáneos (100 000 filas)", 700, "BM_PisoInflarExtemporaneas"),
+    ("bench_extemporaneas", "BM_ArchivoExtemporaneas", "Archivo de pagos extemporáneos", 400,
+     "BM_PisoConsultaExtemporaneas"),
+    ("bench_anexo", "BM_ImportarSiri/iterations:3", "Carga de datos del SIRI (100 000 filas)",
+     700, "BM_PisoInflarSiri"),
+    ("bench_anexo", "BM_ArchivoAnexoA", "Archivo del Anexo A", 400, "BM_PisoConsultaAnexoA"),
+    ("bench_anexo", "BM_ElegirCurps", "Selección por lista de CURP (100 000 líneas)", 1000, None),
+    ("bench_bajas", "BM_ImportarBajas/iterations:3", "Carga de bajas (100 000 filas)", 700,
+     "BM_PisoInflarBajas"),
+    ("bench_bajas", "BM_ArchivoBajas", "Archivo de bajas", 400, "BM_PisoConsultaBajas"),
+    ("bench_revision", "BM_RevisarVoluntarias", "Revisión previa, voluntarias", 500, None),
+    ("bench_revision", "BM_RevisarExtemporaneas", "Revisión previa, extemporáneos", 500, None),
+    ("bench_revision", "BM_RevisarAnexo", "Revisión previa, Anexo A", 500, None),
+    ("bench_revision", "BM_RevisarBajas", "Revisión previa, bajas", 500, None),
+    ("bench_busqueda", "BM_TeclaEnBusqueda/200000", "Búsqueda: una tecla (200 000 empleados)",
+     10, None),
+    ("bench_busqueda", "BM_TeclaSinCoincidencias/200000", "Búsqueda: tecla sin coincidencias",
+     10, None),
+    ("bench_busqueda", "BM_TeclaCortaSinCoincidencias/200000",
+     "Búsqueda: 1 o 2 letras sin coincidencias", 10, None),
+    ("bench_busqueda", "BM_TeclaNombreCompleto/200000", "Búsqueda: nombre completo", 10, None),
+]
+
+A_MS = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
+
+
+def correr(carpeta, binario, repeticiones):
+    """Every benchmark of one binary: name -> (min wall ms, min CPU ms)."""
+    ruta = os.path.join(carpeta, binario)
+    if not os.path.exists(ruta):
+        return None
+    salida = subprocess.run(
+        [ruta, "--benchmark_format=json", "--benchmark_repetitions=%d" % repeticiones],
+        capture_output=True, text=True, env=dict(os.environ, QT_QPA_PLATFORM="offscreen"))
+    if salida.returncode != 0:
+        sys.stderr.write(salida.stderr)
+        return None
+    figuras = {}
+    for b in json.loads(salida.stdout)["benchmarks"]:
+        if b.get("run_type") != "iteration" or b.get("error_occurred"):
+            continue
+        f = A_MS[b.get("time_unit", "ns")]
+        nombre = b["run_name"]
+        pared, cpu = b["real_time"] * f, b["cpu_time"] * f
+        if nombre in figuras:
+            pared = min(pared, figuras[nombre][0])
+            cpu = min(cpu, figuras[nombre][1])
+        figuras[nombre] = (pared, cpu)
+    return figuras
+
+
+def main():
+    p = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    p.add_argument("carpeta", nargs="?", default="build/bin")
+    p.add_argument("--repeticiones", type=int, default=3)
+    args = p.parse_args()
+
+    resultados = {}
+    for binario in sorted({f[0] for f in FILAS}):
+        sys.stderr.write("corriendo %s...\n" % binario)
+        resultados[binario] = correr(args.carpeta, binario, args.repeticiones)
+
+    def ms(v):
+        return "%.1f" % v if v < 100 else "%.0f" % v
+
+    print("| Medición | Tiempo (ms) | CPU (ms) | Meta (ms) | Piso (ms) |")
+    print("|---|---:|---:|---:|---:|")
+    fallas = faltan = 0
+    for binario, nombre, texto, meta, piso in FILAS:
+        figuras = resultados.get(binario) or {}
+        if nombre not in figuras:
+            print("| %s | — | — | %s | — |" % (texto, "≤ %d" % meta if meta else ""))
+            faltan += 1
+            continue
+        pared, cpu = figuras[nombre]
+        marca = ""
+        if meta and pared > meta:
+            marca = " ✗"
+            fallas += 1
+        piso_txt = ms(figuras[piso][0]) if piso and piso in figuras else "—"
+        print("| %s | %s%s | %s | %s | %s |" % (texto, ms(pared), marca, ms(cpu),
+                                                "≤ %d" % meta if meta else "", piso_txt))
+    print()
+    print("Mínimo de %d corridas. Piso de una carga: inflar la hoja sola (libzip, sin XML ni "
+          "base); piso de un archivo: la consulta del archivo sola (SQLite, sin registros ni "
+          "escritura)." % args.repeticiones)
+    return 2 if faltan else (1 if fallas else 0)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
