@@ -122,6 +122,9 @@ void Almacen::Abrir(TConexion& conexion, const QString& ruta)
         // Reads straight from the mapped file: a search that scans every employee does not
         // copy each page again at every keystroke.
         Consultar(conexion, QStringLiteral("PRAGMA mmap_size=268435456"), ruta);
+        // A bulk load changes thousands of pages per group; with the default cache of about
+        // 2 MB they spill to the log before the group ends and are written twice.
+        Consultar(conexion, QStringLiteral("PRAGMA cache_size=-32768"), ruta);
     } catch (...) {
         conexion.Cerrar();
         throw;
