@@ -34,9 +34,9 @@ bool LeerReferencia(std::string_view ref, int& columna, int& fila)
     if (i == 0) return false;
     int f = 0;
     for (; i < ref.size(); ++i) {
-        const char ch = ref[i];
-        if (ch < '0' || ch > '9') return false;
-        f = f * 10 + (ch - '0');
+        const unsigned cifra = static_cast<unsigned char>(ref[i]) - unsigned('0');
+        if (cifra > 9) return false;
+        f = f * 10 + static_cast<int>(cifra);
         if (f > kMaxFilas) return false;
     }
     columna = c;
@@ -230,6 +230,7 @@ void HojaExcel::LeerCelda(int& columna)
         } else {
             m_xml->SaltarElemento();
         }
+        if (m_xml->SiCierra()) break; // the cell's end, as usual right after its value
     }
     Guardar(col - 1, tipo, static_cast<quint32>(estilo), inicio, conValor);
 }
@@ -245,6 +246,7 @@ void HojaExcel::CapturarEnLinea(std::string& destino)
             m_xml->CapturarTexto(destino);
         else if (!Igual(m_xml->Nombre(), "r"))
             m_xml->SaltarElemento(); // phonetic runs and run properties carry no cell text
+        if (m_xml->SiCierra() && m_xml->Profundidad() < nivel) return;
     }
 }
 

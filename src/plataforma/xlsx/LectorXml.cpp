@@ -266,6 +266,9 @@ VALTINER_EN_LINEA LectorXml::Paso LectorXml::EscanearTexto(Evento& evento)
 
 VALTINER_EN_LINEA LectorXml::Paso LectorXml::EscanearFin(Evento& evento)
 {
+    evento = Evento::Fin;
+    if (LeerCierre(m_pos)) return Paso::Listo;
+    // Cut, or faulty: said here.
     const char* b = m_buf.get();
     const size_t cierre = Hallar(b, m_pos + 2, m_fin, '>');
     if (cierre == m_fin) return Paso::Incompleto;
@@ -302,17 +305,40 @@ bool LectorXml::TextoSimple(std::string& destino)
     if (m_finPendiente) return false;
     const char* b = m_buf.get();
     const size_t fin = HallarEnBuffer<'<', '&', '\r'>(b, m_pos, m_fin);
-    if (m_fin - fin < 4 || b[fin] != '<' || b[fin + 1] != '/') return false;
-    const size_t cierre = Hallar(b, fin + 2, m_fin, '>');
-    if (cierre == m_fin) return false;
-    std::string_view nombre(b + fin + 2, cierre - fin - 2);
-    while (!nombre.empty() && EsBlanco(nombre.back()))
-        nombre.remove_suffix(1);
-    if (nombre.empty() || m_profundidad < 1) return false;
-    destino.append(b + m_pos, fin - m_pos);
+    const size_t desde = m_pos;
+    if (fin == m_fin || b[fin] != '<' || !LeerCierre(fin)) return false;
+    destino.append(b + desde, fin - desde);
+    return true;
+}
+
+bool LectorXml::SiCierra()
+{
+    if (m_finPendiente) {
+        m_finPendiente = false;
+        --m_profundidad;
+        return true;
+    }
+    return m_pos < m_fin && m_buf[m_pos] == '<' && LeerCierre(m_pos);
+}
+
+// An end tag whole in the buffer at desde, read as Siguiente reads it; false, having moved
+// nothing, when it is cut or faulty, so Siguiente meets it and reports it.
+bool LectorXml::LeerCierre(size_t desde)
+{
+    const char* b = m_buf.get();
+    if (m_fin - desde < 4 || b[desde + 1] != '/') return false;
+    const size_t inicio = desde + 2;
+    size_t i = inicio, local = inicio;
+    for (; i < m_fin && b[i] != '>'; ++i)
+        if (b[i] == ':') local = i + 1;
+    if (i == m_fin) return false;
+    size_t fin = i;
+    while (fin > inicio && EsBlanco(b[fin - 1]))
+        --fin;
+    if (fin == inicio || m_profundidad < 1) return false;
     --m_profundidad;
-    m_nombre = Local(nombre);
-    m_pos = cierre + 1;
+    m_nombre = std::string_view(b + local, fin - local);
+    m_pos = i + 1;
     return true;
 }
 

@@ -44,6 +44,9 @@ public:
     // Right after the start of an element: appends its text, with entities decoded, and
     // moves past its end; elements inside it are skipped.
     void CapturarTexto(std::string& destino);
+    // When an end tag comes next, reads it as Siguiente would give Fin and returns true;
+    // otherwise false, having moved nothing. A shortcut for the usual shape of a part.
+    bool SiCierra();
     // Appends the current text, or a raw attribute value, with entities decoded.
     void AnexarTexto(std::string& destino) const;
     void Decodificar(std::string_view crudo, std::string& destino) const;
@@ -70,6 +73,7 @@ private:
     void RevisarInicio();
     void AnexarEntidad(std::string_view entidad, std::string& destino) const;
     bool TextoSimple(std::string& destino);
+    bool LeerCierre(size_t desde);
 
     FlujoZip& m_flujo;
     std::unique_ptr<char[]> m_buf;
