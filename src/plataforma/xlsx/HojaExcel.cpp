@@ -335,8 +335,10 @@ std::string_view HojaExcel::Crudo(const Celda& c) const
 QString HojaExcel::Cadena(const Celda& c) const
 {
     const std::string_view s = Crudo(c);
-    const QString texto = QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-    return s.find("_x") == std::string_view::npos ? texto : QuitarEscapes(texto);
+    QString texto = QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+    // Returned as it is, not copied: a copy costs two atomic count changes per cell.
+    if (s.find("_x") != std::string_view::npos) return QuitarEscapes(texto);
+    return texto;
 }
 
 QString HojaExcel::Letra(int columna) const

@@ -28,12 +28,12 @@ public:
 
     explicit LectorXml(FlujoZip& flujo);
 
-    // Every view below stays valid only until the next call to Siguiente.
     struct Par {
         std::string_view nombre;
         std::string_view valor;
     };
 
+    // Every view below stays valid only until the next call to Siguiente.
     Evento Siguiente();
     std::string_view Nombre() const { return m_nombre; }
     // Local names and raw values of the start tag just read, in the order written.
