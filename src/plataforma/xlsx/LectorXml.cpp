@@ -32,7 +32,9 @@ constexpr size_t kRelleno = 16;
 
 bool EsBlanco(char c)
 {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+    // Every blank is at most a space: one compare turns most bytes away.
+    const auto u = static_cast<unsigned char>(c);
+    return u <= ' ' && (u == ' ' || u == '\t' || u == '\n' || u == '\r');
 }
 
 // Position of c in [desde, hasta), or hasta. The runs searched are mostly a few bytes long,

@@ -5,7 +5,7 @@
 LecturaAdelantada::LecturaAdelantada(Fuente fuente) : m_fuente(std::move(fuente))
 {
     for (Bloque& b : m_bloques)
-        b.datos = std::make_unique<char[]>(kBloque);
+        b.datos = std::make_unique_for_overwrite<char[]>(kBloque); // written before it is read
     m_hilo = std::thread([this] { Producir(); });
 }
 
