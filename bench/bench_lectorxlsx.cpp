@@ -1,3 +1,4 @@
+#include "plataforma/xlsx/ArchivoZip.h"
 #include "plataforma/xlsx/HojaExcel.h"
 #include "plataforma/xlsx/LibroExcel.h"
 
@@ -5,6 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <benchmark/benchmark.h>
+#include <ctime>
+#include <memory>
 #include <xlsxwriter.h>
 
 namespace
@@ -88,6 +91,38 @@ void ReiniciarPico()
     if (f.open(QIODevice::WriteOnly)) f.write("5");
 }
 
+// CPU time of every thread of the process, in seconds: the benchmark's own CPU time counts
+// the calling thread only, and the sheet is inflated on a second one.
+double CpuProceso()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+const QString kParteHoja = QStringLiteral("xl/worksheets/sheet1.xml");
+
+std::unique_ptr<FlujoZip> AbrirParte(ArchivoZip& zip)
+{
+    const LimitesLibro l;
+    return zip.Abrir(kParteHoja, {l.hoja, l.proporcion, l.piso});
+}
+
+// Bytes of sheet XML the workbook holds, the measure of every MB/s below.
+qint64 BytesHoja(const QString& ruta)
+{
+    ArchivoZip zip(std::make_unique<QFile>(ruta), QStringLiteral("bench.xlsx"));
+    return AbrirParte(zip)->Declarado();
+}
+
+void Cerrar(benchmark::State& state, const QString& ruta, double cpu)
+{
+    state.SetBytesProcessed(state.iterations() * BytesHoja(ruta));
+    state.counters["pico_MB"] = PicoMb();
+    state.counters["MB_archivo"] = QFileInfo(ruta).size() / (1024.0 * 1024.0);
+    state.counters["cpu_total_ms"] = 1000.0 * cpu / double(state.iterations());
+}
+
 void BM_LeerHoja(benchmark::State& state)
 {
     const int filas = static_cast<int>(state.range(0));
@@ -99,16 +134,39 @@ void BM_LeerHoja(benchmark::State& state)
     }
     ReiniciarPico();
     qint64 leidas = 0;
+    const double cpu = CpuProceso();
     for (auto _ : state) {
         benchmark::DoNotOptimize(LeerHoja(ruta, leidas));
         if (leidas != filas) state.SkipWithError("no se leyeron todas las filas");
     }
     state.counters["celdas"] = double(filas) * columnas;
-    state.counters["pico_MB"] = PicoMb();
-    state.counters["MB_archivo"] = QFileInfo(ruta).size() / (1024.0 * 1024.0);
+    Cerrar(state, ruta, CpuProceso() - cpu);
 }
 BENCHMARK(BM_LeerHoja)->Args({100000, 9})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LeerHoja)->Args({500000, 10})->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The floor: only inflating the same sheet part, on the calling thread, nothing parsed.
+void BM_InflarHoja(benchmark::State& state)
+{
+    const QString ruta =
+        Preparar(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    if (ruta.isEmpty()) {
+        state.SkipWithError("no se pudo escribir el libro");
+        return;
+    }
+    ReiniciarPico();
+    auto trozo = std::make_unique<char[]>(256 * 1024);
+    const double cpu = CpuProceso();
+    for (auto _ : state) {
+        ArchivoZip zip(std::make_unique<QFile>(ruta), QStringLiteral("bench.xlsx"));
+        auto flujo = AbrirParte(zip);
+        while (flujo->Leer(trozo.get(), 256 * 1024) > 0) {
+        }
+    }
+    Cerrar(state, ruta, CpuProceso() - cpu);
+}
+BENCHMARK(BM_InflarHoja)->Args({100000, 9})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InflarHoja)->Args({500000, 10})->Unit(benchmark::kMillisecond);
 } // namespace
 
 BENCHMARK_MAIN();

@@ -121,6 +121,8 @@ int FuzzLibro(const uint8_t* datos, size_t largo)
     limites.hoja = 8 << 20;
     limites.total = 16 << 20;
     limites.piso = 1 << 20;
+    // Inputs of odd length inflate their parts on a second thread, so both roads are fuzzed.
+    if (largo % 2) limites.adelanto = 0;
     LeerLibro(archivo, limites, 5000);
     return 0;
 }
@@ -137,6 +139,7 @@ int FuzzHoja(const uint8_t* datos, size_t largo)
     LimitesLibro limites;
     limites.hoja = 64 << 20;
     limites.total = 128 << 20;
+    if (largo % 2) limites.adelanto = 0;
     LeerLibro(archivo, limites, 1 << 20);
     return 0;
 }

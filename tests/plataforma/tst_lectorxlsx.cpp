@@ -5,6 +5,7 @@
 
 #include <QTemporaryDir>
 #include <QtTest>
+#include <limits>
 #include <xlsxwriter.h>
 
 namespace
@@ -152,6 +153,30 @@ QByteArray Zip64(const Partes& partes)
     return salida;
 }
 
+// Rows of one inline string and one shared string each; near every multiple of 256 KiB of
+// either part a value thousands of bytes long, so one always straddles where the inflating
+// thread ends a block. Gives the workbook and the texts of every data row.
+QByteArray LibroPartido(QStringList& esperados, bool comprimir)
+{
+    constexpr qsizetype kBloque = 256 * 1024;
+    const QByteArray largo = QByteArray("ñandú & <cía> ").repeated(300);
+    const QByteArray largoXml = QByteArray("ñandú &amp; &lt;cía&gt; ").repeated(300);
+    const auto cerca = [&](qsizetype n) { return n % kBloque > kBloque - 2000; };
+    QByteArray filas, items;
+    for (int i = 0; i < 16000; ++i) {
+        const bool a = cerca(filas.size() + 300), b = cerca(items.size() + 300);
+        const QByteArray en = a ? largoXml : "fila" + QByteArray::number(i);
+        const QByteArray com = b ? largoXml : "cadena" + QByteArray::number(i);
+        const QByteArray n = QByteArray::number(i + 2);
+        filas += "<row r=\"" + n + "\"><c r=\"A" + n + "\" t=\"inlineStr\"><is><t>" + en +
+                 "</t></is></c><c r=\"B" + n + "\" t=\"s\"><v>" + QByteArray::number(i) +
+                 "</v></c></row>";
+        items += "<si><t>" + com + "</t></si>";
+        esperados << QString::fromUtf8((a ? largo : en) + '|' + (b ? largo : com));
+    }
+    return Zip(PartesMinimas(ConTitulos(filas), Cadenas(items)), comprimir);
+}
+
 lxw_datetime Dia(int a, int m, int d)
 {
     return lxw_datetime{a, m, d, 0, 0, 0};
@@ -176,6 +201,8 @@ private Q_SLOTS:
     void hostiles_data();
     void hostiles();
     void topes();
+    void adelantado_data();
+    void adelantado();
     void zip64();
     void mensajesRecortados();
 };
@@ -587,6 +614,9 @@ void TstLectorXlsx::hostiles()
     QFETCH(QString, mensaje);
     const QString error = LeerTodo(datos);
     QVERIFY2(error.contains(mensaje), qPrintable(error));
+    LimitesLibro adelantado;
+    adelantado.adelanto = 0;
+    QCOMPARE(LeerTodo(datos, adelantado), error);
 }
 
 void TstLectorXlsx::topes()
@@ -611,6 +641,8 @@ void TstLectorXlsx::topes()
     grande.insert(grande.indexOf("</sheetData>"), filas);
     error = LeerTodo(Zip(PartesMinimas(grande)), chicos);
     QVERIFY2(error.contains(QStringLiteral("tamaño permitido (1 MB)")), qPrintable(error));
+    chicos.adelanto = 0; // now met on the inflating thread
+    QCOMPARE(LeerTodo(Zip(PartesMinimas(grande)), chicos), error);
     QCOMPARE(LeerTodo(Zip(PartesMinimas(grande))), QString());
 
     // The shared strings spend the whole budget of the workbook: the sheet gets nothing.
@@ -624,6 +656,73 @@ void TstLectorXlsx::topes()
         if (!nombre.endsWith(QLatin1String("sheet1.xml"))) presupuesto.total += datos.size();
     error = LeerTodo(Zip(partes), presupuesto);
     QVERIFY2(error.contains(QStringLiteral("sheet1.xml se expande")), qPrintable(error));
+}
+
+// Parts inflated on a second thread read as on one: values cut where a block ends come out
+// whole, damage found by that thread gives the same message, and a sheet closed half read
+// stops the thread.
+void TstLectorXlsx::adelantado_data()
+{
+    QTest::addColumn<QByteArray>("datos");
+    QTest::addColumn<QStringList>("esperados");
+    QTest::addColumn<QString>("mensaje");
+
+    QStringList esperados;
+    const QByteArray bueno = LibroPartido(esperados, true);
+    QTest::newRow("valores partidos entre bloques") << bueno << esperados << QString();
+
+    QByteArray crc = LibroPartido(esperados = {}, false);
+    crc[crc.indexOf("fila14998<")] = 'F'; // still good XML; only the part's CRC tells
+    esperados[14998][0] = QLatin1Char('F');
+    QTest::newRow("CRC dañado al final") << crc << esperados
+                                         << "está dañado: no se puede leer la parte "
+                                            "xl/worksheets/sheet1.xml";
+
+    // The directory says the sheet's deflate data is half as long: inflating stops midway.
+    QByteArray cortado = bueno;
+    const QByteArray nombre = "xl/worksheets/sheet1.xml";
+    const qsizetype central = cortado.indexOf(nombre, cortado.indexOf(nombre) + 1) - 46;
+    QDataStream s(&cortado, QIODevice::ReadWrite);
+    s.setByteOrder(QDataStream::LittleEndian);
+    quint32 comprimido = 0;
+    s.device()->seek(central + 20);
+    s >> comprimido;
+    s.device()->seek(central + 20);
+    s << comprimido / 2;
+    QTest::newRow("deflate cortado") << cortado << QStringList()
+                                     << "está dañado: no se puede leer la parte "
+                                        "xl/worksheets/sheet1.xml";
+}
+
+void TstLectorXlsx::adelantado()
+{
+    QFETCH(QByteArray, datos);
+    QFETCH(QStringList, esperados);
+    QFETCH(QString, mensaje);
+    LimitesLibro limites;
+    limites.adelanto = 0;
+    QStringList leidos;
+    QString error;
+    try {
+        LibroExcel libro(datos, QStringLiteral("prueba.xlsx"), limites);
+        auto hoja = libro.AbrirHoja(QStringLiteral("Hoja1"));
+        while (hoja->Siguiente())
+            leidos << hoja->Texto(0) + QLatin1Char('|') + hoja->Texto(1);
+    } catch (const ErrorOperacion& e) {
+        error = e.Mensaje();
+    }
+    QVERIFY2(mensaje.isEmpty() ? error.isEmpty() : error.contains(mensaje), qPrintable(error));
+    if (!esperados.isEmpty()) QCOMPARE(leidos, esperados);
+    LimitesLibro unHilo;
+    unHilo.adelanto = std::numeric_limits<qint64>::max();
+    QCOMPARE(error, LeerTodo(datos, unHilo));
+
+    // Closed after a few rows, with the thread blocked ahead of the reader.
+    LibroExcel libro(datos, QStringLiteral("prueba.xlsx"), limites);
+    auto hoja = libro.AbrirHoja(QStringLiteral("Hoja1"));
+    for (int i = 0; i < 3; ++i)
+        QVERIFY(hoja->Siguiente());
+    QTest::qWait(20);
 }
 
 void TstLectorXlsx::zip64()

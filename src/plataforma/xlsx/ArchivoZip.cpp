@@ -167,6 +167,7 @@ std::unique_ptr<FlujoZip> ArchivoZip::Abrir(const QString& parte, FlujoZip::Tope
         throw ErrorOperacion(
             QStringLiteral("El libro \"%1\" no es válido: falta la parte %2.").arg(m_libro, parte));
     const auto indice = static_cast<zip_uint64_t>(it.value());
+    const std::lock_guard<std::mutex> cerrojo(m_cerrojo);
     zip_stat_t st;
     zip_stat_init(&st);
     zip_stat_index(m_zip, indice, 0, &st);
@@ -188,7 +189,8 @@ std::unique_ptr<FlujoZip> ArchivoZip::Abrir(const QString& parte, FlujoZip::Tope
     const qint64 comprimido =
         (st.valid & ZIP_STAT_COMP_SIZE) ? static_cast<qint64>(st.comp_size) : 0;
     const qint64 declarado = (st.valid & ZIP_STAT_SIZE) ? static_cast<qint64>(st.size) : 0;
-    return std::make_unique<FlujoZip>(archivo, m_libro, parte, topes, comprimido, declarado);
+    return std::make_unique<FlujoZip>(archivo, m_cerrojo, m_libro, parte, topes, comprimido,
+                                      declarado);
 }
 
 QByteArray ArchivoZip::LeerTodo(const QString& parte, FlujoZip::Topes topes)

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QString>
 #include <memory>
+#include <mutex>
 
 class QIODevice;
 struct zip;
@@ -41,4 +42,6 @@ private:
     QString m_libro;
     zip* m_zip = nullptr;
     QHash<QString, qint64> m_partes;
+    // A part may be inflated on another thread while this one opens the next.
+    std::mutex m_cerrojo;
 };

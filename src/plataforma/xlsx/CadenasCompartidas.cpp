@@ -1,5 +1,6 @@
 #include "plataforma/xlsx/CadenasCompartidas.h"
 
+#include "plataforma/xlsx/FlujoZip.h"
 #include "plataforma/xlsx/LectorXml.h"
 
 #include <charconv>
@@ -9,26 +10,12 @@ namespace
 {
 using Evento = LectorXml::Evento;
 
-// Appends the text of the element just opened; elements inside it are skipped.
-void CapturarTexto(LectorXml& x, std::string& destino)
-{
-    for (;;) {
-        const Evento e = x.Siguiente();
-        if (e == Evento::Texto)
-            x.AnexarTexto(destino);
-        else if (e == Evento::Inicio)
-            x.SaltarElemento();
-        else
-            return;
-    }
-}
-
-size_t Reserva(std::string_view cuenta)
+// The count is a hint from the file: an item takes at least five bytes of the part.
+size_t Reserva(std::string_view cuenta, qint64 cota)
 {
     size_t n = 0;
     std::from_chars(cuenta.data(), cuenta.data() + cuenta.size(), n);
-    // The count is a hint from the file, never trusted for more than a modest reserve.
-    return std::min<size_t>(n, 1u << 20);
+    return std::min<size_t>(n, static_cast<size_t>(cota / 5) + 1);
 }
 } // namespace
 
@@ -37,6 +24,17 @@ void CadenasCompartidas::Cargar(FlujoZip& flujo)
     LectorXml x(flujo);
     m_datos.clear();
     m_inicios.assign(1, 0);
+    // Decoded text is never longer than its XML: sized once from the part, the block never
+    // moves while it fills.
+    const qint64 cota = flujo.Cota();
+    m_datos.reserve(static_cast<size_t>(cota));
+    Leer(x, cota);
+    // An overstated size leaves a block much larger than its text.
+    if (m_datos.capacity() > 2 * m_datos.size() + (1u << 20)) m_datos.shrink_to_fit();
+}
+
+void CadenasCompartidas::Leer(LectorXml& x, qint64 cota)
+{
     int nivelSi = -1;
     for (;;) {
         const Evento e = x.Siguiente();
@@ -51,15 +49,15 @@ void CadenasCompartidas::Cargar(FlujoZip& flujo)
         if (e != Evento::Inicio) continue;
         const std::string_view nombre = x.Nombre();
         if (nivelSi < 0) {
-            if (nombre == "sst")
-                m_inicios.reserve(Reserva(x.Atributo("uniqueCount")) + 1);
-            else if (nombre == "si")
+            if (Igual(nombre, "sst"))
+                m_inicios.reserve(Reserva(x.Atributo("uniqueCount"), cota) + 1);
+            else if (Igual(nombre, "si"))
                 nivelSi = x.Profundidad();
             continue;
         }
-        if (nombre == "t")
-            CapturarTexto(x, m_datos);
-        else if (nombre == "rPh" || nombre == "rPr" || nombre == "phoneticPr")
+        if (Igual(nombre, "t"))
+            x.CapturarTexto(m_datos);
+        else if (Igual(nombre, "rPh") || Igual(nombre, "rPr") || Igual(nombre, "phoneticPr"))
             x.SaltarElemento();
     }
 }

@@ -6,9 +6,10 @@
 #include <vector>
 
 class FlujoZip;
+class LectorXml;
 
-// The shared strings of a workbook, read as a stream and kept packed in one UTF-8 block so
-// half a million distinct strings cost a few megabytes.
+// The shared strings of a workbook, read as a stream and kept packed in one UTF-8 block with
+// the offset where each begins, so half a million distinct strings cost a few megabytes.
 class CadenasCompartidas
 {
 public:
@@ -18,6 +19,8 @@ public:
     std::string_view Cadena(qint64 indice) const;
 
 private:
+    void Leer(LectorXml& x, qint64 cota);
+
     std::string m_datos;
     std::vector<quint32> m_inicios{0};
 };

@@ -2,7 +2,10 @@
 
 #include <QString>
 #include <QtGlobal>
+#include <memory>
+#include <mutex>
 
+class LecturaAdelantada;
 struct zip_file;
 
 // One part of the archive, inflated piece by piece. It stops with an error as soon as the
@@ -17,27 +20,37 @@ public:
         qint64 piso = 0;       // bytes inflated before the proportion is checked
     };
 
-    FlujoZip(zip_file* archivo, QString libro, QString parte, Topes topes, qint64 comprimido,
-             qint64 declarado);
+    // cerrojo guards every use of the archive: the archive is not safe across threads.
+    FlujoZip(zip_file* archivo, std::mutex& cerrojo, QString libro, QString parte, Topes topes,
+             qint64 comprimido, qint64 declarado);
     ~FlujoZip();
     FlujoZip(const FlujoZip&) = delete;
     FlujoZip& operator=(const FlujoZip&) = delete;
 
+    // A part of at least desde bytes is from now on inflated on a second thread a few blocks
+    // ahead of Leer; a smaller one, or one where no thread can be started, stays on the
+    // calling thread.
+    void Adelantar(qint64 desde);
     // Fills up to max bytes; 0 at the end of the part.
     qint64 Leer(char* destino, qint64 max);
     // Reads what is left, so the archive checks the part's CRC.
     void Agotar();
-    qint64 Leidos() const { return m_leidos; }
+    // Bytes Leer has given.
+    qint64 Leidos() const;
     // The size the archive claims for the part, for progress only.
     qint64 Declarado() const { return m_declarado; }
+    // The most the part can give: the claimed size, within the caps. It sizes reserves.
+    qint64 Cota() const;
     const QString& Parte() const { return m_parte; }
     const QString& Libro() const { return m_libro; }
 
 private:
+    qint64 Inflar(char* destino, qint64 max);
     [[noreturn]] void Excedido() const;
     [[noreturn]] void Desproporcionado() const;
 
     zip_file* m_archivo;
+    std::mutex& m_cerrojo;
     QString m_libro;
     QString m_parte;
     Topes m_topes;
@@ -45,4 +58,5 @@ private:
     qint64 m_declarado;
     qint64 m_leidos = 0;
     bool m_fin = false;
+    std::unique_ptr<LecturaAdelantada> m_adelanto;
 };

@@ -34,9 +34,9 @@ bool LeerReferencia(std::string_view ref, int& columna, int& fila)
     if (i == 0) return false;
     int f = 0;
     for (; i < ref.size(); ++i) {
-        const char ch = ref[i];
-        if (ch < '0' || ch > '9') return false;
-        f = f * 10 + (ch - '0');
+        const unsigned cifra = static_cast<unsigned char>(ref[i]) - unsigned('0');
+        if (cifra > 9) return false;
+        f = f * 10 + static_cast<int>(cifra);
         if (f > kMaxFilas) return false;
     }
     columna = c;
@@ -61,6 +61,7 @@ HojaExcel::HojaExcel(std::shared_ptr<DatosLibro> datos, QString nombre, const QS
     const LimitesLibro& l = m_datos->limites;
     const FlujoZip::Topes topes{qMin(l.hoja, l.total - m_datos->inflado), l.proporcion, l.piso};
     m_flujo = m_datos->archivo->Abrir(parte, topes);
+    m_flujo->Adelantar(l.adelanto);
     m_xml = std::make_unique<LectorXml>(*m_flujo);
     if (!BuscarDatos()) {
         m_terminada = true;
@@ -77,8 +78,8 @@ bool HojaExcel::BuscarDatos()
         const Evento e = m_xml->Siguiente();
         if (e == Evento::FinDocumento) return false;
         if (e != Evento::Inicio) continue;
-        if (m_xml->Nombre() == "sheetData") return true;
-        if (m_xml->Nombre() != "dimension") continue;
+        if (Igual(m_xml->Nombre(), "sheetData")) return true;
+        if (!Igual(m_xml->Nombre(), "dimension")) continue;
         std::string_view ref = m_xml->Atributo("ref");
         const size_t dos = ref.find(':');
         if (dos != std::string_view::npos) ref = ref.substr(dos + 1);
@@ -114,7 +115,7 @@ bool HojaExcel::LeerFila()
 {
     while (!m_terminada) {
         const Evento e = m_xml->Siguiente();
-        if (e == Evento::Inicio && m_xml->Nombre() == "row") {
+        if (e == Evento::Inicio && Igual(m_xml->Nombre(), "row")) {
             if (LeerRow()) return true;
         } else if (e == Evento::Inicio) {
             m_xml->SaltarElemento();
@@ -163,7 +164,7 @@ bool HojaExcel::LeerRow()
         const Evento e = m_xml->Siguiente();
         if (e == Evento::Fin || e == Evento::FinDocumento) return m_conValores;
         if (e != Evento::Inicio) continue;
-        if (m_xml->Nombre() == "c")
+        if (Igual(m_xml->Nombre(), "c"))
             LeerCelda(columna);
         else
             m_xml->SaltarElemento();
@@ -172,8 +173,22 @@ bool HojaExcel::LeerRow()
 
 void HojaExcel::LeerCelda(int& columna)
 {
-    const std::string_view ref = m_xml->Atributo("r");
-    const std::string_view t = m_xml->Atributo("t");
+    // One pass over the attributes; the first of a name counts, as Atributo gives it.
+    std::string_view ref, t, s;
+    bool conRef = false, conT = false, conS = false;
+    for (const LectorXml::Par& a : m_xml->Atributos()) {
+        if (a.nombre.size() != 1) continue;
+        if (a.nombre[0] == 'r' && !conRef) {
+            ref = a.valor;
+            conRef = true;
+        } else if (a.nombre[0] == 't' && !conT) {
+            t = a.valor;
+            conT = true;
+        } else if (a.nombre[0] == 's' && !conS) {
+            s = a.valor;
+            conS = true;
+        }
+    }
     int col = columna + 1;
     int filaRef = 0;
     if (!ref.empty() && !LeerReferencia(ref, col, filaRef))
@@ -185,19 +200,19 @@ void HojaExcel::LeerCelda(int& columna)
     columna = col;
 
     Tipo tipo = Tipo::Numero;
-    if (t == "s")
+    if (Igual(t, "s"))
         tipo = Tipo::Compartida;
-    else if (t == "str" || t == "inlineStr")
+    else if (Igual(t, "str") || Igual(t, "inlineStr"))
         tipo = Tipo::Cadena;
-    else if (t == "b")
+    else if (Igual(t, "b"))
         tipo = Tipo::Booleano;
-    else if (t == "e")
+    else if (Igual(t, "e"))
         tipo = Tipo::Error;
-    else if (t == "d")
+    else if (Igual(t, "d"))
         tipo = Tipo::FechaIso;
     const bool sinTipo = t.empty();
     quint64 estilo = 0;
-    if (!LeerEntero(m_xml->Atributo("s"), estilo) || estilo > 0xFFFFFFFFu) estilo = 0;
+    if (!s.empty() && (!LeerEntero(s, estilo) || estilo > 0xFFFFFFFFu)) estilo = 0;
 
     const size_t inicio = m_texto.size();
     bool conValor = false;
@@ -205,31 +220,19 @@ void HojaExcel::LeerCelda(int& columna)
         const Evento e = m_xml->Siguiente();
         if (e == Evento::Fin || e == Evento::FinDocumento) break;
         if (e != Evento::Inicio) continue;
-        if (m_xml->Nombre() == "v") {
-            CapturarTexto(m_texto);
+        if (Igual(m_xml->Nombre(), "v")) {
+            m_xml->CapturarTexto(m_texto);
             conValor = true;
-        } else if (m_xml->Nombre() == "is") {
+        } else if (Igual(m_xml->Nombre(), "is")) {
             CapturarEnLinea(m_texto);
             conValor = true;
             if (sinTipo) tipo = Tipo::Cadena;
         } else {
             m_xml->SaltarElemento();
         }
+        if (m_xml->SiCierra()) break; // the cell's end, as usual right after its value
     }
     Guardar(col - 1, tipo, static_cast<quint32>(estilo), inicio, conValor);
-}
-
-void HojaExcel::CapturarTexto(std::string& destino)
-{
-    for (;;) {
-        const Evento e = m_xml->Siguiente();
-        if (e == Evento::Texto)
-            m_xml->AnexarTexto(destino);
-        else if (e == Evento::Inicio)
-            m_xml->SaltarElemento();
-        else
-            return;
-    }
 }
 
 void HojaExcel::CapturarEnLinea(std::string& destino)
@@ -239,10 +242,11 @@ void HojaExcel::CapturarEnLinea(std::string& destino)
         const Evento e = m_xml->Siguiente();
         if (e == Evento::FinDocumento || (e == Evento::Fin && m_xml->Profundidad() < nivel)) return;
         if (e != Evento::Inicio) continue;
-        if (m_xml->Nombre() == "t")
-            CapturarTexto(destino);
-        else if (m_xml->Nombre() != "r")
+        if (Igual(m_xml->Nombre(), "t"))
+            m_xml->CapturarTexto(destino);
+        else if (!Igual(m_xml->Nombre(), "r"))
             m_xml->SaltarElemento(); // phonetic runs and run properties carry no cell text
+        if (m_xml->SiCierra() && m_xml->Profundidad() < nivel) return;
     }
 }
 
@@ -331,8 +335,10 @@ std::string_view HojaExcel::Crudo(const Celda& c) const
 QString HojaExcel::Cadena(const Celda& c) const
 {
     const std::string_view s = Crudo(c);
-    const QString texto = QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-    return s.find("_x") == std::string_view::npos ? texto : QuitarEscapes(texto);
+    QString texto = QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+    // Returned as it is, not copied: a copy costs two atomic count changes per cell.
+    if (s.find("_x") != std::string_view::npos) return QuitarEscapes(texto);
+    return texto;
 }
 
 QString HojaExcel::Letra(int columna) const

@@ -81,7 +81,6 @@ private:
     bool LeerRow();
     void VaciarFila();
     void LeerCelda(int& columna);
-    void CapturarTexto(std::string& destino);
     void CapturarEnLinea(std::string& destino);
     void Guardar(int columna, Tipo tipo, quint32 estilo, size_t inicio, bool conValor);
     void LeerEncabezado();

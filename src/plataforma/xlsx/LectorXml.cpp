@@ -3,18 +3,38 @@
 #include "plataforma/ErrorOperacion.h"
 #include "plataforma/xlsx/FlujoZip.h"
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#define VALTINER_SSE2 1
+#endif
+
+// The scanners of the common tokens, each called from one place, are folded into their caller.
+#if defined(__GNUC__)
+#define VALTINER_EN_LINEA [[gnu::always_inline]] inline
+#elif defined(_MSC_VER)
+#define VALTINER_EN_LINEA __forceinline
+#else
+#define VALTINER_EN_LINEA inline
+#endif
 
 namespace
 {
 constexpr size_t kInicial = 256 * 1024;
 // No single tag or text run of a workbook comes near this; a bigger one is refused.
 constexpr size_t kMaximo = 32 * 1024 * 1024;
+// Bytes kept readable past the end of the buffer, so a search may read whole words.
+constexpr size_t kRelleno = 16;
 
 bool EsBlanco(char c)
 {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+    // Every blank is at most a space: one compare turns most bytes away.
+    const auto u = static_cast<unsigned char>(c);
+    return u <= ' ' && (u == ' ' || u == '\t' || u == '\n' || u == '\r');
 }
 
 // Position of c in [desde, hasta), or hasta. The runs searched are mostly a few bytes long,
@@ -24,6 +44,73 @@ size_t Hallar(const char* b, size_t desde, size_t hasta, char c)
     while (desde < hasta && b[desde] != c)
         ++desde;
     return desde;
+}
+
+constexpr quint64 kUnos = 0x0101010101010101ull;
+constexpr quint64 kAltos = 0x8080808080808080ull;
+
+// The high bit of every byte of w that equals c; the lowest one marked is always a true match
+// (a borrow can only mark bytes above a match).
+template <char C> quint64 Iguales(quint64 w)
+{
+    const quint64 x = w ^ (kUnos * static_cast<unsigned char>(C));
+    return (x - kUnos) & ~x & kAltos;
+}
+
+// Position of the first of the bytes C in [desde, hasta), or hasta: eight bytes a step, so a
+// value costs a few word operations and no call.
+template <char... C> size_t HallarAlguno(const char* b, size_t desde, size_t hasta)
+{
+    if constexpr (std::endian::native == std::endian::little) {
+        while (hasta - desde >= 8) {
+            quint64 w;
+            std::memcpy(&w, b + desde, 8);
+            if (const quint64 m = (Iguales<C>(w) | ...))
+                return desde + static_cast<size_t>(std::countr_zero(m)) / 8;
+            desde += 8;
+        }
+    }
+    while (desde < hasta && ((b[desde] != C) && ...))
+        ++desde;
+    return desde;
+}
+
+// The same within the buffer: a step reads 16 bytes and may look up to 15 bytes past hasta,
+// into the padding, which only costs a bound on the answer.
+template <char... C> size_t HallarEnBuffer(const char* b, size_t desde, size_t hasta)
+{
+#ifdef VALTINER_SSE2
+    for (; desde < hasta; desde += 16) {
+        const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + desde));
+        __m128i iguales = _mm_setzero_si128();
+        ((iguales = _mm_or_si128(iguales, _mm_cmpeq_epi8(w, _mm_set1_epi8(C)))), ...);
+        if (const auto m = static_cast<unsigned>(_mm_movemask_epi8(iguales)))
+            return std::min(hasta, desde + static_cast<size_t>(std::countr_zero(m)));
+    }
+    return hasta;
+#else
+    return HallarAlguno<C...>(b, desde, hasta);
+#endif
+}
+
+// Bytes that end a name: blanks and / > = < " '
+constexpr std::array<bool, 256> kFinNombre = [] {
+    std::array<bool, 256> t{};
+    for (const unsigned char c : std::string_view(" \t\n\r/>=<\"'"))
+        t[c] = true;
+    return t;
+}();
+
+// Moves i to the end of the name that starts there; local moves past the last prefix colon.
+// False when the name runs to hasta.
+inline bool LeerNombre(const char* b, size_t hasta, size_t& i, size_t& local)
+{
+    for (; i < hasta; ++i) {
+        const auto c = static_cast<unsigned char>(b[i]);
+        if (kFinNombre[c]) return true;
+        if (c == ':') local = i + 1;
+    }
+    return false;
 }
 
 std::string_view Local(std::string_view nombre)
@@ -53,7 +140,7 @@ void AnexarUtf8(char32_t c, std::string& d)
 } // namespace
 
 LectorXml::LectorXml(FlujoZip& flujo)
-    : m_flujo(flujo), m_buf(new char[kInicial]), m_capacidad(kInicial)
+    : m_flujo(flujo), m_buf(std::make_unique<char[]>(kInicial + kRelleno)), m_capacidad(kInicial)
 {
     Recargar();
     RevisarInicio();
@@ -89,7 +176,7 @@ bool LectorXml::Recargar()
     if (m_fin == m_capacidad) {
         if (m_capacidad >= kMaximo)
             Error(QStringLiteral("un elemento o texto supera %1 MB").arg(kMaximo >> 20));
-        auto nuevo = std::make_unique<char[]>(m_capacidad * 2);
+        auto nuevo = std::make_unique<char[]>(m_capacidad * 2 + kRelleno);
         std::memcpy(nuevo.get(), m_buf.get(), m_fin);
         m_buf = std::move(nuevo);
         m_capacidad *= 2;
@@ -110,23 +197,25 @@ LectorXml::Evento LectorXml::Siguiente()
         --m_profundidad;
         return Evento::Fin;
     }
+    // Once nothing more comes, a last text run still counts, a cut tag does not.
+    bool agotado = false;
     for (;;) {
         if (m_pos == m_fin && !Recargar()) {
             if (m_profundidad != 0) Error(QStringLiteral("termina antes de cerrar sus elementos"));
             return Evento::FinDocumento;
         }
         Evento evento = Evento::FinDocumento;
-        Paso paso = Escanear(evento);
-        if (paso == Paso::Incompleto && !Recargar()) {
-            // Nothing more comes: a last text run still counts, a cut tag does not.
-            paso = Escanear(evento);
-            if (paso == Paso::Incompleto) Error(QStringLiteral("termina a mitad de un elemento"));
-        }
+        // One call site, so the scanners below fold into this loop.
+        const Paso paso = Escanear(evento);
         if (paso == Paso::Listo) return evento;
+        if (paso == Paso::Incompleto) {
+            if (agotado) Error(QStringLiteral("termina a mitad de un elemento"));
+            agotado = !Recargar();
+        }
     }
 }
 
-LectorXml::Paso LectorXml::Escanear(Evento& evento)
+VALTINER_EN_LINEA LectorXml::Paso LectorXml::Escanear(Evento& evento)
 {
     const char* b = m_buf.get();
     if (b[m_pos] != '<') return EscanearTexto(evento);
@@ -161,20 +250,27 @@ LectorXml::Paso LectorXml::Buscar(std::string_view fin, size_t desde, size_t& do
     return Paso::Incompleto;
 }
 
-LectorXml::Paso LectorXml::EscanearTexto(Evento& evento)
+VALTINER_EN_LINEA LectorXml::Paso LectorXml::EscanearTexto(Evento& evento)
 {
     const char* b = m_buf.get();
-    const size_t fin = Hallar(b, m_pos, m_fin, '<');
+    size_t fin = HallarEnBuffer<'<', '&', '\r'>(b, m_pos, m_fin);
+    // Most values hold neither an entity nor a carriage return and are copied as they stand.
+    const bool especial = fin < m_fin && b[fin] != '<';
+    if (especial) fin = HallarEnBuffer<'<'>(b, fin, m_fin);
     if (fin == m_fin && !m_eof) return Paso::Incompleto;
     m_texto = std::string_view(b + m_pos, fin - m_pos);
     m_cdata = false;
+    m_especial = especial;
     m_pos = fin;
     evento = Evento::Texto;
     return Paso::Listo;
 }
 
-LectorXml::Paso LectorXml::EscanearFin(Evento& evento)
+VALTINER_EN_LINEA LectorXml::Paso LectorXml::EscanearFin(Evento& evento)
 {
+    evento = Evento::Fin;
+    if (LeerCierre(m_pos)) return Paso::Listo;
+    // Cut, or faulty: said here.
     const char* b = m_buf.get();
     const size_t cierre = Hallar(b, m_pos + 2, m_fin, '>');
     if (cierre == m_fin) return Paso::Incompleto;
@@ -187,6 +283,65 @@ LectorXml::Paso LectorXml::EscanearFin(Evento& evento)
     m_pos = cierre + 1;
     evento = Evento::Fin;
     return Paso::Listo;
+}
+
+void LectorXml::CapturarTexto(std::string& destino)
+{
+    if (TextoSimple(destino)) return;
+    for (;;) {
+        const Evento e = Siguiente();
+        if (e == Evento::Texto)
+            AnexarTexto(destino);
+        else if (e == Evento::Inicio)
+            SaltarElemento();
+        else
+            return;
+    }
+}
+
+// The usual case, a plain run closed at once by a whole end tag, in one step: as Texto then
+// Fin would do, without the two turns through Siguiente. False, having moved nothing, for
+// anything else.
+bool LectorXml::TextoSimple(std::string& destino)
+{
+    if (m_finPendiente) return false;
+    const char* b = m_buf.get();
+    const size_t fin = HallarEnBuffer<'<', '&', '\r'>(b, m_pos, m_fin);
+    const size_t desde = m_pos;
+    if (fin == m_fin || b[fin] != '<' || !LeerCierre(fin)) return false;
+    destino.append(b + desde, fin - desde);
+    return true;
+}
+
+bool LectorXml::SiCierra()
+{
+    if (m_finPendiente) {
+        m_finPendiente = false;
+        --m_profundidad;
+        return true;
+    }
+    return m_pos < m_fin && m_buf[m_pos] == '<' && LeerCierre(m_pos);
+}
+
+// An end tag whole in the buffer at desde, read as Siguiente reads it; false, having moved
+// nothing, when it is cut or faulty, so Siguiente meets it and reports it.
+bool LectorXml::LeerCierre(size_t desde)
+{
+    const char* b = m_buf.get();
+    if (m_fin - desde < 4 || b[desde + 1] != '/') return false;
+    const size_t inicio = desde + 2;
+    size_t i = inicio, local = inicio;
+    for (; i < m_fin && b[i] != '>'; ++i)
+        if (b[i] == ':') local = i + 1;
+    if (i == m_fin) return false;
+    size_t fin = i;
+    while (fin > inicio && EsBlanco(b[fin - 1]))
+        --fin;
+    if (fin == inicio || m_profundidad < 1) return false;
+    --m_profundidad;
+    m_nombre = std::string_view(b + local, fin - local);
+    m_pos = i + 1;
+    return true;
 }
 
 LectorXml::Paso LectorXml::EscanearEspecial(Evento& evento)
@@ -208,6 +363,7 @@ LectorXml::Paso LectorXml::EscanearEspecial(Evento& evento)
         m_texto =
             std::string_view(m_buf.get() + m_pos + kCdata.size(), donde - m_pos - kCdata.size());
         m_cdata = true;
+        m_especial = true;
         m_pos = donde + 3;
         evento = Evento::Texto;
         return Paso::Listo;
@@ -221,12 +377,12 @@ LectorXml::Paso LectorXml::EscanearEspecial(Evento& evento)
     Error(QStringLiteral("declaración no admitida"));
 }
 
-LectorXml::Paso LectorXml::EscanearInicio(Evento& evento)
+VALTINER_EN_LINEA LectorXml::Paso LectorXml::EscanearInicio(Evento& evento)
 {
     const char* b = m_buf.get();
     size_t i = m_pos + 1;
     size_t local = i;
-    if (!LeerNombre(b, i, local)) return Paso::Incompleto;
+    if (!LeerNombre(b, m_fin, i, local)) return Paso::Incompleto;
     if (i == m_pos + 1 || b[i] == '=' || b[i] == '<' || b[i] == '"' || b[i] == '\'')
         Error(QStringLiteral("etiqueta mal formada"));
     const std::string_view nombre(b + local, i - local);
@@ -238,7 +394,7 @@ LectorXml::Paso LectorXml::EscanearInicio(Evento& evento)
         if (b[i] == '>' || b[i] == '/') break;
         const size_t ini = i;
         size_t localAtributo = i;
-        if (!LeerNombre(b, i, localAtributo)) return Paso::Incompleto;
+        if (!LeerNombre(b, m_fin, i, localAtributo)) return Paso::Incompleto;
         const std::string_view atributo(b + localAtributo, i - localAtributo);
         while (i < m_fin && EsBlanco(b[i]))
             ++i;
@@ -251,7 +407,8 @@ LectorXml::Paso LectorXml::EscanearInicio(Evento& evento)
         const char comilla = b[i];
         if (comilla != '"' && comilla != '\'')
             Error(QStringLiteral("valor de atributo sin comillas"));
-        const size_t cierre = Hallar(b, i + 1, m_fin, comilla);
+        const size_t cierre = comilla == '"' ? HallarEnBuffer<'"'>(b, i + 1, m_fin)
+                                             : HallarEnBuffer<'\''>(b, i + 1, m_fin);
         if (cierre == m_fin) return Paso::Incompleto;
         m_atributos.push_back({atributo, std::string_view(b + i + 1, cierre - i - 1)});
         i = cierre + 1;
@@ -269,39 +426,30 @@ LectorXml::Paso LectorXml::EscanearInicio(Evento& evento)
     return Paso::Listo;
 }
 
-bool LectorXml::LeerNombre(const char* b, size_t& i, size_t& local) const
+const LectorXml::Par* LectorXml::BuscarAtributo(std::string_view local) const
 {
-    // Stops at a blank or at one of / > = < " ' ; local moves past the last prefix colon.
-    static const auto fin = [] {
-        std::array<bool, 256> t{};
-        for (const unsigned char c : std::string_view(" \t\n\r/>=<\"'"))
-            t[c] = true;
-        return t;
-    }();
-    for (; i < m_fin; ++i) {
-        const auto c = static_cast<unsigned char>(b[i]);
-        if (fin[c]) return true;
-        if (c == ':') local = i + 1;
-    }
-    return false;
+    for (const Par& a : m_atributos)
+        if (Igual(a.nombre, local)) return &a;
+    return nullptr;
 }
 
 std::string_view LectorXml::Atributo(std::string_view local) const
 {
-    for (const Par& a : m_atributos)
-        if (a.nombre == local) return a.valor;
-    return {};
+    const Par* a = BuscarAtributo(local);
+    return a ? a->valor : std::string_view();
 }
 
 bool LectorXml::TieneAtributo(std::string_view local) const
 {
-    for (const Par& a : m_atributos)
-        if (a.nombre == local) return true;
-    return false;
+    return BuscarAtributo(local) != nullptr;
 }
 
 void LectorXml::AnexarTexto(std::string& destino) const
 {
+    if (!m_especial) {
+        destino.append(m_texto);
+        return;
+    }
     if (!m_cdata) {
         Decodificar(m_texto, destino);
         return;
@@ -320,8 +468,8 @@ void LectorXml::Decodificar(std::string_view s, std::string& d) const
 {
     size_t i = 0;
     while (i < s.size()) {
-        const size_t especial = s.find_first_of("&\r", i);
-        if (especial == std::string_view::npos) {
+        const size_t especial = HallarAlguno<'&', '\r'>(s.data(), i, s.size());
+        if (especial == s.size()) {
             d.append(s.data() + i, s.size() - i);
             return;
         }

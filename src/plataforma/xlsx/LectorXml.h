@@ -8,6 +8,15 @@
 
 class FlujoZip;
 
+// Names are short: length first, then bytes, with no library call.
+inline bool Igual(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+
 // A small pull parser for the parts that may be large (sheets, shared strings): it keeps
 // only the current token in memory. Names come without their namespace prefix, so
 // transitional, Strict and prefixed files read alike. A DOCTYPE is refused; entities are
@@ -19,12 +28,25 @@ public:
 
     explicit LectorXml(FlujoZip& flujo);
 
+    struct Par {
+        std::string_view nombre;
+        std::string_view valor;
+    };
+
     // Every view below stays valid only until the next call to Siguiente.
     Evento Siguiente();
     std::string_view Nombre() const { return m_nombre; }
+    // Local names and raw values of the start tag just read, in the order written.
+    const std::vector<Par>& Atributos() const { return m_atributos; }
     // Raw value (entities not decoded) of the attribute with that local name; empty if absent.
     std::string_view Atributo(std::string_view local) const;
     bool TieneAtributo(std::string_view local) const;
+    // Right after the start of an element: appends its text, with entities decoded, and
+    // moves past its end; elements inside it are skipped.
+    void CapturarTexto(std::string& destino);
+    // When an end tag comes next, reads it as Siguiente would give Fin and returns true;
+    // otherwise false, having moved nothing. A shortcut for the usual shape of a part.
+    bool SiCierra();
     // Appends the current text, or a raw attribute value, with entities decoded.
     void AnexarTexto(std::string& destino) const;
     void Decodificar(std::string_view crudo, std::string& destino) const;
@@ -39,21 +61,19 @@ public:
 
 private:
     enum class Paso { Listo, Incompleto, Omitido };
-    struct Par {
-        std::string_view nombre;
-        std::string_view valor;
-    };
 
     Paso Escanear(Evento& evento);
     Paso EscanearTexto(Evento& evento);
     Paso EscanearFin(Evento& evento);
     Paso EscanearEspecial(Evento& evento);
     Paso EscanearInicio(Evento& evento);
-    bool LeerNombre(const char* b, size_t& i, size_t& local) const;
+    const Par* BuscarAtributo(std::string_view local) const;
     Paso Buscar(std::string_view fin, size_t desde, size_t& donde) const;
     bool Recargar();
     void RevisarInicio();
     void AnexarEntidad(std::string_view entidad, std::string& destino) const;
+    bool TextoSimple(std::string& destino);
+    bool LeerCierre(size_t desde);
 
     FlujoZip& m_flujo;
     std::unique_ptr<char[]> m_buf;
@@ -63,6 +83,7 @@ private:
     bool m_eof = false;
     bool m_finPendiente = false;
     bool m_cdata = false;
+    bool m_especial = false; // the text holds an entity, a carriage return or is CDATA
     int m_profundidad = 0;
     std::string_view m_nombre;
     std::string_view m_texto;

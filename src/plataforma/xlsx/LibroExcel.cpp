@@ -197,6 +197,7 @@ void LibroExcel::CargarComunes()
         const FlujoZip::Topes topes{qMin(d.limites.cadenas, d.limites.total - d.inflado),
                                     d.limites.proporcion, d.limites.piso};
         std::unique_ptr<FlujoZip> flujo = d.archivo->Abrir(d.partCadenas, topes);
+        flujo->Adelantar(d.limites.adelanto);
         d.cadenas.Cargar(*flujo);
         d.inflado += flujo->Leidos();
     }

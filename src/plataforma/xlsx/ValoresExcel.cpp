@@ -17,6 +17,35 @@ bool EsBlancoAscii(char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
+// A plain decimal of at most 15 digits, as most cells hold a number: the digits and the power
+// of ten are exact doubles and one division rounds correctly, so the value is the one
+// from_chars gives, at a fraction of the cost. False for anything else.
+bool DecimalCorto(std::string_view t, double& valor)
+{
+    static constexpr double kPotencias[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                            1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const bool negativo = t.front() == '-';
+    quint64 cifras = 0;
+    int n = 0, decimales = -1;
+    for (size_t i = negativo ? 1 : 0; i < t.size(); ++i) {
+        const char c = t[i];
+        if (c >= '0' && c <= '9') {
+            cifras = cifras * 10 + static_cast<quint64>(c - '0');
+            if (++n > 15) return false;
+            if (decimales >= 0) ++decimales;
+        } else if (c == '.' && decimales < 0) {
+            decimales = 0;
+        } else {
+            return false;
+        }
+    }
+    if (n == 0) return false;
+    double v = static_cast<double>(cifras);
+    if (decimales > 0) v /= kPotencias[decimales];
+    valor = negativo ? -v : v;
+    return true;
+}
+
 int ValorHex(QChar c)
 {
     const char16_t u = c.unicode();
@@ -77,6 +106,7 @@ bool NumeroXml(std::string_view t, double& valor)
     // from_chars takes "inf" and "nan", which no cell holds.
     const char c = t.front() == '-' && t.size() > 1 ? t[1] : t.front();
     if (!(c >= '0' && c <= '9') && c != '.') return false;
+    if (DecimalCorto(t, valor)) return true;
     double v = 0;
     const auto r = std::from_chars(t.data(), t.data() + t.size(), v, std::chars_format::general);
     if (r.ec != std::errc() || r.ptr != t.data() + t.size() || !std::isfinite(v)) return false;
