@@ -54,22 +54,13 @@ void VerificarColumnas(const HojaExcel& hoja, bool incluirVivienda)
     throw ErrorOperacion(mensaje + faltan.join(QStringLiteral(", ")) + QLatin1Char('.'));
 }
 
-// Every character the trimming fill forms remove from the ends of a text (codes 1 to 32),
-// as an SQL text literal (none of them is a quote).
-QString CaracteresRecortados()
-{
-    QString literal(QLatin1Char('\''));
-    for (char16_t c = 1; c <= 32; ++c)
-        literal += QChar(c);
-    return literal + QLatin1Char('\'');
-}
-
 // The rows of the period in file order with their employee's values (the columns EmpleadoDe
 // and FilaDe read), then the employee's IdEmpleado.
 SentenciaSqlite FilasExt(TConexion& base, qint64 idBimestre)
 {
-    // The employee is the first whose NumEmp equals the row's number, trimmed, left-filled
-    // with "0" to ten; a row without one still gives its record, with blank fields.
+    // The employee is the first whose NumEmp equals the row's number trimmed of the codes 1
+    // to 32, left-filled with "0" to ten; a row without one still gives its record, with blank
+    // fields.
     SentenciaSqlite q(
         base,
         QStringLiteral("SELECT e.Rfc, e.Curp, e.NSS, e.Apaterno, e.Amaterno, e.Nombres, "
@@ -77,8 +68,7 @@ SentenciaSqlite FilasExt(TConexion& base, qint64 idBimestre)
                        "b.SueldoBas, b.PagosFijos, b.AhorroSol, b.ImporteSol, b.Vivienda, "
                        "e.IdEmpleado FROM EmpleadosBimExt b LEFT JOIN Empleados e ON "
                        "e.IdEmpleado = ") +
-            ArchivoLayout::EmpleadoDeFila(QStringLiteral("trim(ifnull(b.NumEmp,''), ") +
-                                          CaracteresRecortados() + QLatin1Char(')')) +
+            ArchivoLayout::EmpleadoDeFila(QStringLiteral("recorte(ifnull(b.NumEmp,''))")) +
             QStringLiteral(" WHERE b.IdBimestre = ? ORDER BY b.rowid"));
     q.Enlazar(0, idBimestre);
     return q;

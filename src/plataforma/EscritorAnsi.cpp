@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QIODevice>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 namespace
@@ -219,6 +220,18 @@ void EscritorAnsi::Codificar(QStringView texto, QByteArray& destino)
     const char16_t* p = texto.utf16();
     const char16_t* fin = p + texto.size();
     while (p < fin) {
+        // Records are mostly ASCII: eight characters at a time while none is above 0x7F.
+        while (fin - p >= 8) {
+            uint64_t a, b;
+            std::memcpy(&a, p, 8);
+            std::memcpy(&b, p + 4, 8);
+            if ((a | b) & 0xFF80FF80FF80FF80ull) break;
+            for (int i = 0; i < 8; ++i)
+                out[i] = char(p[i]);
+            out += 8;
+            p += 8;
+        }
+        if (p >= fin) break;
         char32_t c = *p++;
         if (c < 0x80) {
             *out++ = char(c);

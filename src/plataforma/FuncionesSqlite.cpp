@@ -207,6 +207,21 @@ void Pliegue(sqlite3_context* ctx, int, sqlite3_value** argv)
     sqlite3_result_text(ctx, salida.data(), int(salida.size()), SQLITE_TRANSIENT);
 }
 
+// trim(x, every code from 1 to 32) without building the set of characters at every row; in
+// UTF-8 those codes are single bytes that no other character contains.
+void Recorte(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
+    const auto* t = reinterpret_cast<const unsigned char*>(sqlite3_value_text(argv[0]));
+    int inicio = 0, fin = sqlite3_value_bytes(argv[0]);
+    while (inicio < fin && t[inicio] >= 1 && t[inicio] <= 32)
+        ++inicio;
+    while (fin > inicio && t[fin - 1] >= 1 && t[fin - 1] <= 32)
+        --fin;
+    sqlite3_result_text(ctx, reinterpret_cast<const char*>(t) + inicio, fin - inicio,
+                        SQLITE_TRANSIENT);
+}
+
 } // namespace
 
 void RegistrarFuncionesTexto(QSqlDatabase& base)
@@ -221,6 +236,8 @@ void RegistrarFuncionesTexto(QSqlDatabase& base)
         sqlite3_create_function(db, "like", 3, flags, nullptr, Like, nullptr, nullptr) !=
             SQLITE_OK ||
         sqlite3_create_function(db, "pliegue", 1, flags, nullptr, Pliegue, nullptr, nullptr) !=
+            SQLITE_OK ||
+        sqlite3_create_function(db, "recorte", 1, flags, nullptr, Recorte, nullptr, nullptr) !=
             SQLITE_OK)
         throw ErrorOperacion(QStringLiteral("Error de la base de datos: ") +
                              QString::fromUtf8(sqlite3_errmsg(db)));

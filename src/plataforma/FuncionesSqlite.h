@@ -8,7 +8,8 @@ class QSqlDatabase;
 
 // Text comparison of the store that folds the case of every letter, not only ASCII:
 // LIKE is replaced on the connection, and pliegue(x) gives the folded form of a text
-// for equality tests. Throws ErrorOperacion when the driver is not SQLite.
+// for equality tests; recorte(x) removes every character of code 1 to 32 from both ends.
+// Throws ErrorOperacion when the driver is not SQLite.
 void RegistrarFuncionesTexto(QSqlDatabase& base);
 
 // A text folded as the store's LIKE folds it: the case of every letter.
