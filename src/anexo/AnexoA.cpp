@@ -232,52 +232,52 @@ QVector<Hallazgo> AnexoA::Revisar(TConexion& base, const OpcionesAnexo& opciones
     const SentenciaSqlite& f = recorrido.f;
     const struct {
         int columna;
-        const char* nombre;
+        QString nombre;
         int ancho;
-    } textos[] = {{cCveRamo, "Cve_ramo", 20},
-                  {cDomicilio, "Domicilio", 60},
-                  {cColonia, "Colonia", 30},
-                  {cPoblacion, "Poblacion", 30},
-                  {cCodPos, "CodPos", 5}};
+    } textos[] = {{cCveRamo, QStringLiteral("Cve_ramo"), 20},
+                  {cDomicilio, QStringLiteral("Domicilio"), 60},
+                  {cColonia, QStringLiteral("Colonia"), 30},
+                  {cPoblacion, QStringLiteral("Poblacion"), 30},
+                  {cCodPos, QStringLiteral("CodPos"), 5}};
     // Written at their own length: as stored, trimmed, or a whole number as digits.
     enum Forma { Guardado, Recortado, Numero };
     const struct {
         int columna;
-        const char* nombre;
+        QString nombre;
         Forma forma;
-    } libres[] = {{cCvePagaduria, "Cve_Pagaduria", Guardado},
-                  {cSexo, "Sexo", Guardado},
-                  {cEdoCivil, "EdoCivil", Numero},
-                  {cNombramiento, "Nombramiento", Numero},
-                  {cNumEmp, "NumEmp", Recortado},
-                  {cRegAfore, "RegAfore", Numero},
-                  {cCredFov, "CredFov", Numero},
-                  {cDiasCot, "DiasCot", Guardado},
-                  {cDiasInc, "DiasInc", Guardado},
-                  {cDiasAus, "DiasAus", Guardado},
-                  {cAhorroSol, "AhorroSol", Numero}};
+    } libres[] = {{cCvePagaduria, QStringLiteral("Cve_Pagaduria"), Guardado},
+                  {cSexo, QStringLiteral("Sexo"), Guardado},
+                  {cEdoCivil, QStringLiteral("EdoCivil"), Numero},
+                  {cNombramiento, QStringLiteral("Nombramiento"), Numero},
+                  {cNumEmp, QStringLiteral("NumEmp"), Recortado},
+                  {cRegAfore, QStringLiteral("RegAfore"), Numero},
+                  {cCredFov, QStringLiteral("CredFov"), Numero},
+                  {cDiasCot, QStringLiteral("DiasCot"), Guardado},
+                  {cDiasInc, QStringLiteral("DiasInc"), Guardado},
+                  {cDiasAus, QStringLiteral("DiasAus"), Guardado},
+                  {cAhorroSol, QStringLiteral("AhorroSol"), Numero}};
     const struct {
         int columna;
-        const char* nombre;
-    } fechas[] = {
-        {cFechaNac, "Fecha_nac"}, {cFechaIngreso, "FechaIngreso"}, {cFechaCot, "FechaCot"}};
+        QString nombre;
+    } fechas[] = {{cFechaNac, QStringLiteral("Fecha_nac")},
+                  {cFechaIngreso, QStringLiteral("FechaIngreso")},
+                  {cFechaCot, QStringLiteral("FechaCot")}};
     while (recorrido.Siguiente()) {
         r.Registro(f.Texto(cCurp), f.Texto(cNumEmp));
         r.Persona(f.Texto(cRfc), f.Texto(cCurp), f.Texto(cNSS), f.Texto(cApaterno),
                   f.Texto(cAmaterno), f.Texto(cNombres));
         for (const auto& c : textos)
-            r.Texto(QLatin1String(c.nombre), f.Texto(c.columna), c.ancho);
+            r.Texto(c.nombre, f.Texto(c.columna), c.ancho);
         for (const auto& c : libres) {
             const QString v = c.forma == Numero      ? Entero(f, c.columna)
                               : c.forma == Recortado ? RecortarLayout(f.Texto(c.columna))
                                                      : f.Texto(c.columna);
-            r.Libre(QLatin1String(c.nombre), v);
+            r.Libre(c.nombre, v);
         }
         r.Texto(QStringLiteral("Entidad_Nac"), Entero(f, cEntidadNac), 2);
         r.Texto(QStringLiteral("Entidad"), Entero(f, cEntidad), 2);
         for (const auto& c : fechas)
-            r.Fecha(QLatin1String(c.nombre),
-                    f.EsNulo(c.columna) ? QVariant() : QVariant(f.Texto(c.columna)));
+            r.Fecha(c.nombre, f.EsNulo(c.columna) ? QVariant() : QVariant(f.Texto(c.columna)));
         const QString sueldo =
             opciones.extemporanea ? QStringLiteral("SueldoBas") : QStringLiteral("SueldoBasCot");
         if (!(opciones.soloVivienda && opciones.sinVivienda))
