@@ -37,20 +37,22 @@ const Campo kCampos[] = {
 };
 constexpr int kNumCampos = int(std::size(kCampos));
 
-QVariant Leer(const HojaExcel& hoja, int columna, Tipo tipo)
+// Binds the cell as its field keeps it. A cell that does not convert throws before the
+// statement runs, so nothing of its row is saved.
+void Enlazar(SentenciaSqlite& sentencia, int i, const HojaExcel& hoja, int columna, Tipo tipo)
 {
     switch (tipo) {
     case Tipo::Fecha:
         // An empty cell reads as the store's zero date.
-        return FechaAlmacen(hoja.Fecha(columna));
+        return sentencia.Enlazar(i, FechaAlmacen(hoja.Fecha(columna)));
     case Tipo::Entero:
-        return hoja.Entero(columna);
+        return sentencia.Enlazar(i, hoja.Entero(columna));
     case Tipo::Importe:
-        return ImporteMoneda(hoja.Numero(columna));
+        return sentencia.Enlazar(i, ImporteMoneda(hoja.Numero(columna)));
     case Tipo::Texto:
         break;
     }
-    return hoja.Texto(columna);
+    sentencia.Enlazar(i, hoja.Texto(columna));
 }
 
 } // namespace
@@ -76,18 +78,14 @@ void DatosSiri::Importar(TConexion& base, HojaExcel& hoja,
     SentenciaSqlite actualizar(base, QStringLiteral("UPDATE Empleados SET ") +
                                          asignaciones.join(QLatin1Char(',')) +
                                          QStringLiteral(" WHERE IdEmpleado=?"));
-    QVariantList valores(kNumCampos);
     BuscadorCurp::Hallado empleado;
     RecorrerHoja(base, hoja, progreso, [&] {
         if (!empleados.Buscar(hoja.Texto(curp), empleado) || empleado.id < 1) {
             if (faltante) faltante(hoja.Texto(nombres) + QLatin1Char(' ') + hoja.Texto(apaterno));
             return false;
         }
-        // The whole row is read before the write, so a cell that fails saves nothing of it.
         for (int i = 0; i < kNumCampos; ++i)
-            valores[i] = Leer(hoja, columnas[size_t(i) + 3], kCampos[i].tipo);
-        for (int i = 0; i < kNumCampos; ++i)
-            actualizar.Enlazar(i, valores[i]);
+            Enlazar(actualizar, i, hoja, columnas[size_t(i) + 3], kCampos[i].tipo);
         actualizar.Enlazar(kNumCampos, empleado.id);
         actualizar.Ejecutar();
         return true;

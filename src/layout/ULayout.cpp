@@ -154,10 +154,25 @@ Decimal Descomponer(double importe, bool& negativo)
     return Decimal{texto.substr(0, punto),
                    punto == std::string::npos ? std::string() : texto.substr(punto + 1)};
 }
+// The amount in ten-thousandths when it is exactly the double nearest a decimal of at most
+// four places (the usual stored amount): then its shortest decimal text is that decimal, and
+// the exact rounding below gives what this gives. Below 1e11 two such decimals never share
+// a double.
+bool DiezMilesimos(double importe, qint64& diezMilesimos)
+{
+    if (!(std::fabs(importe) < 1e11)) return false;
+    const double r = std::nearbyint(importe * 10000.0);
+    if (r / 10000.0 != importe) return false;
+    diezMilesimos = qint64(r);
+    return true;
+}
+
 } // namespace
 
 double ImporteMoneda(double importe)
 {
+    qint64 n = 0;
+    if (DiezMilesimos(importe, n)) return importe;
     bool negativo = false;
     Decimal d = Descomponer(importe, negativo);
     Redondear(d, 4);
@@ -169,6 +184,17 @@ double ImporteMoneda(double importe)
 
 QString ImporteLayout(double importe)
 {
+    qint64 n = 0;
+    if (DiezMilesimos(importe, n)) {
+        // To cents, a half going up on the decimal value; at least three digits.
+        const qint64 centavos = ((n < 0 ? -n : n) + 50) / 100;
+        char digitos[24];
+        int i = int(sizeof digitos);
+        for (qint64 resto = centavos; resto > 0 || int(sizeof digitos) - i < 3; resto /= 10)
+            digitos[--i] = char('0' + resto % 10);
+        if (n < 0 && centavos != 0) digitos[--i] = '-';
+        return QString::fromLatin1(digitos + i, int(sizeof digitos) - i);
+    }
     bool negativo = false;
     Decimal d = Descomponer(importe, negativo);
     // The store keeps amounts to four decimals: round there first, then to cents.

@@ -137,6 +137,11 @@ void TestULayout::ImporteLayout_data()
     QTest::newRow("cero negativo") << -0.0 << "000";
     QTest::newRow("grande") << 123456789.99 << "12345678999";
     QTest::newRow("diminuto") << 1e-300 << "000";
+    QTest::newRow("medio centavo negativo") << -0.005 << "-001";
+    QTest::newRow("casi 1e11") << 99999999999.99 << "9999999999999";
+    QTest::newRow("1e11 y medio") << 100000000000.5 << "10000000000050";
+    QTest::newRow("diezmilesimo") << 0.0001 << "000";
+    QTest::newRow("cinco milesimos") << 0.0049 << "000";
 }
 
 void TestULayout::ImporteLayout()
