@@ -53,11 +53,6 @@ QString Condicion(const OpcionesAnexo& o)
                           : QStringLiteral(" WHERE e.Elegido");
 }
 
-QDate Fecha(const QString& v)
-{
-    return FechaDeTexto(v);
-}
-
 // A whole number as digits; a missing one is 0.
 QString Entero(const SentenciaSqlite& f, int columna)
 {
@@ -171,28 +166,52 @@ qint64 AnexoA::ContarRegistros(TConexion& base, const OpcionesAnexo& opciones)
 QString AnexoA::Registro(const SentenciaSqlite& f, const QString& cveEntidad,
                          const OpcionesAnexo& opciones, double salario, double ahorro)
 {
-    auto d = [&f](int c, int ancho) { return RellenarDerechaT(f.Texto(c), ancho); };
-    const QString rfc = d(cRfc, 13), curp = d(cCurp, 18), nss = d(cNSS, 11);
-    const QString apaterno = d(cApaterno, 40), amaterno = d(cAmaterno, 40),
-                  nombres = d(cNombres, 40);
+    // Each column's text is decoded into one buffer and used at once.
+    QString espacio;
+    auto t = [&](int c) { return f.Texto(c, espacio); };
+    const QDate ingreso = FechaDeTexto(t(cFechaIngreso));
     const QString ceros = QStringLiteral("0000000");
     const QString sueldo = Importe7(salario);
-    const QString ingreso = FechaLayout(Fecha(f.Texto(cFechaIngreso)));
-    QString r;
-    r.reserve(700);
-    r += QLatin1Char('M') + rfc + curp + nss + apaterno + amaterno + nombres + rfc + curp + nss +
-         d(cCveRamo, 20) + f.Texto(cCvePagaduria) + apaterno + amaterno + nombres +
-         FechaLayout(Fecha(f.Texto(cFechaNac))) + RellenarIzquierdaT(Entero(f, cEntidadNac), 2) +
-         f.Texto(cSexo) + Entero(f, cEdoCivil) + d(cDomicilio, 60) + d(cColonia, 30) +
-         d(cPoblacion, 30) + d(cCodPos, 5) + RellenarIzquierdaT(Entero(f, cEntidad), 2) +
-         Entero(f, cNombramiento) + RecortarLayout(f.Texto(cNumEmp)) +
-         RellenarDerechaT(cveEntidad, 3) + Entero(f, cRegAfore) + ingreso +
-         FechaLayout(Fecha(f.Texto(cFechaCot))) + ingreso + Entero(f, cCredFov) +
-         f.Texto(cDiasCot) + f.Texto(cDiasInc) + f.Texto(cDiasAus);
     const QString dos = opciones.soloVivienda ? ceros : sueldo;
-    r += dos + dos + (opciones.sinVivienda ? ceros : sueldo);
-    r += Entero(f, cAhorroSol) + Importe7(ahorro) + QString(25 + 17 + 11, QLatin1Char(' '));
-    return r;
+    RegistroLayout r(700);
+    r.Texto(u"M");
+    // RFC, CURP and NSS, then the names, each written twice.
+    const qsizetype claves = r.Largo();
+    r.DerechaT(t(cRfc), 13).DerechaT(t(cCurp), 18).DerechaT(t(cNSS), 11);
+    const qsizetype nombres = r.Largo();
+    r.DerechaT(t(cApaterno), 40).DerechaT(t(cAmaterno), 40).DerechaT(t(cNombres), 40);
+    const qsizetype finNombres = r.Largo();
+    r.Repetir(claves, nombres - claves)
+        .DerechaT(t(cCveRamo), 20)
+        .Texto(t(cCvePagaduria))
+        .Repetir(nombres, finNombres - nombres)
+        .Fecha(FechaDeTexto(t(cFechaNac)))
+        .IzquierdaT(QString::number(f.Entero(cEntidadNac)), 2)
+        .Texto(t(cSexo))
+        .Entero(f.Entero(cEdoCivil))
+        .DerechaT(t(cDomicilio), 60)
+        .DerechaT(t(cColonia), 30)
+        .DerechaT(t(cPoblacion), 30)
+        .DerechaT(t(cCodPos), 5)
+        .IzquierdaT(QString::number(f.Entero(cEntidad)), 2)
+        .Entero(f.Entero(cNombramiento))
+        .TextoT(t(cNumEmp))
+        .DerechaT(cveEntidad, 3)
+        .Entero(f.Entero(cRegAfore))
+        .Fecha(ingreso)
+        .Fecha(FechaDeTexto(t(cFechaCot)))
+        .Fecha(ingreso)
+        .Entero(f.Entero(cCredFov))
+        .Texto(t(cDiasCot))
+        .Texto(t(cDiasInc))
+        .Texto(t(cDiasAus))
+        .Texto(dos)
+        .Texto(dos)
+        .Texto(opciones.sinVivienda ? ceros : sueldo)
+        .Entero(f.Entero(cAhorroSol))
+        .Texto(Importe7(ahorro))
+        .Blancos(25 + 17 + 11);
+    return r.Tomar();
 }
 
 void AnexoA::CrearArchivo(TConexion& base, const OpcionesAnexo& opciones, EscritorAnsi& salida,

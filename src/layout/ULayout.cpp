@@ -124,20 +124,81 @@ QString RellenarDerechaT(const QString& texto, int ancho)
 
 QString FechaLayout(const QDate& fecha)
 {
-    if (!fecha.isValid()) return QStringLiteral("18991230");
+    return RegistroLayout(8).Fecha(fecha).Tomar();
+}
+
+RegistroLayout& RegistroLayout::Texto(QStringView t)
+{
+    m_r += t;
+    return *this;
+}
+
+RegistroLayout& RegistroLayout::TextoT(QStringView t)
+{
+    m_r += Recortado(t);
+    return *this;
+}
+
+RegistroLayout& RegistroLayout::Derecha(QStringView t, int ancho)
+{
+    m_r += t;
+    return Blancos(ancho - Caracteres(t));
+}
+
+RegistroLayout& RegistroLayout::DerechaT(QStringView t, int ancho)
+{
+    return Derecha(Recortado(t), ancho);
+}
+
+RegistroLayout& RegistroLayout::IzquierdaT(QStringView t, int ancho, QChar relleno)
+{
+    const QStringView v = Recortado(t);
+    const int n = ancho - Caracteres(v);
+    if (n > 0) m_r.resize(m_r.size() + n, relleno);
+    m_r += v;
+    return *this;
+}
+
+RegistroLayout& RegistroLayout::Entero(qint64 v)
+{
+    char digitos[24];
+    const auto r = std::to_chars(digitos, digitos + sizeof digitos, v);
+    m_r += QLatin1String(digitos, int(r.ptr - digitos));
+    return *this;
+}
+
+RegistroLayout& RegistroLayout::Fecha(const QDate& fecha)
+{
+    if (!fecha.isValid()) return Texto(u"18991230");
     int anio = 0, mes = 0, dia = 0;
     fecha.getDate(&anio, &mes, &dia);
     // A year beyond four digits or before the era keeps the form arg() gives it.
     if (anio < 0 || anio > 9999)
-        return QStringLiteral("%1%2%3")
-            .arg(anio, 4, 10, QLatin1Char('0'))
-            .arg(mes, 2, 10, QLatin1Char('0'))
-            .arg(dia, 2, 10, QLatin1Char('0'));
-    const int v = anio * 10000 + mes * 100 + dia;
-    QString t(8, Qt::Uninitialized);
-    for (int i = 7, r = v; i >= 0; --i, r /= 10)
+        return Texto(QStringLiteral("%1%2%3")
+                         .arg(anio, 4, 10, QLatin1Char('0'))
+                         .arg(mes, 2, 10, QLatin1Char('0'))
+                         .arg(dia, 2, 10, QLatin1Char('0')));
+    const qsizetype inicio = m_r.size();
+    m_r.resize(inicio + 8);
+    QChar* t = m_r.data() + inicio;
+    for (int i = 7, r = anio * 10000 + mes * 100 + dia; i >= 0; --i, r /= 10)
         t[i] = QChar(u'0' + r % 10);
-    return t;
+    return *this;
+}
+
+RegistroLayout& RegistroLayout::Blancos(int n)
+{
+    if (n > 0) m_r.resize(m_r.size() + n, QLatin1Char(' '));
+    return *this;
+}
+
+RegistroLayout& RegistroLayout::Repetir(qsizetype inicio, qsizetype largo)
+{
+    const qsizetype n = m_r.size();
+    // Read after the resize: a new buffer already holds the part.
+    m_r.resize(n + largo);
+    std::copy_n(m_r.constData() + inicio, largo, m_r.data() + n);
+    return *this;
 }
 
 namespace

@@ -21,6 +21,34 @@ QString RellenarDerechaT(const QString& texto, int ancho);
 // Removes every leading and trailing character whose code is at most that of the blank.
 QString RecortarLayout(const QString& texto);
 
+// A record built in place, field after field, with the same fill rules as the functions
+// above (a field longer than its width goes whole): a long record of many fields without a
+// text per field.
+class RegistroLayout
+{
+public:
+    explicit RegistroLayout(qsizetype reserva = 0) { m_r.reserve(reserva); }
+    RegistroLayout& Texto(QStringView t);
+    // RecortarLayout.
+    RegistroLayout& TextoT(QStringView t);
+    // RellenarDerecha, RellenarDerechaT and RellenarIzquierdaT.
+    RegistroLayout& Derecha(QStringView t, int ancho);
+    RegistroLayout& DerechaT(QStringView t, int ancho);
+    RegistroLayout& IzquierdaT(QStringView t, int ancho, QChar relleno = QLatin1Char('0'));
+    // A whole number's digits, a minus sign in front.
+    RegistroLayout& Entero(qint64 v);
+    // FechaLayout.
+    RegistroLayout& Fecha(const QDate& fecha);
+    RegistroLayout& Blancos(int n);
+    // Writes again the part already written from inicio, largo characters long.
+    RegistroLayout& Repetir(qsizetype inicio, qsizetype largo);
+    qsizetype Largo() const { return m_r.size(); }
+    QString Tomar() { return std::move(m_r); }
+
+private:
+    QString m_r;
+};
+
 // Year, month and day as eight digits; a date without a value is the zero date 18991230.
 QString FechaLayout(const QDate& fecha);
 

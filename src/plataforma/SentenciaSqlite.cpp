@@ -154,6 +154,19 @@ QString SentenciaSqlite::Texto(int columna) const
     return t ? QString::fromUtf8(t, sqlite3_column_bytes(m_sentencia, columna)) : QString();
 }
 
+QStringView SentenciaSqlite::Texto(int columna, QString& espacio) const
+{
+    const std::string_view t = Utf8(columna);
+    const auto n = qsizetype(t.size());
+    espacio.resize(n);
+    char16_t* d = reinterpret_cast<char16_t*>(espacio.data());
+    qsizetype i = 0;
+    for (; i < n && uchar(t[size_t(i)]) < 0x80; ++i)
+        d[i] = char16_t(uchar(t[size_t(i)]));
+    if (i < n) espacio = QString::fromUtf8(t.data(), n);
+    return espacio;
+}
+
 std::string_view SentenciaSqlite::Utf8(int columna) const
 {
     const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(m_sentencia, columna));

@@ -41,6 +41,9 @@ public:
     // A whole number or a real, not a text.
     bool EsNumero(int columna) const;
     QString Texto(int columna) const;
+    // The same text decoded into espacio, whose buffer is reused from row to row; valid
+    // until espacio changes.
+    QStringView Texto(int columna, QString& espacio) const;
     // The column's UTF-8 bytes, valid until the next row; a null has no data.
     std::string_view Utf8(int columna) const;
     qint64 Entero(int columna) const;
