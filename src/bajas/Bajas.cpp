@@ -65,13 +65,23 @@ QString Bajas::Registro(const QString& rfc, const QString& curp, const QString& 
                         const QDate& nacimiento, const QString& sexo, const QDate& ingreso,
                         const QDate& baja, qint64 motivo)
 {
-    return QStringLiteral("B") + RellenarDerechaT(rfc, 13) + RellenarDerechaT(curp, 18) +
-           RellenarDerechaT(nss, 11) + RellenarDerechaT(apaterno, 40) +
-           RellenarDerechaT(amaterno, 40) + RellenarDerechaT(nombres, 40) +
-           RellenarDerechaT(FechaLayout(nacimiento), 8) + sexo +
-           RellenarDerechaT(FechaLayout(ingreso), 8) + RellenarDerechaT(FechaLayout(baja), 8) +
-           QString::number(motivo) + QStringLiteral("T") + RellenarDerechaT(QString(), 429) +
-           RellenarDerechaT(QString(), 11);
+    // A date is eight digits or, past the year 9999, more: never padded.
+    return RegistroLayout(640)
+        .Texto(u"B")
+        .DerechaT(rfc, 13)
+        .DerechaT(curp, 18)
+        .DerechaT(nss, 11)
+        .DerechaT(apaterno, 40)
+        .DerechaT(amaterno, 40)
+        .DerechaT(nombres, 40)
+        .Fecha(nacimiento)
+        .Texto(sexo)
+        .Fecha(ingreso)
+        .Fecha(baja)
+        .Entero(motivo)
+        .Texto(u"T")
+        .Blancos(429 + 11)
+        .Tomar();
 }
 
 void Bajas::CrearArchivo(TConexion& base, const QDate& fecha, EscritorAnsi& salida,

@@ -74,15 +74,26 @@ QString AportacionesVoluntarias::Registro(const QString& rfc, const QString& cur
                                           const QString& amaterno, const QString& nombres,
                                           const QString& cveRamo, double ahorro)
 {
-    const QString ceros12 = QStringLiteral("000000000000");
-    return QStringLiteral("020982") + RellenarDerecha(rfc, 13) + RellenarDerecha(curp, 18) +
-           RellenarDerecha(nss, 11) + RellenarDerecha(apaterno, 40) +
-           RellenarDerecha(amaterno, 40) + RellenarDerecha(nombres, 40) +
-           RellenarDerecha(cveRamo, 20) + ceros12 +
-           RellenarIzquierda(ImporteLayout(ahorro), 12, QStringLiteral("0")) + ceros12 +
-           RellenarDerecha(QString(), 185) + RellenarIzquierda(QString(), 2) +
-           RellenarIzquierda(QString(), 3) + RellenarIzquierda(QString(), 3) +
-           RellenarIzquierda(QString(), 3);
+    const QStringView ceros12 = u"000000000000";
+    // The amount's digits carry no blanks: the trimming fill gives the plain one's result.
+    return RegistroLayout(420)
+        .Texto(u"020982")
+        .Derecha(rfc, 13)
+        .Derecha(curp, 18)
+        .Derecha(nss, 11)
+        .Derecha(apaterno, 40)
+        .Derecha(amaterno, 40)
+        .Derecha(nombres, 40)
+        .Derecha(cveRamo, 20)
+        .Texto(ceros12)
+        .IzquierdaT(ImporteLayout(ahorro), 12)
+        .Texto(ceros12)
+        .Blancos(185)
+        .Texto(u"00")
+        .Texto(u"000")
+        .Texto(u"000")
+        .Texto(u"000")
+        .Tomar();
 }
 
 void AportacionesVoluntarias::CrearArchivo(TConexion& base, qint64 idBimestre, const QDate& fecha,
