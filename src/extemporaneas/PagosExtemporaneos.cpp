@@ -160,33 +160,47 @@ QString PagosExtemporaneos::Registro(const EmpleadoExt& e, const FilaExt& f,
     const QString ceros7 = QStringLiteral("0000000");
     auto importe = [](double v, int ancho) { return RellenarIzquierdaT(ImporteLayout(v), ancho); };
     const QString sueldo = importe(f.sueldoBas, 7);
-    QString salarios;
-    switch (modo) {
-    case ModoVivienda::SoloVivienda:
-        salarios = ceros7 + ceros7 + importe(f.vivienda, 7);
-        break;
-    case ModoVivienda::ConVivienda:
-        salarios = sueldo + sueldo + sueldo;
-        break;
-    case ModoVivienda::SinVivienda:
-        salarios = sueldo + sueldo + ceros7;
-        break;
-    }
     const QString fijos =
         f.pagosFijos == 0 ? QStringLiteral("000000000000") : importe(f.pagosFijos, 12);
-    const QString dias = RellenarIzquierdaT(f.diasCot, 3) + RellenarIzquierdaT(f.diasInc, 3) +
-                         RellenarIzquierdaT(f.diasAus, 3);
+    RegistroLayout r(400);
     // Cve_Pagaduria, NumEmp and AhorroSol go at their own length: a longer or shorter value
     // moves the later fields.
-    return QStringLiteral("E") + RellenarDerechaT(e.rfc, 13) + RellenarDerechaT(e.curp, 18) +
-           RellenarDerechaT(e.nss, 11) + RellenarDerechaT(e.apaterno, 40) +
-           RellenarDerechaT(e.amaterno, 40) + RellenarDerechaT(e.nombres, 40) + e.cvePagaduria +
-           RellenarDerechaT(e.cveRamo, 20) + RecortarLayout(f.numEmp) +
-           RellenarDerechaT(cveEntidad, 3) +
-           (modo == ModoVivienda::SoloVivienda ? QStringLiteral("04") : QStringLiteral("02")) +
-           periodo + dias + salarios + fijos + fijos + fijos + fijos + f.ahorroSol +
-           importe(f.importeSol, 7) + QStringLiteral("0") + RellenarDerechaT(QString(), 25) +
-           RellenarDerechaT(QString(), 78) + RellenarDerechaT(QString(), 11);
+    r.Texto(u"E")
+        .DerechaT(e.rfc, 13)
+        .DerechaT(e.curp, 18)
+        .DerechaT(e.nss, 11)
+        .DerechaT(e.apaterno, 40)
+        .DerechaT(e.amaterno, 40)
+        .DerechaT(e.nombres, 40)
+        .Texto(e.cvePagaduria)
+        .DerechaT(e.cveRamo, 20)
+        .TextoT(f.numEmp)
+        .DerechaT(cveEntidad, 3)
+        .Texto(modo == ModoVivienda::SoloVivienda ? u"04" : u"02")
+        .Texto(periodo)
+        .IzquierdaT(f.diasCot, 3)
+        .IzquierdaT(f.diasInc, 3)
+        .IzquierdaT(f.diasAus, 3);
+    switch (modo) {
+    case ModoVivienda::SoloVivienda:
+        r.Texto(ceros7).Texto(ceros7).Texto(importe(f.vivienda, 7));
+        break;
+    case ModoVivienda::ConVivienda:
+        r.Texto(sueldo).Texto(sueldo).Texto(sueldo);
+        break;
+    case ModoVivienda::SinVivienda:
+        r.Texto(sueldo).Texto(sueldo).Texto(ceros7);
+        break;
+    }
+    return r.Texto(fijos)
+        .Texto(fijos)
+        .Texto(fijos)
+        .Texto(fijos)
+        .Texto(f.ahorroSol)
+        .Texto(importe(f.importeSol, 7))
+        .Texto(u"0")
+        .Blancos(25 + 78 + 11)
+        .Tomar();
 }
 
 void PagosExtemporaneos::CrearArchivo(TConexion& base, qint64 idBimestre, const QDate& fecha,
