@@ -11,6 +11,8 @@
 #include "plataforma/TDataSet.h"
 #include "plataforma/xlsx/HojaExcel.h"
 
+#include <array>
+
 void Bajas::Importar(TConexion& base, HojaExcel& hoja,
                      const std::function<void(const QString&)>& faltante,
                      const AvisoProgreso& progreso)
@@ -60,10 +62,9 @@ qint64 Bajas::ContarElegidos(TConexion& base)
     return base.Valor(QStringLiteral("SELECT count(*) FROM siri WHERE Elegido")).toLongLong();
 }
 
-QString Bajas::Registro(const QString& rfc, const QString& curp, const QString& nss,
-                        const QString& apaterno, const QString& amaterno, const QString& nombres,
-                        const QDate& nacimiento, const QString& sexo, const QDate& ingreso,
-                        const QDate& baja, qint64 motivo)
+QString Bajas::Registro(QStringView rfc, QStringView curp, QStringView nss, QStringView apaterno,
+                        QStringView amaterno, QStringView nombres, const QDate& nacimiento,
+                        QStringView sexo, const QDate& ingreso, const QDate& baja, qint64 motivo)
 {
     // A date is eight digits or, past the year 9999, more: never padded.
     return RegistroLayout(640)
@@ -96,10 +97,11 @@ void Bajas::CrearArchivo(TConexion& base, const QDate& fecha, EscritorAnsi& sali
     SentenciaSqlite q = Elegidos(base);
     ArchivoLayout::EscribirRegistros(
         salida, encabezado, q, datos.registros,
-        [](const SentenciaSqlite& f) {
-            return Registro(f.Texto(0), f.Texto(1), f.Texto(2), f.Texto(3), f.Texto(4), f.Texto(5),
-                            FechaDeTexto(f.Texto(6)), f.Texto(7), FechaDeTexto(f.Texto(8)),
-                            FechaDeTexto(f.Texto(9)), f.Entero(10));
+        // Each column decoded into its own buffer, reused from record to record.
+        [espacio = std::array<QString, 10>()](const SentenciaSqlite& f) mutable {
+            auto t = [&](int c) { return f.Texto(c, espacio[size_t(c)]); };
+            return Registro(t(0), t(1), t(2), t(3), t(4), t(5), FechaDeTexto(t(6)), t(7),
+                            FechaDeTexto(t(8)), FechaDeTexto(t(9)), f.Entero(10));
         },
         progreso);
 }

@@ -41,8 +41,8 @@ public:
     // the same read and rows as the file.
     static QVector<Hallazgo> Revisar(TConexion& base);
     // One "B" record; a date without a value is written as the zero date.
-    static QString Registro(const QString& rfc, const QString& curp, const QString& nss,
-                            const QString& apaterno, const QString& amaterno,
-                            const QString& nombres, const QDate& nacimiento, const QString& sexo,
-                            const QDate& ingreso, const QDate& baja, qint64 motivo);
+    static QString Registro(QStringView rfc, QStringView curp, QStringView nss,
+                            QStringView apaterno, QStringView amaterno, QStringView nombres,
+                            const QDate& nacimiento, QStringView sexo, const QDate& ingreso,
+                            const QDate& baja, qint64 motivo);
 };
