@@ -10,21 +10,6 @@ bool EnBlanco(const QString& texto)
     return true;
 }
 
-// The text as UTF-8, in corto when it is short ASCII (the usual CURP), else in largo.
-std::string_view Utf8(const QString& texto, char (&corto)[64], QByteArray& largo)
-{
-    const qsizetype n = texto.size();
-    if (n <= qsizetype(sizeof corto)) {
-        const char16_t* u = reinterpret_cast<const char16_t*>(texto.constData());
-        qsizetype i = 0;
-        for (; i < n && u[i] < 0x80; ++i)
-            corto[i] = char(u[i]);
-        if (i == n) return {corto, size_t(n)};
-    }
-    largo = texto.toUtf8();
-    return {largo.constData(), size_t(largo.size())};
-}
-
 } // namespace
 
 BuscadorCurp::BuscadorCurp(TConexion& base)
@@ -66,9 +51,7 @@ bool BuscadorCurp::Buscar(const QString& curp, Hallado& hallado)
     // A cell without a CURP names no one, not an employee whose second CURP was left empty.
     if (EnBlanco(curp)) return false;
     if (m_precargado) {
-        char corto[64];
-        QByteArray largo;
-        const uint32_t n = m_indice.Buscar(Utf8(curp, corto, largo));
+        const uint32_t n = m_indice.Buscar(Utf8Breve(curp).Vista());
         if (n == IndiceNocase::kNinguno) return false;
         const Empleado& e = m_empleados[n];
         hallado.id = e.id;

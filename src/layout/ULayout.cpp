@@ -47,17 +47,6 @@ QString Izquierda(QStringView t, int ancho, const QString& relleno)
     return r;
 }
 
-QString Derecha(QStringView t, int ancho)
-{
-    const int n = ancho - Caracteres(t);
-    if (n <= 0) return t.toString();
-    QString r(t.size() + n, Qt::Uninitialized);
-    QChar* c = r.data();
-    std::copy(t.begin(), t.end(), c);
-    std::fill(c + t.size(), c + t.size() + n, QLatin1Char(' '));
-    return r;
-}
-
 // Shortest decimal text that reads back as the same double, in fixed notation: the
 // amount as the store meant it, free of binary artefacts and of the locale.
 std::string DecimalExacto(double valor)
@@ -114,12 +103,12 @@ QString RellenarIzquierdaT(const QString& texto, int ancho, const QString& relle
 
 QString RellenarDerecha(const QString& texto, int ancho)
 {
-    return Derecha(texto, ancho);
+    return RegistroLayout(ancho).Derecha(texto, ancho).Tomar();
 }
 
 QString RellenarDerechaT(const QString& texto, int ancho)
 {
-    return Derecha(Recortado(texto), ancho);
+    return RegistroLayout(ancho).DerechaT(texto, ancho).Tomar();
 }
 
 QString FechaLayout(const QDate& fecha)

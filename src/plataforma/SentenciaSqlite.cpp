@@ -52,27 +52,29 @@ void SentenciaSqlite::Fallar() const
     throw ErrorOperacion(causa + QStringLiteral(" (") + texto + QLatin1Char(')'));
 }
 
-void SentenciaSqlite::Enlazar(int i, const QString& texto)
+Utf8Breve::Utf8Breve(const QString& texto)
 {
-    // Short texts, the usual ones, are converted on the stack; SQLite copies them.
-    char corto[128];
     const qsizetype n = texto.size();
-    if (n <= qsizetype(sizeof corto)) {
+    if (n <= qsizetype(sizeof m_corto)) {
         const char16_t* u = reinterpret_cast<const char16_t*>(texto.constData());
-        qsizetype j = 0;
-        while (j < n && u[j] < 0x80) {
-            corto[j] = char(u[j]);
-            ++j;
-        }
-        if (j == n) {
-            if (sqlite3_bind_text(m_sentencia, i + 1, texto.isNull() ? "" : corto, int(n),
-                                  SQLITE_TRANSIENT) != SQLITE_OK)
-                Fallar();
+        qsizetype i = 0;
+        for (; i < n && u[i] < 0x80; ++i)
+            m_corto[i] = char(u[i]);
+        if (i == n) {
+            m_vista = std::string_view(m_corto, size_t(n));
             return;
         }
     }
-    const QByteArray utf8 = texto.toUtf8();
-    if (sqlite3_bind_text(m_sentencia, i + 1, utf8.constData(), int(utf8.size()),
+    m_largo = texto.toUtf8();
+    m_vista = std::string_view(m_largo.constData(), size_t(m_largo.size()));
+}
+
+void SentenciaSqlite::Enlazar(int i, const QString& texto)
+{
+    // SQLite copies the text, so the stack may hold it; an empty one is text, not null.
+    const Utf8Breve utf8(texto);
+    const std::string_view v = utf8.Vista();
+    if (sqlite3_bind_text(m_sentencia, i + 1, v.empty() ? "" : v.data(), int(v.size()),
                           SQLITE_TRANSIENT) != SQLITE_OK)
         Fallar();
 }

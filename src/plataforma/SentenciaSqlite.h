@@ -8,6 +8,20 @@ class TConexion;
 struct sqlite3;
 struct sqlite3_stmt;
 
+// A text as UTF-8 for a moment: a short ASCII text (the usual key or code) is converted on
+// the stack, any other through a QByteArray. The view lives as long as this object.
+class Utf8Breve
+{
+public:
+    explicit Utf8Breve(const QString& texto);
+    std::string_view Vista() const { return m_vista; }
+
+private:
+    char m_corto[128];
+    QByteArray m_largo;
+    std::string_view m_vista;
+};
+
 // A statement over the store's own SQLite handle, for bulk loops: prepared once, then
 // bound, run and reset per row, texts passed as UTF-8 without Qt's per-value work. Values
 // are positional, from 0. Failures throw ErrorOperacion with the same Spanish cause as the
