@@ -7,7 +7,7 @@
 #include "anexo/Seleccion.h"
 #include "app/Almacen.h"
 #include "plataforma/EscritorAnsi.h"
-#include "plataforma/SentenciaSqlite.h"
+#include "plataforma/Sentencia.h"
 #include "plataforma/TConexion.h"
 #include "plataforma/xlsx/HojaExcel.h"
 #include "plataforma/xlsx/LibroExcel.h"

@@ -4,7 +4,7 @@
 
 #include "app/Almacen.h"
 #include "plataforma/EscritorAnsi.h"
-#include "plataforma/SentenciaSqlite.h"
+#include "plataforma/Sentencia.h"
 #include "plataforma/TConexion.h"
 #include "plataforma/TTable.h"
 #include "plataforma/xlsx/HojaExcel.h"

@@ -1,6 +1,6 @@
 #include "Pisos.h"
 
-#include "plataforma/SentenciaSqlite.h"
+#include "plataforma/Sentencia.h"
 
 #include <QFile>
 #include <vector>
@@ -29,11 +29,11 @@ void PisoInflarHoja(benchmark::State& state, const QString& libro)
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(info.size));
 }
 
-void PisoConsulta(benchmark::State& state, const std::function<SentenciaSqlite()>& consulta)
+void PisoConsulta(benchmark::State& state, const std::function<Sentencia()>& consulta)
 {
     int64_t filas = 0;
     for (auto _ : state) {
-        SentenciaSqlite q = consulta();
+        Sentencia q = consulta();
         filas = 0;
         while (q.Siguiente()) {
             // Each column in its own kind: a number read as text would be formatted.

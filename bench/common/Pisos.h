@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 #include <functional>
 
-class SentenciaSqlite;
+class Sentencia;
 
 // The floors a road's figures are read against: what the machine needs for the same data
 // with no work of ours around it.
@@ -14,4 +14,4 @@ void PisoInflarHoja(benchmark::State& state, const QString& libro);
 
 // Steps the file's query to the end touching every column's bytes: the join alone, without
 // records or writing.
-void PisoConsulta(benchmark::State& state, const std::function<SentenciaSqlite()>& consulta);
+void PisoConsulta(benchmark::State& state, const std::function<Sentencia()>& consulta);

@@ -5,7 +5,7 @@
 #include "layout/RevisionLayout.h"
 #include "layout/ULayout.h"
 #include "plataforma/IndiceNocase.h"
-#include "plataforma/SentenciaSqlite.h"
+#include "plataforma/Sentencia.h"
 #include "plataforma/TConexion.h"
 #include "plataforma/TDataSet.h"
 
@@ -54,7 +54,7 @@ QString Condicion(const OpcionesAnexo& o)
 }
 
 // A whole number as digits; a missing one is 0.
-QString Entero(const SentenciaSqlite& f, int columna)
+QString Entero(const Sentencia& f, int columna)
 {
     return QString::number(f.Entero(columna));
 }
@@ -73,7 +73,7 @@ public:
                    const QString& campo)
     {
         if (!periodo) return;
-        SentenciaSqlite q(base, QStringLiteral("SELECT NumEmp, %1 FROM %2 WHERE IdBimestre = ? "
+        Sentencia q(base, QStringLiteral("SELECT NumEmp, %1 FROM %2 WHERE IdBimestre = ? "
                                                "ORDER BY rowid")
                                     .arg(campo, tabla));
         q.Enlazar(0, *periodo);
@@ -124,7 +124,7 @@ public:
         return true;
     }
 
-    SentenciaSqlite f;
+    Sentencia f;
     double sueldo = 0;
     double ahorro = 0;
 
@@ -144,9 +144,9 @@ void AnexoA::VerificarPeriodos(TConexion& base, const OpcionesAnexo& opciones)
         Periodos::Verificar(base, QStringLiteral("BimestresExt"), *opciones.extemporanea);
 }
 
-SentenciaSqlite AnexoA::Seleccionados(TConexion& base, const OpcionesAnexo& opciones)
+Sentencia AnexoA::Seleccionados(TConexion& base, const OpcionesAnexo& opciones)
 {
-    return SentenciaSqlite(
+    return Sentencia(
         base,
         QStringLiteral("SELECT e.Rfc, e.Curp, e.NSS, e.Apaterno, e.Amaterno, e.Nombres, "
                        "e.Cve_ramo, e.Cve_Pagaduria, e.Fecha_nac, e.Entidad_Nac, e.Sexo, "
@@ -163,7 +163,7 @@ qint64 AnexoA::ContarRegistros(TConexion& base, const OpcionesAnexo& opciones)
         .toLongLong();
 }
 
-QString AnexoA::Registro(const SentenciaSqlite& f, const QString& cveEntidad,
+QString AnexoA::Registro(const Sentencia& f, const QString& cveEntidad,
                          const OpcionesAnexo& opciones, double salario, double ahorro)
 {
     // Each column's text is decoded into one buffer and used at once.
@@ -248,7 +248,7 @@ QVector<Hallazgo> AnexoA::Revisar(TConexion& base, const OpcionesAnexo& opciones
     VerificarPeriodos(base, opciones);
     RevisionLayout r(true);
     RecorridoAnexo recorrido(base, opciones);
-    const SentenciaSqlite& f = recorrido.f;
+    const Sentencia& f = recorrido.f;
     const struct {
         int columna;
         QString nombre;

@@ -10,7 +10,7 @@
 
 struct Hallazgo;
 class EscritorAnsi;
-class SentenciaSqlite;
+class Sentencia;
 class TConexion;
 
 // What the export window's check boxes, lists and date choose.
@@ -36,7 +36,7 @@ public:
     // when ignorarBajas.
     static qint64 ContarRegistros(TConexion& base, const OpcionesAnexo& opciones);
     // Those employees in file order, the columns Registro reads.
-    static SentenciaSqlite Seleccionados(TConexion& base, const OpcionesAnexo& opciones);
+    static Sentencia Seleccionados(TConexion& base, const OpcionesAnexo& opciones);
     // The header with the count, then one "M" record per employee in the store's order,
     // all from one read. exportado gets each record's Curp as stored. Nobody chosen gives
     // the header alone, with the count 0.
@@ -48,6 +48,6 @@ public:
     static QVector<Hallazgo> Revisar(TConexion& base, const OpcionesAnexo& opciones);
     // The "M" record of one row of the selection query; cveEntidad as stored in encabezado,
     // salario the salary S, ahorro the amount A.
-    static QString Registro(const SentenciaSqlite& fila, const QString& cveEntidad,
+    static QString Registro(const Sentencia& fila, const QString& cveEntidad,
                             const OpcionesAnexo& opciones, double salario, double ahorro);
 };

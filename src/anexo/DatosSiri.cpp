@@ -3,7 +3,7 @@
 #include "app/BuscadorCurp.h"
 #include "layout/ImportarHoja.h"
 #include "layout/ULayout.h"
-#include "plataforma/SentenciaSqlite.h"
+#include "plataforma/Sentencia.h"
 #include "plataforma/TConexion.h"
 #include "plataforma/TDataSet.h"
 #include "plataforma/xlsx/HojaExcel.h"
@@ -39,7 +39,7 @@ constexpr int kNumCampos = int(std::size(kCampos));
 
 // Binds the cell as its field keeps it. A cell that does not convert throws before the
 // statement runs, so nothing of its row is saved.
-void Enlazar(SentenciaSqlite& sentencia, int i, const HojaExcel& hoja, int columna, Tipo tipo)
+void Enlazar(Sentencia& sentencia, int i, const HojaExcel& hoja, int columna, Tipo tipo)
 {
     switch (tipo) {
     case Tipo::Fecha:
@@ -75,7 +75,7 @@ void DatosSiri::Importar(TConexion& base, HojaExcel& hoja,
     // A SIRI sheet carries most employees: their keys are read once.
     BuscadorCurp empleados(base);
     empleados.Precargar(base);
-    SentenciaSqlite actualizar(base, QStringLiteral("UPDATE Empleados SET ") +
+    Sentencia actualizar(base, QStringLiteral("UPDATE Empleados SET ") +
                                          asignaciones.join(QLatin1Char(',')) +
                                          QStringLiteral(" WHERE IdEmpleado=?"));
     BuscadorCurp::Hallado empleado;

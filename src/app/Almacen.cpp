@@ -1,5 +1,6 @@
 #include "app/Almacen.h"
 
+#include "plataforma/DireccionPg.h"
 #include "plataforma/ErrorOperacion.h"
 #include "plataforma/FuncionesSqlite.h"
 #include "plataforma/TConexion.h"
@@ -17,17 +18,47 @@ static void IniciarRecursos()
     Q_INIT_RESOURCE(app);
 }
 
-QString Almacen::Esquema()
+QString Almacen::Esquema(bool postgres)
 {
     IniciarRecursos();
-    QFile f(QStringLiteral(":/valtiner/esquema.sql"));
+    QFile f(postgres ? QStringLiteral(":/valtiner/esquema_pg.sql")
+                     : QStringLiteral(":/valtiner/esquema.sql"));
     if (!f.open(QIODevice::ReadOnly))
         throw ErrorOperacion(QStringLiteral("No se encontró el esquema de la base de datos."));
     return QString::fromUtf8(f.readAll());
 }
 
+void Almacen::CrearPostgres(const QString& direccion)
+{
+    TConexion conexion(QStringLiteral("crear-") + QUuid::createUuid().toString(QUuid::Id128));
+    conexion.Abrir(direccion);
+    // Only into an empty database: the schema never mixes with someone else's tables.
+    const qint64 ocupadas =
+        conexion
+            .Valor(QStringLiteral("SELECT count(*) FROM pg_class c JOIN pg_namespace n ON "
+                                  "n.oid = c.relnamespace WHERE n.nspname = current_schema() "
+                                  "AND c.relkind IN ('r', 'v', 'm', 'p', 'f')"))
+            .toLongLong();
+    if (ocupadas > 0)
+        throw ErrorOperacion(QStringLiteral("La base de datos ya tiene tablas; la base nueva se "
+                                            "crea sólo en una base de datos vacía: ") +
+                             conexion.Ruta());
+    // One group: a failure leaves the database as empty as it was.
+    conexion.IniciarGrupo();
+    try {
+        for (const QString& s : SentenciasDeGuion(Esquema(true)))
+            conexion.Ejecutar(s);
+        conexion.Ejecutar(QStringLiteral("INSERT INTO encabezado DEFAULT VALUES"));
+        conexion.ConfirmarGrupo();
+    } catch (...) {
+        conexion.DeshacerGrupo();
+        throw;
+    }
+}
+
 void Almacen::Crear(const QString& ruta)
 {
+    if (DireccionPg::Es(ruta)) return CrearPostgres(ruta);
     if (QFileInfo::exists(ruta))
         throw ErrorOperacion(QStringLiteral("El archivo ya existe: ") +
                              QDir::toNativeSeparators(ruta));
@@ -100,6 +131,24 @@ QVariant Consultar(TConexion& conexion, const QString& sql, const QString& ruta)
 
 void Almacen::Abrir(TConexion& conexion, const QString& ruta)
 {
+    if (DireccionPg::Es(ruta)) {
+        conexion.Abrir(ruta);
+        try {
+            const QString marca =
+                Consultar(conexion,
+                          QStringLiteral("SELECT obj_description(to_regclass('encabezado'), "
+                                         "'pg_class')"),
+                          conexion.Ruta())
+                    .toString();
+            if (marca != QStringLiteral("valtiner %1").arg(IdAplicacion))
+                Fallar(QStringLiteral("La base de datos no es una base de datos de Valtiner"),
+                       conexion.Ruta());
+        } catch (...) {
+            conexion.Cerrar();
+            throw;
+        }
+        return;
+    }
     const QFileInfo info(ruta);
     if (info.isFile()) {
         // An empty file is what SQLite makes of a path it was asked to create: never ours.
@@ -134,6 +183,7 @@ void Almacen::Abrir(TConexion& conexion, const QString& ruta)
 
 bool Almacen::TieneIndiceBusqueda(TConexion& conexion)
 {
+    if (conexion.EsPostgres()) return false;
     QSqlQuery q(conexion.Base());
     q.setForwardOnly(true);
     QStringList nombres;

@@ -18,11 +18,13 @@ class Almacen
 public:
     static constexpr int IdAplicacion = 1447121236;
 
-    // Creates a new store with the whole schema. Refuses a path that exists.
+    // Creates a new store with the whole schema. Refuses a path that exists, or a server's
+    // database that already holds tables.
     static void Crear(const QString& ruta);
     // Opens an existing store; throws ErrorOperacion for a missing or foreign file.
     static void Abrir(TConexion& conexion, const QString& ruta);
-    static QString Esquema();
+    // The schema script of the file, or of the server.
+    static QString Esquema(bool postgres = false);
 
     // The trigram index of the employee search (FiltroEmpleados) and the triggers that keep
     // it. A store made before it gets it when opened; false while it could not.
@@ -30,6 +32,7 @@ public:
     static bool TieneIndiceBusqueda(TConexion& conexion);
 
 private:
+    static void CrearPostgres(const QString& direccion);
     static constexpr const char* kObjetosIndiceBusqueda[] = {
         kIndiceBusqueda, "EmpleadosBusqueda_alta", "EmpleadosBusqueda_baja",
         "EmpleadosBusqueda_cambio"};

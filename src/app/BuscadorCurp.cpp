@@ -27,7 +27,7 @@ void BuscadorCurp::Precargar(TConexion& base)
     m_indice.Limpiar();
     m_empleados.clear();
     m_numEmps.clear();
-    SentenciaSqlite q(
+    Sentencia q(
         base, QStringLiteral(
                   "SELECT IdEmpleado, NumEmp, Curp, Curp_2 FROM Empleados ORDER BY IdEmpleado"));
     while (q.Siguiente()) {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "plataforma/IndiceNocase.h"
-#include "plataforma/SentenciaSqlite.h"
+#include "plataforma/Sentencia.h"
 
 #include <QString>
 #include <string>
@@ -17,7 +17,7 @@ class BuscadorCurp
 {
 public:
     // The employee a CURP names. numEmp (UTF-8, without data when the employee has no
-    // NumEmp, as SentenciaSqlite reads and binds a null) stays valid until the next lookup.
+    // NumEmp, as Sentencia reads and binds a null) stays valid until the next lookup.
     struct Hallado {
         qint64 id = 0;
         std::string_view numEmp;
@@ -40,7 +40,7 @@ private:
         int32_t largoNumEmp; // -1: no NumEmp
     };
 
-    SentenciaSqlite m_consulta;
+    Sentencia m_consulta;
     std::string m_numEmp; // NumEmp of the last lookup in the store
     bool m_precargado = false;
     IndiceNocase m_indice; // Curp and Curp_2 -> index in m_empleados

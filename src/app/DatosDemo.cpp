@@ -130,7 +130,7 @@ void DatosDemo::Cargar(TConexion& base)
                                          "VALUES (?, ?, ?)"),
                           {anio, b, QStringLiteral("Periodo de demostración")});
             const qlonglong id =
-                base.Valor(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
+                base.UltimoId();
             for (int i = 0; i < n; i += b)
                 base.Ejecutar(QStringLiteral("INSERT INTO EmpleadosBim (IdBimestre, NumEmp, "
                                              "Ahorro_ST, CURP) VALUES (?, ?, ?, ?)"),
@@ -141,7 +141,7 @@ void DatosDemo::Cargar(TConexion& base)
                                          "Observaciones) VALUES (?, ?, ?)"),
                           {anio - 1, b + 4, QStringLiteral("Pago extemporáneo de demostración")});
             const qlonglong id =
-                base.Valor(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
+                base.UltimoId();
             for (int i = b - 1; i < n; i += 3)
                 base.Ejecutar(
                     QStringLiteral("INSERT INTO EmpleadosBimExt (IdBimestre, NumEmp, DiasCot, "

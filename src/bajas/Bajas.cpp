@@ -6,7 +6,7 @@
 #include "layout/RevisionLayout.h"
 #include "layout/ULayout.h"
 #include "plataforma/EscritorAnsi.h"
-#include "plataforma/SentenciaSqlite.h"
+#include "plataforma/Sentencia.h"
 #include "plataforma/TConexion.h"
 #include "plataforma/TDataSet.h"
 #include "plataforma/xlsx/HojaExcel.h"
@@ -19,7 +19,7 @@ void Bajas::Importar(TConexion& base, HojaExcel& hoja,
 {
     BuscadorCurp empleados(base);
     empleados.PrepararPara(base, hoja.FilasEstimadas());
-    SentenciaSqlite actualizar(
+    Sentencia actualizar(
         base, QStringLiteral("UPDATE Empleados SET Elegido = 1, FechaBaja = ?, MotivoBaja = ? "
                              "WHERE IdEmpleado = ?"));
     BuscadorCurp::Hallado empleado;
@@ -47,9 +47,9 @@ void Bajas::Importar(TConexion& base, HojaExcel& hoja,
 
 // The chosen employees in file order: Rfc, Curp, NSS, Apaterno, Amaterno, Nombres,
 // Fecha_nac, Sexo, FechaIngreso, FechaBaja, MotivoBaja, then NumEmp.
-SentenciaSqlite Bajas::Elegidos(TConexion& base)
+Sentencia Bajas::Elegidos(TConexion& base)
 {
-    return SentenciaSqlite(
+    return Sentencia(
         base,
         QStringLiteral(
             "SELECT Rfc, Curp, NSS, Apaterno, Amaterno, Nombres, Fecha_nac, Sexo, FechaIngreso, "
@@ -94,11 +94,11 @@ void Bajas::CrearArchivo(TConexion& base, const QDate& fecha, EscritorAnsi& sali
     datos.registros = ContarElegidos(base);
     datos.fecha = fecha;
     const QString encabezado = ArchivoLayout::Encabezado(base, datos);
-    SentenciaSqlite q = Elegidos(base);
+    Sentencia q = Elegidos(base);
     ArchivoLayout::EscribirRegistros(
         salida, encabezado, q, datos.registros,
         // Each column decoded into its own buffer, reused from record to record.
-        [espacio = std::array<QString, 10>()](const SentenciaSqlite& f) mutable {
+        [espacio = std::array<QString, 10>()](const Sentencia& f) mutable {
             auto t = [&](int c) { return f.Texto(c, espacio[size_t(c)]); };
             return Registro(t(0), t(1), t(2), t(3), t(4), t(5), FechaDeTexto(t(6)), t(7),
                             FechaDeTexto(t(8)), FechaDeTexto(t(9)), f.Entero(10));
@@ -110,7 +110,7 @@ QVector<Hallazgo> Bajas::Revisar(TConexion& base)
 {
     LecturaUnica lectura(base);
     RevisionLayout r(true);
-    SentenciaSqlite q = Elegidos(base);
+    Sentencia q = Elegidos(base);
     while (q.Siguiente()) {
         auto t = [&q](int i) { return q.Texto(i); };
         r.Registro(t(1), t(11));

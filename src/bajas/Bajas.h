@@ -10,7 +10,7 @@
 struct Hallazgo;
 class EscritorAnsi;
 class HojaExcel;
-class SentenciaSqlite;
+class Sentencia;
 class TConexion;
 
 // Terminations: loading the dates and reasons from a sheet into the employees, and the
@@ -31,7 +31,7 @@ public:
     // Rows of siri whose Elegido is set.
     static qint64 ContarElegidos(TConexion& base);
     // The chosen employees in file order, as the file reads them.
-    static SentenciaSqlite Elegidos(TConexion& base);
+    static Sentencia Elegidos(TConexion& base);
     // The header (count of the chosen, the date, header values as stored now), then one
     // "B" record per chosen employee in the store's order, all from one read. Nobody
     // chosen gives the header alone.

@@ -103,7 +103,7 @@ protected:
         base.Ejecutar(QStringLiteral("INSERT INTO ") + m_tabla +
                           QStringLiteral(" (Anio, Bimestre, Observaciones) VALUES (?, ?, ?)"),
                       {anio, bimestre, observaciones});
-        ctx.salida << base.Valor(QStringLiteral("SELECT last_insert_rowid()")).toLongLong() << '\n';
+        ctx.salida << base.UltimoId() << '\n';
     }
 
 private:

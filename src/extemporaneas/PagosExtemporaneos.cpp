@@ -8,7 +8,7 @@
 #include "layout/ULayout.h"
 #include "plataforma/ErrorOperacion.h"
 #include "plataforma/EscritorAnsi.h"
-#include "plataforma/SentenciaSqlite.h"
+#include "plataforma/Sentencia.h"
 #include "plataforma/TConexion.h"
 #include "plataforma/xlsx/HojaExcel.h"
 
@@ -56,12 +56,12 @@ void VerificarColumnas(const HojaExcel& hoja, bool incluirVivienda)
 
 // The rows of the period in file order with their employee's values (the columns EmpleadoDe
 // and FilaDe read), then the employee's IdEmpleado.
-SentenciaSqlite FilasExt(TConexion& base, qint64 idBimestre)
+Sentencia FilasExt(TConexion& base, qint64 idBimestre)
 {
     // The employee is the first whose NumEmp equals the row's number trimmed of the codes 1
     // to 32, left-filled with "0" to ten; a row without one still gives its record, with blank
     // fields.
-    SentenciaSqlite q(
+    Sentencia q(
         base,
         QStringLiteral("SELECT e.Rfc, e.Curp, e.NSS, e.Apaterno, e.Amaterno, e.Nombres, "
                        "e.Cve_Pagaduria, e.Cve_ramo, b.NumEmp, b.DiasCot, b.DiasInc, b.DiasAus, "
@@ -75,13 +75,13 @@ SentenciaSqlite FilasExt(TConexion& base, qint64 idBimestre)
 }
 constexpr int kIdEmpleado = 17;
 
-EmpleadoExt EmpleadoDe(const SentenciaSqlite& r)
+EmpleadoExt EmpleadoDe(const Sentencia& r)
 {
     auto t = [&r](int i) { return r.Texto(i); };
     return {t(0), t(1), t(2), t(3), t(4), t(5), t(6), t(7)};
 }
 
-FilaExt FilaDe(const SentenciaSqlite& r)
+FilaExt FilaDe(const Sentencia& r)
 {
     auto t = [&r](int i) { return r.Texto(i); };
     auto n = [&r](int i) { return r.Real(i); };
@@ -111,7 +111,7 @@ void PagosExtemporaneos::Importar(TConexion& base, qint64 idBimestre, HojaExcel&
     BuscadorCurp empleados(base);
     empleados.PrepararPara(base, hoja.FilasEstimadas());
     // Without "Incluir vivienda" the housing amount is left without a value.
-    SentenciaSqlite insertar(
+    Sentencia insertar(
         base,
         QStringLiteral(
             "INSERT INTO EmpleadosBimExt (NumEmp, DiasCot, DiasInc, DiasAus, SueldoBas, "
@@ -143,7 +143,7 @@ void PagosExtemporaneos::Importar(TConexion& base, qint64 idBimestre, HojaExcel&
     });
 }
 
-SentenciaSqlite PagosExtemporaneos::Filas(TConexion& base, qint64 idBimestre)
+Sentencia PagosExtemporaneos::Filas(TConexion& base, qint64 idBimestre)
 {
     return FilasExt(base, idBimestre);
 }
@@ -228,10 +228,10 @@ void PagosExtemporaneos::CrearArchivo(TConexion& base, qint64 idBimestre, const 
     const QString cveEntidad =
         base.Valor(QStringLiteral("SELECT Cve_entidad FROM encabezado ORDER BY rowid LIMIT 1"))
             .toString();
-    SentenciaSqlite q = Filas(base, idBimestre);
+    Sentencia q = Filas(base, idBimestre);
     ArchivoLayout::EscribirRegistros(
         salida, encabezado, q, datos.registros,
-        [&](const SentenciaSqlite& r) {
+        [&](const Sentencia& r) {
             const EmpleadoExt e = EmpleadoDe(r);
             return Registro(e, FilaDe(r), cveEntidad, periodo, modo);
         },
@@ -244,7 +244,7 @@ QVector<Hallazgo> PagosExtemporaneos::Revisar(TConexion& base, qint64 idBimestre
     VerificarPeriodo(base, idBimestre);
     if (ContarRegistros(base, idBimestre) == 0) throw ErrorOperacion(ArchivoLayout::kSinRegistros);
     RevisionLayout r(true);
-    SentenciaSqlite q = Filas(base, idBimestre);
+    Sentencia q = Filas(base, idBimestre);
     while (q.Siguiente()) {
         const EmpleadoExt e = EmpleadoDe(q);
         const FilaExt f = FilaDe(q);

@@ -10,7 +10,7 @@
 struct Hallazgo;
 class EscritorAnsi;
 class HojaExcel;
-class SentenciaSqlite;
+class Sentencia;
 class TConexion;
 
 // Which amounts the late-payment records carry, from the window's two check boxes.
@@ -57,7 +57,7 @@ public:
     static qint64 ContarRegistros(TConexion& base, qint64 idBimestre);
     // The rows of the period in file order with their employee's values, as the file reads
     // them.
-    static SentenciaSqlite Filas(TConexion& base, qint64 idBimestre);
+    static Sentencia Filas(TConexion& base, qint64 idBimestre);
     // The period's layout file: the header from the header values as stored now, then one
     // "E" record per row of the period in the rows' order, all from one read. A period
     // without rows throws "No existen registros para exportar" and writes nothing.

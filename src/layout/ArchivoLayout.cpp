@@ -1,7 +1,7 @@
 #include "layout/ArchivoLayout.h"
 
 #include "plataforma/EscritorAnsi.h"
-#include "plataforma/SentenciaSqlite.h"
+#include "plataforma/Sentencia.h"
 #include "plataforma/TConexion.h"
 #include "plataforma/TTable.h"
 
@@ -25,8 +25,8 @@ QString ArchivoLayout::EmpleadoDeFila(const QString& numEmp)
 }
 
 void ArchivoLayout::EscribirRegistros(
-    EscritorAnsi& salida, const QString& encabezado, SentenciaSqlite& consulta, qint64 total,
-    const std::function<QString(const SentenciaSqlite&)>& registro, const AvisoProgreso& progreso)
+    EscritorAnsi& salida, const QString& encabezado, Sentencia& consulta, qint64 total,
+    const std::function<QString(const Sentencia&)>& registro, const AvisoProgreso& progreso)
 {
     EscribirRegistros(
         salida, encabezado, total,

@@ -7,7 +7,7 @@
 #include <functional>
 
 class EscritorAnsi;
-class SentenciaSqlite;
+class Sentencia;
 class TConexion;
 
 // What the four layout files share below their windows and the command-line tool.
@@ -27,8 +27,8 @@ QString EmpleadoDeFila(const QString& numEmp);
 // Writes the header, then one record per row of the query (bound, not yet stepped), in its
 // order. The caller runs this inside one read of the store (LecturaUnica), so the header's
 // count and the records agree.
-void EscribirRegistros(EscritorAnsi& salida, const QString& encabezado, SentenciaSqlite& consulta,
-                       qint64 total, const std::function<QString(const SentenciaSqlite&)>& registro,
+void EscribirRegistros(EscritorAnsi& salida, const QString& encabezado, Sentencia& consulta,
+                       qint64 total, const std::function<QString(const Sentencia&)>& registro,
                        const AvisoProgreso& progreso);
 // The same with the records handed out by siguiente (false after the last one), for a
 // writer that reads its rows another way.

@@ -1,5 +1,7 @@
 #include "plataforma/TConexion.h"
 
+#include "plataforma/CanalPg.h"
+#include "plataforma/DireccionPg.h"
 #include "plataforma/ErrorOperacion.h"
 #include "plataforma/FuncionesSqlite.h"
 
@@ -8,10 +10,12 @@
 #include <QFileInfo>
 #include <QMutex>
 #include <QRegularExpression>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
 #include <QUrl>
+#include <libpq-fe.h>
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
@@ -62,7 +66,10 @@ QString TextoErrorSql(const QSqlError& error)
 
 QString CausaErrorSql(const QSqlError& error)
 {
-    return CausaCodigoSqlite(error.nativeErrorCode().toInt());
+    // PostgreSQL reports a five-character SQLSTATE; SQLite's codes have at most four digits.
+    const QString codigo = error.nativeErrorCode();
+    if (codigo.size() == 5) return CanalPg::CausaEstado(codigo.toLatin1());
+    return CausaCodigoSqlite(codigo.toInt());
 }
 
 QString CausaCodigoSqlite(int codigo)
@@ -102,7 +109,19 @@ QString IdentificadorSql(const QString& nombre)
     static const QRegularExpression valido(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
     if (!valido.match(nombre).hasMatch())
         throw ErrorOperacion(QStringLiteral("Nombre de tabla o campo no válido: ") + nombre);
-    return QLatin1Char('"') + nombre + QLatin1Char('"');
+    // Left unquoted: both engines then fold it the same way (the server keeps the schema's
+    // names in lower case), and a plain identifier needs no quotes.
+    return nombre;
+}
+
+namespace
+{
+TConexion::PedirClave g_pedirClave;
+} // namespace
+
+void TConexion::FijarPedirClave(PedirClave pedir)
+{
+    g_pedirClave = std::move(pedir);
 }
 
 TConexion::TConexion(const QString& nombre, QObject* padre) : QObject(padre), m_nombre(nombre) {}
@@ -115,6 +134,7 @@ TConexion::~TConexion()
 
 QSqlDatabase TConexion::Base() const
 {
+    if (m_canal) m_canal->Liberar();
     return QSqlDatabase::database(m_nombre, false);
 }
 
@@ -126,6 +146,8 @@ bool TConexion::Conectado() const
 void TConexion::Cerrar()
 {
     if (!QSqlDatabase::contains(m_nombre)) return;
+    if (m_canal) m_canal->Descartar();
+    m_canal.reset();
     QSqlDatabase db = Base();
     if (db.isOpen()) db.close();
     m_enGrupo = false;
@@ -153,6 +175,9 @@ bool TConexion::EsArchivoDeBaseAbierta(const QString& ruta)
 void TConexion::Abrir(const QString& ruta)
 {
     Cerrar();
+    if (DireccionPg::Es(ruta)) return AbrirPostgres(ruta);
+    if (QSqlDatabase::contains(m_nombre) && Base().driverName() != QLatin1String("QSQLITE"))
+        QSqlDatabase::removeDatabase(m_nombre);
     const QFileInfo info(ruta);
     if (!info.exists() || !info.isFile())
         throw ErrorOperacion(QStringLiteral("No existe el archivo de la base de datos: ") +
@@ -178,14 +203,86 @@ void TConexion::Abrir(const QString& ruta)
     m_registrada = true;
 }
 
-int TConexion::Ejecutar(const QString& sql, const QVariantList& valores)
+namespace
 {
-    if (!Conectado()) throw ErrorOperacion(QStringLiteral("La base de datos no está abierta."));
-    QSqlQuery q(Base());
+// A statement without values runs as it is: the server prepares only queries and plain
+// writes, not the schema's statements.
+void EjecutarConValores(QSqlQuery& q, const QString& sql, const QVariantList& valores)
+{
+    if (valores.isEmpty()) {
+        if (!q.exec(sql)) throw ErrorOperacion(DescribirErrorSql(q.lastError()));
+        return;
+    }
     if (!q.prepare(sql)) throw ErrorOperacion(DescribirErrorSql(q.lastError()));
     for (const QVariant& v : valores)
         q.addBindValue(v);
     if (!q.exec()) throw ErrorOperacion(DescribirErrorSql(q.lastError()));
+}
+} // namespace
+
+void TConexion::AbrirPostgres(const QString& texto)
+{
+    const DireccionPg d = DireccionPg::Leer(texto);
+    if (QSqlDatabase::contains(m_nombre) && Base().driverName() != QLatin1String("QPSQL"))
+        QSqlDatabase::removeDatabase(m_nombre);
+    QSqlDatabase db = QSqlDatabase::contains(m_nombre)
+                          ? Base()
+                          : QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_nombre);
+    if (!db.isValid())
+        throw ErrorOperacion(QStringLiteral("Falta el controlador de PostgreSQL de Qt "
+                                            "(paquete libqt6sql6-psql)."));
+    db.setHostName(d.host);
+    db.setPort(d.puerto ? d.puerto : -1);
+    db.setDatabaseName(d.base);
+    db.setUserName(d.usuario);
+    db.setPassword(QString());
+    QStringList opciones{QStringLiteral("application_name=valtiner"),
+                         QStringLiteral("connect_timeout=10")};
+    if (!d.sslmode.isEmpty()) opciones << QStringLiteral("sslmode=") + d.sslmode;
+    db.setConnectOptions(opciones.join(QLatin1Char(';')));
+    const QString direccion = d.Texto();
+    auto fallar = [&](const QSqlError& error) {
+        const QString texto = TextoErrorSql(error);
+        db.setPassword(QString());
+        if (texto.contains(QLatin1String("password authentication failed")))
+            throw ErrorOperacion(
+                QStringLiteral("La contraseña de la base de datos no es correcta: ") + direccion);
+        throw ErrorOperacion(QStringLiteral("No se puede conectar con la base de datos: ") +
+                             direccion + QStringLiteral(" (") + texto + QLatin1Char(')'));
+    };
+    if (!db.open()) {
+        // libpq already tried ~/.pgpass and PGPASSWORD; only then is the user asked.
+        const QSqlError error = db.lastError();
+        if (!TextoErrorSql(error).contains(QLatin1String("no password supplied")) || !g_pedirClave)
+            fallar(error);
+        const QString clave = g_pedirClave(direccion);
+        if (clave.isNull()) fallar(error);
+        db.setPassword(clave);
+        const bool abierta = db.open();
+        db.setPassword(QString());
+        if (!abierta) fallar(db.lastError());
+    }
+    const QVariant v = db.driver()->handle();
+    if (!v.isValid() || qstrcmp(v.typeName(), "pg_conn*") != 0) {
+        db.close();
+        throw ErrorOperacion(QStringLiteral("La conexión no es de PostgreSQL."));
+    }
+    m_canal = std::make_unique<CanalPg>(*static_cast<PGconn* const*>(v.data()));
+    m_ruta = direccion;
+}
+
+qint64 TConexion::UltimoId()
+{
+    return Valor(EsPostgres() ? QStringLiteral("SELECT lastval()")
+                              : QStringLiteral("SELECT last_insert_rowid()"))
+        .toLongLong();
+}
+
+int TConexion::Ejecutar(const QString& sql, const QVariantList& valores)
+{
+    if (!Conectado()) throw ErrorOperacion(QStringLiteral("La base de datos no está abierta."));
+    QSqlQuery q(Base());
+    EjecutarConValores(q, sql, valores);
     return q.numRowsAffected();
 }
 
@@ -194,10 +291,7 @@ QVariant TConexion::Valor(const QString& sql, const QVariantList& valores)
     if (!Conectado()) throw ErrorOperacion(QStringLiteral("La base de datos no está abierta."));
     QSqlQuery q(Base());
     q.setForwardOnly(true);
-    if (!q.prepare(sql)) throw ErrorOperacion(DescribirErrorSql(q.lastError()));
-    for (const QVariant& v : valores)
-        q.addBindValue(v);
-    if (!q.exec()) throw ErrorOperacion(DescribirErrorSql(q.lastError()));
+    EjecutarConValores(q, sql, valores);
     return q.next() ? q.value(0) : QVariant();
 }
 
@@ -219,7 +313,10 @@ LecturaUnica::LecturaUnica(TConexion& conexion) : m_conexion(conexion)
 {
     if (m_conexion.EnGrupo()) return;
     QSqlQuery q(m_conexion.Base());
-    if (!q.exec(QStringLiteral("BEGIN"))) throw ErrorOperacion(DescribirErrorSql(q.lastError()));
+    if (!q.exec(m_conexion.EsPostgres()
+                    ? QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY")
+                    : QStringLiteral("BEGIN")))
+        throw ErrorOperacion(DescribirErrorSql(q.lastError()));
     m_propia = true;
 }
 
@@ -234,7 +331,7 @@ namespace
 {
 // Qt's transaction() starts a deferred group, whose first write fails at once when another
 // process writes, without waiting for the busy timeout: the write lock is taken up front.
-void Sentencia(const QSqlDatabase& base, const QString& sql)
+void EjecutarOrden(const QSqlDatabase& base, const QString& sql)
 {
     QSqlQuery q(base);
     if (!q.exec(sql)) throw ErrorOperacion(DescribirErrorSql(q.lastError()));
@@ -245,7 +342,8 @@ void TConexion::IniciarGrupo()
 {
     if (m_enGrupo) return;
     if (!Conectado()) throw ErrorOperacion(QStringLiteral("La base de datos no está abierta."));
-    Sentencia(Base(), QStringLiteral("BEGIN IMMEDIATE"));
+    EjecutarOrden(Base(),
+                  EsPostgres() ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"));
     m_enGrupo = true;
 }
 
@@ -254,7 +352,16 @@ void TConexion::ConfirmarGrupo()
     if (!m_enGrupo) return;
     m_enGrupo = false;
     try {
-        Sentencia(Base(), QStringLiteral("COMMIT"));
+        if (m_canal) {
+            m_canal->Liberar();
+            m_canal->Comprobar();
+            // A statement that failed on the server has already undone the group there;
+            // its COMMIT would quietly roll back.
+            if (PQtransactionStatus(m_canal->Pg()) == PQTRANS_INERROR)
+                throw ErrorOperacion(QStringLiteral(
+                    "Error de la base de datos: la operación falló y no se guardó."));
+        }
+        EjecutarOrden(Base(), QStringLiteral("COMMIT"));
     } catch (const ErrorOperacion&) {
         // A group that could not be committed is not left open to swallow later writes.
         QSqlQuery(Base()).exec(QStringLiteral("ROLLBACK"));
@@ -266,5 +373,6 @@ void TConexion::DeshacerGrupo()
 {
     if (!m_enGrupo) return;
     m_enGrupo = false;
+    if (m_canal) m_canal->Descartar();
     QSqlQuery(Base()).exec(QStringLiteral("ROLLBACK"));
 }

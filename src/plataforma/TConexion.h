@@ -5,8 +5,13 @@
 #include <QSqlQuery>
 #include <QString>
 #include <QVariantList>
+#include <functional>
+#include <memory>
 
-// A connection to one SQLite store file, shared by the tables and queries built on it.
+class CanalPg;
+
+// A connection to one store, shared by the tables and queries built on it: an SQLite file,
+// or a PostgreSQL database named by a postgresql:// address (DireccionPg).
 class TConexion : public QObject
 {
     Q_OBJECT
@@ -14,13 +19,28 @@ public:
     explicit TConexion(const QString& nombre, QObject* padre = nullptr);
     ~TConexion() override;
 
-    // Opens an existing file read-write; never creates one. Throws ErrorOperacion.
+    // Opens an existing file read-write (never creates one), or connects to the server.
+    // Throws ErrorOperacion.
     void Abrir(const QString& ruta);
     void Cerrar();
     bool Conectado() const;
+    // The file, or the server's address (without a password).
     QString Ruta() const { return m_ruta; }
     QString Nombre() const { return m_nombre; }
+    // The Qt connection; on PostgreSQL, bulk statements in flight are first finished so that
+    // a query may run (a failure among them is reported by the next commit).
     QSqlDatabase Base() const;
+
+    bool EsPostgres() const { return m_canal != nullptr; }
+    // The libpq side of a PostgreSQL connection, null for SQLite.
+    CanalPg* Canal() const { return m_canal.get(); }
+    // The identity the last INSERT of this connection gave.
+    qint64 UltimoId();
+
+    // Asks the user for the server's password when ~/.pgpass and PGPASSWORD give none:
+    // gets the address, returns the password, or a null text when the user gives up.
+    using PedirClave = std::function<QString(const QString& direccion)>;
+    static void FijarPedirClave(PedirClave pedir);
 
     // Runs one statement with bound values; returns the rows it changed. Throws on error.
     int Ejecutar(const QString& sql, const QVariantList& valores = {});
@@ -42,8 +62,11 @@ public:
     static bool EsArchivoDeBaseAbierta(const QString& ruta);
 
 private:
+    void AbrirPostgres(const QString& direccion);
+
     QString m_nombre;
     QString m_ruta;
+    std::unique_ptr<CanalPg> m_canal;
     bool m_enGrupo = false;
     bool m_registrada = false;
 };

@@ -8,7 +8,7 @@
 #include "layout/ULayout.h"
 #include "plataforma/ErrorOperacion.h"
 #include "plataforma/EscritorAnsi.h"
-#include "plataforma/SentenciaSqlite.h"
+#include "plataforma/Sentencia.h"
 #include "plataforma/TConexion.h"
 #include "plataforma/xlsx/HojaExcel.h"
 
@@ -24,7 +24,7 @@ void AportacionesVoluntarias::Importar(TConexion& base, qint64 idBimestre, HojaE
     if (idBimestre <= 0) throw ErrorOperacion(Periodos::kSinPeriodo);
     BuscadorCurp empleados(base);
     empleados.PrepararPara(base, hoja.FilasEstimadas());
-    SentenciaSqlite insertar(base,
+    Sentencia insertar(base,
                              QStringLiteral("INSERT INTO EmpleadosBim (NumEmp, "
                                             "Ahorro_ST, IdBimestre, CURP) VALUES (?, ?, ?, ?)"));
     const ConteoGuardadas conteo{[&] { return ContarRegistros(base, idBimestre); },
@@ -50,11 +50,11 @@ void AportacionesVoluntarias::Importar(TConexion& base, qint64 idBimestre, HojaE
         conteo);
 }
 
-SentenciaSqlite AportacionesVoluntarias::Filas(TConexion& base, qint64 idBimestre)
+Sentencia AportacionesVoluntarias::Filas(TConexion& base, qint64 idBimestre)
 {
     // The employee is the first whose NumEmp equals the row's number left-filled with "0"
     // to ten characters; a row without one still gives its record, with blank fields.
-    SentenciaSqlite q(
+    Sentencia q(
         base, QStringLiteral("SELECT e.Rfc, e.Curp, e.NSS, e.Apaterno, e.Amaterno, e.Nombres, "
                              "e.Cve_ramo, b.Ahorro_ST, e.IdEmpleado, b.NumEmp FROM EmpleadosBim b "
                              "LEFT JOIN Empleados e ON e.IdEmpleado = ") +
@@ -107,10 +107,10 @@ void AportacionesVoluntarias::CrearArchivo(TConexion& base, qint64 idBimestre, c
     datos.idBimestre = idBimestre;
     if (datos.registros == 0) throw ErrorOperacion(ArchivoLayout::kSinRegistros);
     const QString encabezado = ArchivoLayout::Encabezado(base, datos);
-    SentenciaSqlite q = Filas(base, idBimestre);
+    Sentencia q = Filas(base, idBimestre);
     ArchivoLayout::EscribirRegistros(
         salida, encabezado, q, datos.registros,
-        [](const SentenciaSqlite& f) {
+        [](const Sentencia& f) {
             return Registro(f.Texto(0), f.Texto(1), f.Texto(2), f.Texto(3), f.Texto(4), f.Texto(5),
                             f.Texto(6), f.Real(7));
         },
@@ -122,7 +122,7 @@ QVector<Hallazgo> AportacionesVoluntarias::Revisar(TConexion& base, qint64 idBim
     LecturaUnica lectura(base);
     if (ContarRegistros(base, idBimestre) == 0) throw ErrorOperacion(ArchivoLayout::kSinRegistros);
     RevisionLayout r(false);
-    SentenciaSqlite f = Filas(base, idBimestre);
+    Sentencia f = Filas(base, idBimestre);
     while (f.Siguiente()) {
         auto t = [&f](int i) { return f.Texto(i); };
         r.Registro(t(1), t(9));

@@ -10,7 +10,7 @@
 struct Hallazgo;
 class EscritorAnsi;
 class HojaExcel;
-class SentenciaSqlite;
+class Sentencia;
 class TConexion;
 
 // The voluntary contributions of one period: loading them from a sheet, writing their
@@ -31,7 +31,7 @@ public:
     static qint64 ContarRegistros(TConexion& base, qint64 idBimestre);
     // The rows of the period in file order with their employee's values: Rfc, Curp, NSS,
     // Apaterno, Amaterno, Nombres, Cve_ramo, Ahorro_ST, then IdEmpleado and the row's NumEmp.
-    static SentenciaSqlite Filas(TConexion& base, qint64 idBimestre);
+    static Sentencia Filas(TConexion& base, qint64 idBimestre);
     // The period's layout file: the header from the header values as stored now, then
     // one detail record per row of the period in the rows' order, all from one read.
     // A period without rows throws "No existen registros para exportar" and writes nothing.

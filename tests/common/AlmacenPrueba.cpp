@@ -1,26 +1,83 @@
 #include "AlmacenPrueba.h"
 
 #include "app/Almacen.h"
+#include "plataforma/ErrorOperacion.h"
 #include "plataforma/TConexion.h"
 
+#include "plataforma/DireccionPg.h"
+
 #include <QAtomicInt>
+#include <QCoreApplication>
 #include <QSqlQuery>
+#include <QTest>
 #include <QVariant>
 
 namespace
 {
 QAtomicInt g_contador;
+
+// Runs one statement on the test server's own database.
+void Administrar(const QString& sql)
+{
+    TConexion admin(QStringLiteral("admin-prueba-%1").arg(g_contador.fetchAndAddRelaxed(1)));
+    admin.Abrir(ServidorPrueba());
+    admin.Ejecutar(sql);
+}
+} // namespace
+
+QString ServidorPrueba()
+{
+    return qEnvironmentVariable("VALTINER_PG_PRUEBA");
 }
 
-AlmacenPrueba::AlmacenPrueba() : m_ruta(m_dir.filePath(QStringLiteral("valtiner.db")))
+void FilasMotores()
 {
+    QTest::addColumn<QString>("motor");
+    QTest::newRow(kSqlite) << QString::fromLatin1(kSqlite);
+    QTest::newRow(kPostgres) << QString::fromLatin1(kPostgres);
+}
+
+BasePruebaPg::BasePruebaPg()
+    : m_nombre(QStringLiteral("prueba_%1_%2")
+                   .arg(QCoreApplication::applicationPid())
+                   .arg(g_contador.fetchAndAddRelaxed(1)))
+{
+    if (ServidorPrueba().isEmpty())
+        throw ErrorOperacion(QStringLiteral("Sin servidor PostgreSQL de prueba"));
+    Administrar(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_nombre));
+    Administrar(QStringLiteral("CREATE DATABASE %1").arg(m_nombre));
+    DireccionPg d = DireccionPg::Leer(ServidorPrueba());
+    d.base = m_nombre;
+    m_direccion = d.Texto();
+}
+
+BasePruebaPg::~BasePruebaPg()
+{
+    try {
+        Administrar(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_nombre));
+    } catch (const ErrorOperacion&) {
+        // The server goes with the test run anyway.
+    }
+}
+
+AlmacenPrueba::AlmacenPrueba(const QString& motor)
+{
+    if (motor == QLatin1String(kPostgres)) {
+        m_pg = std::make_unique<BasePruebaPg>();
+        m_ruta = m_pg->Direccion();
+    } else {
+        m_ruta = m_dir.filePath(QStringLiteral("valtiner.db"));
+    }
     Almacen::Crear(m_ruta);
     m_conexion = std::make_unique<TConexion>(
         QStringLiteral("prueba-%1").arg(g_contador.fetchAndAddRelaxed(1)));
     Almacen::Abrir(*m_conexion, m_ruta);
 }
 
-AlmacenPrueba::~AlmacenPrueba() = default;
+AlmacenPrueba::~AlmacenPrueba()
+{
+    m_conexion.reset();
+}
 
 void AlmacenPrueba::Ejecutar(const QString& sql, const QVariantList& valores)
 {
@@ -41,7 +98,7 @@ qlonglong AlmacenPrueba::AgregarEmpleado(const QString& numEmp, const QString& c
         QStringLiteral("INSERT INTO Empleados (NumEmp, Curp, Curp_2, Nombres, Apaterno, "
                        "Amaterno) VALUES (?, ?, ?, ?, ?, ?)"),
         {nulo(numEmp), nulo(curp), nulo(curp2), nulo(nombres), nulo(apaterno), nulo(amaterno)});
-    return Valor(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
+    return m_conexion->UltimoId();
 }
 
 void AlmacenPrueba::LlenarEncabezado()

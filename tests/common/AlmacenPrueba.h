@@ -7,13 +7,45 @@
 
 class TConexion;
 
-// A fresh store in a temporary folder, opened on its own connection, for one test.
+// The engines a store test runs on, as the value of its data column "motor".
+inline constexpr char kSqlite[] = "sqlite";
+inline constexpr char kPostgres[] = "postgresql";
+
+// The address of the throwaway server the test script starts (VALTINER_PG_PRUEBA), empty
+// when there is none.
+QString ServidorPrueba();
+// Adds the column "motor" and one row per engine, named by the engine.
+void FilasMotores();
+// Skips a test row on PostgreSQL when no test server runs.
+#define SALTAR_SIN_SERVIDOR(motor)                                                                 \
+    do {                                                                                           \
+        if ((motor) == QLatin1String(kPostgres) && ServidorPrueba().isEmpty())                     \
+            QSKIP("Sin servidor PostgreSQL de prueba (VALTINER_PG_PRUEBA)");                       \
+    } while (0)
+
+// An empty database of its own on the test server, dropped at the end.
+class BasePruebaPg
+{
+public:
+    BasePruebaPg();
+    ~BasePruebaPg();
+    QString Direccion() const { return m_direccion; }
+
+private:
+    QString m_nombre;
+    QString m_direccion;
+};
+
+// A fresh store (a file in a temporary folder, or a database on the test server), opened on
+// its own connection, for one test.
 class AlmacenPrueba
 {
 public:
-    AlmacenPrueba();
+    explicit AlmacenPrueba(const QString& motor = QLatin1String(kSqlite));
     ~AlmacenPrueba();
+    // The store file or the server's address.
     QString Ruta() const { return m_ruta; }
+    bool EsPostgres() const { return m_pg != nullptr; }
     QString Carpeta() const { return m_dir.path(); }
     TConexion& Conexion() { return *m_conexion; }
     // Runs a statement on the store; fails the test on error (throws ErrorOperacion).
@@ -32,6 +64,7 @@ public:
 
 private:
     QTemporaryDir m_dir;
+    std::unique_ptr<BasePruebaPg> m_pg;
     QString m_ruta;
     std::unique_ptr<TConexion> m_conexion;
 };

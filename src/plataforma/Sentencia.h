@@ -4,7 +4,10 @@
 #include <QVariant>
 #include <string_view>
 
+#include <memory>
+
 class TConexion;
+class SentenciaPg;
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -22,19 +25,24 @@ private:
     std::string_view m_vista;
 };
 
-// A statement over the store's own SQLite handle, for bulk loops: prepared once, then
-// bound, run and reset per row, texts passed as UTF-8 without Qt's per-value work. Values
-// are positional, from 0. Failures throw ErrorOperacion with the same Spanish cause as the
-// rest of the program gives for the store's error code.
-class SentenciaSqlite
+// A statement over the store's own handle (SQLite or libpq), for bulk loops: prepared once,
+// then bound, run and reset per row, texts passed as UTF-8 without Qt's per-value work.
+// Values are positional, from 0; the SQL writes them ? or ?N. Failures throw ErrorOperacion
+// with the same Spanish cause as the rest of the program gives for the store's error.
+//
+// On PostgreSQL, writes are sent ahead without waiting for each one (a plain INSERT ...
+// VALUES (?, ...) is streamed by COPY), and a failure among them is reported by the next
+// statement or commit of the connection: a bulk load's group then fails whole, as a
+// failed commit would. Queries are read row by row.
+class Sentencia
 {
 public:
-    SentenciaSqlite(TConexion& conexion, const QString& sql);
-    ~SentenciaSqlite();
-    SentenciaSqlite(SentenciaSqlite&& otra) noexcept;
-    SentenciaSqlite& operator=(SentenciaSqlite&& otra) noexcept;
-    SentenciaSqlite(const SentenciaSqlite&) = delete;
-    SentenciaSqlite& operator=(const SentenciaSqlite&) = delete;
+    Sentencia(TConexion& conexion, const QString& sql);
+    ~Sentencia();
+    Sentencia(Sentencia&& otra) noexcept;
+    Sentencia& operator=(Sentencia&& otra) noexcept;
+    Sentencia(const Sentencia&) = delete;
+    Sentencia& operator=(const Sentencia&) = delete;
 
     void Enlazar(int i, const QString& texto);
     void Enlazar(int i, qint64 entero);
@@ -68,6 +76,7 @@ public:
 private:
     [[noreturn]] void Fallar() const;
 
+    std::unique_ptr<SentenciaPg> m_pg;
     sqlite3* m_base = nullptr;
     sqlite3_stmt* m_sentencia = nullptr;
 };

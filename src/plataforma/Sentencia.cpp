@@ -1,6 +1,7 @@
-#include "plataforma/SentenciaSqlite.h"
+#include "plataforma/Sentencia.h"
 
 #include "plataforma/ErrorOperacion.h"
+#include "plataforma/SentenciaPg.h"
 #include "plataforma/TConexion.h"
 
 #include <QSqlDatabase>
@@ -8,10 +9,14 @@
 #include <sqlite3.h>
 #include <utility>
 
-SentenciaSqlite::SentenciaSqlite(TConexion& conexion, const QString& sql)
+Sentencia::Sentencia(TConexion& conexion, const QString& sql)
 {
     if (!conexion.Conectado())
         throw ErrorOperacion(QStringLiteral("La base de datos no está abierta."));
+    if (CanalPg* canal = conexion.Canal()) {
+        m_pg = std::make_unique<SentenciaPg>(*canal, sql);
+        return;
+    }
     const QVariant v = conexion.Base().driver()->handle();
     if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
         throw ErrorOperacion(QStringLiteral("La conexión no es de SQLite."));
@@ -22,28 +27,30 @@ SentenciaSqlite::SentenciaSqlite(TConexion& conexion, const QString& sql)
         Fallar();
 }
 
-SentenciaSqlite::~SentenciaSqlite()
+Sentencia::~Sentencia()
 {
+    m_pg.reset();
     sqlite3_finalize(m_sentencia);
 }
 
-SentenciaSqlite::SentenciaSqlite(SentenciaSqlite&& otra) noexcept
-    : m_base(std::exchange(otra.m_base, nullptr)),
+Sentencia::Sentencia(Sentencia&& otra) noexcept
+    : m_pg(std::move(otra.m_pg)), m_base(std::exchange(otra.m_base, nullptr)),
       m_sentencia(std::exchange(otra.m_sentencia, nullptr))
 {
 }
 
-SentenciaSqlite& SentenciaSqlite::operator=(SentenciaSqlite&& otra) noexcept
+Sentencia& Sentencia::operator=(Sentencia&& otra) noexcept
 {
     if (this != &otra) {
         sqlite3_finalize(m_sentencia);
+        m_pg = std::move(otra.m_pg);
         m_base = std::exchange(otra.m_base, nullptr);
         m_sentencia = std::exchange(otra.m_sentencia, nullptr);
     }
     return *this;
 }
 
-void SentenciaSqlite::Fallar() const
+void Sentencia::Fallar() const
 {
     const QString texto = QString::fromUtf8(sqlite3_errmsg(m_base));
     const QString causa = CausaCodigoSqlite(sqlite3_extended_errcode(m_base));
@@ -69,9 +76,10 @@ Utf8Breve::Utf8Breve(const QString& texto)
     m_vista = std::string_view(m_largo.constData(), size_t(m_largo.size()));
 }
 
-void SentenciaSqlite::Enlazar(int i, const QString& texto)
+void Sentencia::Enlazar(int i, const QString& texto)
 {
     // SQLite copies the text, so the stack may hold it; an empty one is text, not null.
+    if (m_pg) return m_pg->Enlazar(i, texto.toUtf8());
     const Utf8Breve utf8(texto);
     const std::string_view v = utf8.Vista();
     if (sqlite3_bind_text(m_sentencia, i + 1, v.empty() ? "" : v.data(), int(v.size()),
@@ -79,30 +87,34 @@ void SentenciaSqlite::Enlazar(int i, const QString& texto)
         Fallar();
 }
 
-void SentenciaSqlite::EnlazarUtf8(int i, std::string_view texto)
+void Sentencia::EnlazarUtf8(int i, std::string_view texto)
 {
     if (!texto.data()) return EnlazarNulo(i);
+    if (m_pg) return m_pg->Enlazar(i, QByteArray(texto.data(), qsizetype(texto.size())));
     if (sqlite3_bind_text(m_sentencia, i + 1, texto.data(), int(texto.size()), SQLITE_STATIC) !=
         SQLITE_OK)
         Fallar();
 }
 
-void SentenciaSqlite::Enlazar(int i, qint64 entero)
+void Sentencia::Enlazar(int i, qint64 entero)
 {
+    if (m_pg) return m_pg->Enlazar(i, TextoPgEntero(entero));
     if (sqlite3_bind_int64(m_sentencia, i + 1, entero) != SQLITE_OK) Fallar();
 }
 
-void SentenciaSqlite::Enlazar(int i, double real)
+void Sentencia::Enlazar(int i, double real)
 {
+    if (m_pg) return m_pg->Enlazar(i, TextoPgReal(real));
     if (sqlite3_bind_double(m_sentencia, i + 1, real) != SQLITE_OK) Fallar();
 }
 
-void SentenciaSqlite::EnlazarNulo(int i)
+void Sentencia::EnlazarNulo(int i)
 {
+    if (m_pg) return m_pg->EnlazarNulo(i);
     if (sqlite3_bind_null(m_sentencia, i + 1) != SQLITE_OK) Fallar();
 }
 
-void SentenciaSqlite::Enlazar(int i, const QVariant& valor)
+void Sentencia::Enlazar(int i, const QVariant& valor)
 {
     if (!valor.isValid() || valor.isNull()) return EnlazarNulo(i);
     switch (valor.metaType().id()) {
@@ -118,15 +130,17 @@ void SentenciaSqlite::Enlazar(int i, const QVariant& valor)
     }
 }
 
-void SentenciaSqlite::Ejecutar()
+void Sentencia::Ejecutar()
 {
+    if (m_pg) return m_pg->Ejecutar();
     const int r = sqlite3_step(m_sentencia);
     sqlite3_reset(m_sentencia);
     if (r != SQLITE_DONE && r != SQLITE_ROW) Fallar();
 }
 
-bool SentenciaSqlite::Siguiente()
+bool Sentencia::Siguiente()
 {
+    if (m_pg) return m_pg->Siguiente();
     const int r = sqlite3_step(m_sentencia);
     if (r == SQLITE_ROW) return true;
     sqlite3_reset(m_sentencia);
@@ -134,29 +148,36 @@ bool SentenciaSqlite::Siguiente()
     return false;
 }
 
-bool SentenciaSqlite::EsNumero(int columna) const
+bool Sentencia::EsNumero(int columna) const
 {
+    if (m_pg) return m_pg->EsNumero(columna);
     const int tipo = sqlite3_column_type(m_sentencia, columna);
     return tipo == SQLITE_INTEGER || tipo == SQLITE_FLOAT;
 }
 
-int SentenciaSqlite::Columnas() const
+int Sentencia::Columnas() const
 {
+    if (m_pg) return m_pg->Columnas();
     return sqlite3_column_count(m_sentencia);
 }
 
-bool SentenciaSqlite::EsNulo(int columna) const
+bool Sentencia::EsNulo(int columna) const
 {
+    if (m_pg) return m_pg->EsNulo(columna);
     return sqlite3_column_type(m_sentencia, columna) == SQLITE_NULL;
 }
 
-QString SentenciaSqlite::Texto(int columna) const
+QString Sentencia::Texto(int columna) const
 {
+    if (m_pg) {
+        const std::string_view t = m_pg->Utf8(columna);
+        return t.data() ? QString::fromUtf8(t.data(), qsizetype(t.size())) : QString();
+    }
     const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(m_sentencia, columna));
     return t ? QString::fromUtf8(t, sqlite3_column_bytes(m_sentencia, columna)) : QString();
 }
 
-QStringView SentenciaSqlite::Texto(int columna, QString& espacio) const
+QStringView Sentencia::Texto(int columna, QString& espacio) const
 {
     const std::string_view t = Utf8(columna);
     const auto n = qsizetype(t.size());
@@ -169,25 +190,34 @@ QStringView SentenciaSqlite::Texto(int columna, QString& espacio) const
     return espacio;
 }
 
-std::string_view SentenciaSqlite::Utf8(int columna) const
+std::string_view Sentencia::Utf8(int columna) const
 {
+    if (m_pg) return m_pg->Utf8(columna);
     const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(m_sentencia, columna));
     if (!t) return {};
     return {t, size_t(sqlite3_column_bytes(m_sentencia, columna))};
 }
 
-qint64 SentenciaSqlite::Entero(int columna) const
+qint64 Sentencia::Entero(int columna) const
 {
+    if (m_pg) return m_pg->Entero(columna);
     return sqlite3_column_int64(m_sentencia, columna);
 }
 
-double SentenciaSqlite::Real(int columna) const
+double Sentencia::Real(int columna) const
 {
+    if (m_pg) return m_pg->Real(columna);
     return sqlite3_column_double(m_sentencia, columna);
 }
 
-QVariant SentenciaSqlite::Valor(int columna) const
+QVariant Sentencia::Valor(int columna) const
 {
+    if (m_pg) {
+        if (m_pg->EsNulo(columna)) return QVariant();
+        if (m_pg->EsNumero(columna))
+            return m_pg->EsEntero(columna) ? QVariant(Entero(columna)) : QVariant(Real(columna));
+        return QVariant(Texto(columna));
+    }
     switch (sqlite3_column_type(m_sentencia, columna)) {
     case SQLITE_NULL:
         return QVariant();
