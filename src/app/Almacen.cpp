@@ -134,6 +134,7 @@ void Almacen::Abrir(TConexion& conexion, const QString& ruta)
     if (DireccionPg::Es(ruta)) {
         conexion.Abrir(ruta);
         try {
+            conexion.FijarModelo(Esquema());
             const QString marca =
                 Consultar(conexion,
                           QStringLiteral("SELECT obj_description(to_regclass('encabezado'), "

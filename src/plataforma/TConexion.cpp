@@ -271,6 +271,50 @@ void TConexion::AbrirPostgres(const QString& texto)
     m_ruta = direccion;
 }
 
+void TConexion::FijarModelo(const QString& esquemaArchivo)
+{
+    // One in-memory copy per process and schema text, shared by every connection.
+    static QMutex mutex;
+    const QMutexLocker bloqueo(&mutex);
+    const QString nombre = QStringLiteral("modelo-") + QString::number(qHash(esquemaArchivo), 16);
+    if (!QSqlDatabase::contains(nombre)) {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nombre);
+        db.setDatabaseName(QStringLiteral(":memory:"));
+        if (!db.open()) throw ErrorOperacion(DescribirErrorSql(db.lastError()));
+        QSqlQuery q(db);
+        for (const QString& s : SentenciasDeGuion(esquemaArchivo))
+            if (!s.contains(QLatin1String("fts5")) &&
+                !s.startsWith(QLatin1String("CREATE TRIGGER")) &&
+                !s.startsWith(QLatin1String("INSERT")))
+                if (!q.exec(s)) throw ErrorOperacion(DescribirErrorSql(q.lastError()));
+    }
+    m_modelo = nombre;
+}
+
+QList<TConexion::Columna> TConexion::Estructura(const QString& tabla)
+{
+    if (!Conectado()) throw ErrorOperacion(QStringLiteral("La base de datos no está abierta."));
+    QSqlDatabase db =
+        EsPostgres() && !m_modelo.isEmpty() ? QSqlDatabase::database(m_modelo, false) : Base();
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("PRAGMA table_info(") + IdentificadorSql(tabla) + QLatin1Char(')')))
+        throw ErrorOperacion(DescribirErrorSql(q.lastError()));
+    QList<Columna> columnas;
+    while (q.next())
+        columnas.append({q.value(1).toString(), q.value(2).toString(), q.value(5).toInt() > 0});
+    return columnas;
+}
+
+QString TConexion::ClaveFila(const QString& tabla)
+{
+    if (!EsPostgres()) return QStringLiteral("rowid");
+    for (const Columna& c : Estructura(tabla))
+        if (c.clave && c.tipo.compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0)
+            return c.nombre;
+    return QStringLiteral("rowid");
+}
+
 qint64 TConexion::UltimoId()
 {
     return Valor(EsPostgres() ? QStringLiteral("SELECT lastval()")

@@ -37,6 +37,21 @@ public:
     // The identity the last INSERT of this connection gave.
     qint64 UltimoId();
 
+    // The columns of a table or view as the store file declares them (name as written,
+    // declared type, part of the primary key), in order. On the server they come from the
+    // file's schema (FijarModelo), so names keep their case and types their declared kind.
+    struct Columna {
+        QString nombre;
+        QString tipo;
+        bool clave = false;
+    };
+    QList<Columna> Estructura(const QString& tabla);
+    // The column that identifies a row of tabla: SQLite's rowid; on the server the identity,
+    // or the rowid column of a table without one.
+    QString ClaveFila(const QString& tabla);
+    // The file schema that describes the server's tables (see Estructura).
+    void FijarModelo(const QString& esquemaArchivo);
+
     // Asks the user for the server's password when ~/.pgpass and PGPASSWORD give none:
     // gets the address, returns the password, or a null text when the user gives up.
     using PedirClave = std::function<QString(const QString& direccion)>;
@@ -67,6 +82,7 @@ private:
     QString m_nombre;
     QString m_ruta;
     std::unique_ptr<CanalPg> m_canal;
+    QString m_modelo; // name of the in-memory connection holding the file schema
     bool m_enGrupo = false;
     bool m_registrada = false;
 };

@@ -81,20 +81,17 @@ QString TTable::ListaColumnas() const
 void TTable::LeerEstructura()
 {
     m_campos.clear();
-    QSqlQuery q = Preparar(
-        m_conexion,
-        QStringLiteral("PRAGMA table_info(") + Identificador(m_tabla) + QLatin1Char(')'), {});
-    while (q.next()) {
+    for (const TConexion::Columna& columna : m_conexion->Estructura(m_tabla)) {
         TDefCampo c;
-        c.nombre = q.value(1).toString();
-        c.tipo = TipoDeclarado(q.value(2).toString(), &c.tamano);
+        c.nombre = columna.nombre;
+        c.tipo = TipoDeclarado(columna.tipo, &c.tamano);
         // The integer primary key is the row id: the store assigns it.
-        c.soloLectura =
-            q.value(5).toInt() > 0 && q.value(2).toString().toUpper() == QLatin1String("INTEGER");
+        c.soloLectura = columna.clave && columna.tipo.toUpper() == QLatin1String("INTEGER");
         m_campos.append(c);
     }
     if (m_campos.isEmpty())
         throw ErrorOperacion(QStringLiteral("No existe la tabla ") + m_tabla + QLatin1Char('.'));
+    m_clave = m_conexion->ClaveFila(m_tabla);
 }
 
 void TTable::AbrirCursor()
@@ -104,10 +101,11 @@ void TTable::AbrirCursor()
     LeerEstructura();
     m_ids.clear();
     m_cache.clear();
-    QSqlQuery q = Preparar(m_conexion,
-                           QStringLiteral("SELECT rowid FROM ") + Identificador(m_tabla) +
-                               Condicion() + QStringLiteral(" ORDER BY rowid"),
-                           m_filtrado ? m_valoresFiltro : QVariantList());
+    QSqlQuery q =
+        Preparar(m_conexion,
+                 QStringLiteral("SELECT ") + m_clave + QStringLiteral(" FROM ") +
+                     Identificador(m_tabla) + Condicion() + QStringLiteral(" ORDER BY ") + m_clave,
+                 m_filtrado ? m_valoresFiltro : QVariantList());
     while (q.next())
         m_ids.append(q.value(0).toLongLong());
 }
@@ -137,12 +135,12 @@ void TTable::LeerBloque(int fila)
     for (int i = desde; i < hasta; ++i)
         if (!m_cache.contains(m_ids[i])) ids << QString::number(m_ids[i]);
     if (ids.isEmpty()) return;
-    QSqlQuery q =
-        Preparar(m_conexion,
-                 QStringLiteral("SELECT rowid,") + ListaColumnas() + QStringLiteral(" FROM ") +
-                     Identificador(m_tabla) + QStringLiteral(" WHERE rowid IN (") +
-                     ids.join(QLatin1Char(',')) + QLatin1Char(')'),
-                 {});
+    QSqlQuery q = Preparar(m_conexion,
+                           QStringLiteral("SELECT ") + m_clave + QLatin1Char(',') +
+                               ListaColumnas() + QStringLiteral(" FROM ") + Identificador(m_tabla) +
+                               QStringLiteral(" WHERE ") + m_clave + QStringLiteral(" IN (") +
+                               ids.join(QLatin1Char(',')) + QLatin1Char(')'),
+                           {});
     const int n = m_campos.size();
     while (q.next()) {
         QVector<QVariant> valores(n);
@@ -197,8 +195,14 @@ void TTable::GuardarFila(bool nueva, const QVector<bool>& cambiados)
                   columnas.join(QLatin1Char(',')) + QStringLiteral(") VALUES (") +
                   marcas.join(QLatin1Char(',')) + QLatin1Char(')');
         }
-        QSqlQuery q = Preparar(m_conexion, sql, valores);
-        const qint64 id = q.lastInsertId().toLongLong();
+        qint64 id = 0;
+        if (m_conexion->EsPostgres()) {
+            QSqlQuery q =
+                Preparar(m_conexion, sql + QStringLiteral(" RETURNING ") + m_clave, valores);
+            if (q.next()) id = q.value(0).toLongLong();
+        } else {
+            id = Preparar(m_conexion, sql, valores).lastInsertId().toLongLong();
+        }
         m_ids.append(id);
         m_actual = int(m_ids.size()) - 1;
         m_cache.remove(id);
@@ -212,7 +216,8 @@ void TTable::GuardarFila(bool nueva, const QVector<bool>& cambiados)
         valores << id;
         Preparar(m_conexion,
                  QStringLiteral("UPDATE ") + tabla + QStringLiteral(" SET ") +
-                     asignaciones.join(QLatin1Char(',')) + QStringLiteral(" WHERE rowid=?"),
+                     asignaciones.join(QLatin1Char(',')) + QStringLiteral(" WHERE ") + m_clave +
+                     QStringLiteral("=?"),
                  valores);
     }
     m_cache.remove(id);
@@ -222,8 +227,8 @@ void TTable::BorrarFila()
 {
     const qint64 id = IdFila();
     Preparar(m_conexion,
-             QStringLiteral("DELETE FROM ") + Identificador(m_tabla) +
-                 QStringLiteral(" WHERE rowid=?"),
+             QStringLiteral("DELETE FROM ") + Identificador(m_tabla) + QStringLiteral(" WHERE ") +
+                 m_clave + QStringLiteral("=?"),
              {id});
     m_cache.remove(id);
     m_ids.removeAt(m_actual);
@@ -233,9 +238,10 @@ namespace
 {
 // Texts compare without regard to case, for every letter: an ASCII value keeps the
 // column's index, any other is compared folded.
-QString CondicionIgual(const QString& columna, const QVariant& valor)
+QString CondicionIgual(const QString& columna, const QVariant& valor, bool postgres)
 {
     if (valor.metaType().id() != QMetaType::QString) return columna + QStringLiteral("=?");
+    if (postgres) return QStringLiteral("pliegue(") + columna + QStringLiteral(")=pliegue(?)");
     const QString texto = valor.toString();
     for (QChar c : texto)
         if (c.unicode() >= 0x80)
@@ -254,7 +260,8 @@ int TTable::BuscarFila(const QStringList& campos, const QVariantList& valores)
             condiciones << Identificador(campos[i]) + QStringLiteral(" IS NULL");
         } else {
             const QVariant valor = Convertir(m_campos[IndiceCampo(campos[i])], v);
-            condiciones << CondicionIgual(Identificador(campos[i]), valor);
+            condiciones << CondicionIgual(Identificador(campos[i]), valor,
+                                          m_conexion->EsPostgres());
             parametros << valor;
         }
     }
@@ -262,11 +269,12 @@ int TTable::BuscarFila(const QStringList& campos, const QVariantList& valores)
         condiciones << QLatin1Char('(') + m_filtro + QLatin1Char(')');
         parametros << m_valoresFiltro;
     }
-    QSqlQuery q = Preparar(
-        m_conexion,
-        QStringLiteral("SELECT rowid FROM ") + Identificador(m_tabla) + QStringLiteral(" WHERE ") +
-            condiciones.join(QStringLiteral(" AND ")) + QStringLiteral(" ORDER BY rowid"),
-        parametros);
+    QSqlQuery q = Preparar(m_conexion,
+                           QStringLiteral("SELECT ") + m_clave + QStringLiteral(" FROM ") +
+                               Identificador(m_tabla) + QStringLiteral(" WHERE ") +
+                               condiciones.join(QStringLiteral(" AND ")) +
+                               QStringLiteral(" ORDER BY ") + m_clave,
+                           parametros);
     // Only rows of this snapshot count: rows added elsewhere are not in the table yet.
     while (q.next()) {
         const qint64 id = q.value(0).toLongLong();

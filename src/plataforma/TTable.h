@@ -40,6 +40,7 @@ private:
     QString ListaColumnas() const;
 
     QString m_tabla;
+    QString m_clave = QStringLiteral("rowid");
     QString m_filtro;
     QVariantList m_valoresFiltro;
     bool m_filtrado = false;
