@@ -140,7 +140,8 @@ QSqlDatabase TConexion::Base() const
 
 bool TConexion::Conectado() const
 {
-    return QSqlDatabase::contains(m_nombre) && Base().isOpen();
+    // Not through Base(): asking must not end a bulk statement in flight.
+    return QSqlDatabase::contains(m_nombre) && QSqlDatabase::database(m_nombre, false).isOpen();
 }
 
 void TConexion::Cerrar()
