@@ -44,7 +44,6 @@ BasePruebaPg::BasePruebaPg()
 {
     if (ServidorPrueba().isEmpty())
         throw ErrorOperacion(QStringLiteral("Sin servidor PostgreSQL de prueba"));
-    Administrar(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_nombre));
     Administrar(QStringLiteral("CREATE DATABASE %1").arg(m_nombre));
     DireccionPg d = DireccionPg::Leer(ServidorPrueba());
     d.base = m_nombre;
