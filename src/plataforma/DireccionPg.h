@@ -21,3 +21,7 @@ struct DireccionPg {
     // The address as the user writes it (never a password).
     QString Texto() const;
 };
+
+// The Spanish cause of a failed connection, from libpq's (English) text; empty when the
+// text is none of the usual ones.
+QString CausaConexionPg(const QString& textoLibpq);
