@@ -53,19 +53,17 @@ QString DireccionDelIni(const QString& ini, const QHash<QString, QString>& clave
             FallarIni(ini, linea("puerto"),
                       QStringLiteral("el puerto «%1» no es un número de 1 a 65535.").arg(puerto));
     }
-    static const QStringList modos{QStringLiteral("disable"),   QStringLiteral("allow"),
-                                   QStringLiteral("prefer"),    QStringLiteral("require"),
-                                   QStringLiteral("verify-ca"), QStringLiteral("verify-full")};
-    if (!d.sslmode.isEmpty() && !modos.contains(d.sslmode))
+    if (!d.sslmode.isEmpty() && !DireccionPg::ModosSsl().contains(d.sslmode))
         FallarIni(ini, linea("sslmode"),
                   QStringLiteral("sslmode «%1» no se conoce; use %2.")
-                      .arg(d.sslmode, modos.join(QStringLiteral(", "))));
+                      .arg(d.sslmode, DireccionPg::ModosSsl().join(QStringLiteral(", "))));
     // The address must read back as written: a host with /, @, ? or # in it would not.
     const QString texto = d.Texto();
     DireccionPg leida;
     try {
         leida = DireccionPg::Leer(texto);
     } catch (const ErrorOperacion&) {
+        // Left empty: the comparison below names the value that broke the address.
     }
     if (leida.host != d.host || leida.usuario != d.usuario || leida.base != d.base) {
         const char* clave = leida.host != d.host         ? "host"

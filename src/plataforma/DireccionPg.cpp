@@ -85,13 +85,18 @@ DireccionPg DireccionPg::Leer(const QString& texto)
                 Fallar(texto, QStringLiteral("parámetro desconocido «%1»").arg(clave));
         }
     }
-    static const QStringList modos{QStringLiteral("disable"),   QStringLiteral("allow"),
-                                   QStringLiteral("prefer"),    QStringLiteral("require"),
-                                   QStringLiteral("verify-ca"), QStringLiteral("verify-full")};
-    if (!d.sslmode.isEmpty() && !modos.contains(d.sslmode))
+    if (!d.sslmode.isEmpty() && !ModosSsl().contains(d.sslmode))
         Fallar(texto, QStringLiteral("sslmode desconocido «%1»").arg(d.sslmode));
     if (d.base.isEmpty()) Fallar(texto, QStringLiteral("falta el nombre de la base"));
     return d;
+}
+
+const QStringList& DireccionPg::ModosSsl()
+{
+    static const QStringList modos{QStringLiteral("disable"),   QStringLiteral("allow"),
+                                   QStringLiteral("prefer"),    QStringLiteral("require"),
+                                   QStringLiteral("verify-ca"), QStringLiteral("verify-full")};
+    return modos;
 }
 
 QString DireccionPg::Texto() const
