@@ -96,6 +96,11 @@ QString RutaDelIni(const QString& ini)
                   QStringLiteral("tipo=%1 no se conoce; use sqlite o postgresql.").arg(tipo));
     const QString ruta = claves.value(QStringLiteral("almacen/ruta"));
     if (ruta.isEmpty()) FaltaClave(ini, QStringLiteral("ruta"), QStringLiteral("la base"));
+    // Taken as a file, an address would only fail later as a missing one.
+    if (DireccionPg::Es(ruta))
+        FallarIni(ini, lineas.value(QStringLiteral("almacen/ruta")),
+                  QStringLiteral("ruta nombra un archivo; una base en un servidor se indica con "
+                                 "tipo=postgresql y las claves host, puerto, base y usuario."));
     return QDir::cleanPath(QFileInfo(ini).absoluteDir().absoluteFilePath(ruta));
 }
 } // namespace

@@ -264,6 +264,10 @@ private Q_SLOTS:
             << "build/bin" << QByteArray("[almacen]\ntipo=sqlite\nruta=v.db\nhost=x\n") << nada
             << "{T}/build/bin/v.db"
             << "";
+        QTest::newRow("dirección en ruta")
+            << "build/bin" << QByteArray("[almacen]\nruta=postgresql://ana@bd/v\n") << nada << ""
+            << "El archivo de configuración {T}/build/bin/valtiner.ini, línea 2: ruta nombra un "
+               "archivo; una base en un servidor se indica con tipo=postgresql";
         QTest::newRow("tipo desconocido")
             << "build/bin" << QByteArray("[almacen]\nbase=v\ntipo=mysql\n") << nada << ""
             << "El archivo de configuración {T}/build/bin/valtiner.ini, línea 3: tipo=mysql no "
