@@ -15,6 +15,9 @@ iniciar)
   [ ${#como[@]} -gt 0 ] && chown postgres: "$carpeta"
   "${como[@]}" "$bin/initdb" -D "$carpeta/datos" -U valtiner -A trust -E UTF8 \
     --locale=C.UTF-8 --no-sync >"$carpeta/initdb.log" 2>&1
+  # Members of the role con_clave sign in with a password (the tests that ask for one make
+  # such a role); everyone else is trusted.
+  "${como[@]}" sed -i '1i local all +con_clave scram-sha-256' "$carpeta/datos/pg_hba.conf"
   # Test data only: nothing here must survive a crash.
   "${como[@]}" "$bin/pg_ctl" -D "$carpeta/datos" -l "$carpeta/servidor.log" -w -s start \
     -o "-k $carpeta -c listen_addresses='' -c fsync=off -c synchronous_commit=off \

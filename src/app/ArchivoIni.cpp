@@ -12,7 +12,13 @@ namespace
 constexpr qint64 kTamanoMaximo = 1 << 20;
 } // namespace
 
-QHash<QString, QString> LeerIni(const QString& ruta)
+void FallarIni(const QString& ruta, int linea, const QString& causa)
+{
+    throw ErrorOperacion(QStringLiteral("El archivo de configuración %1, línea %2: %3")
+                             .arg(QDir::toNativeSeparators(ruta), QString::number(linea), causa));
+}
+
+QHash<QString, QString> LeerIni(const QString& ruta, QHash<QString, int>* numeros)
 {
     const QString nombre = QDir::toNativeSeparators(ruta);
     QFile archivo(ruta);
@@ -34,10 +40,7 @@ QHash<QString, QString> LeerIni(const QString& ruta)
     const QStringList lineas = texto.split(QLatin1Char('\n'));
     for (qsizetype i = 0; i < lineas.size(); ++i) {
         const QString linea = lineas[i].trimmed();
-        const auto fallar = [&](const QString& causa) {
-            throw ErrorOperacion(QStringLiteral("El archivo de configuración %1, línea %2: %3")
-                                     .arg(nombre, QString::number(i + 1), causa));
-        };
+        const auto fallar = [&](const QString& causa) { FallarIni(ruta, int(i + 1), causa); };
         if (linea.isEmpty() || linea.startsWith(QLatin1Char(';')) ||
             linea.startsWith(QLatin1Char('#')))
             continue;
@@ -57,6 +60,7 @@ QHash<QString, QString> LeerIni(const QString& ruta)
         if (claves.contains(completa))
             fallar(QStringLiteral("la clave %1 de [%2] ya se dio antes.").arg(clave, seccion));
         claves.insert(completa, linea.mid(igual + 1).trimmed());
+        if (numeros) numeros->insert(completa, int(i + 1));
     }
     return claves;
 }

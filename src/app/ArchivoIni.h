@@ -7,5 +7,10 @@
 // clave=valor, blank, or comments starting with ';' or '#'; blanks around names and values
 // are dropped. Throws ErrorOperacion, naming the file and the line, for a file that cannot
 // be read, is not UTF-8, has a line of another form, a key outside any section or a key
-// given twice.
-QHash<QString, QString> LeerIni(const QString& ruta);
+// given twice. numeros, when given, gets the line (from 1) of every key, so that a caller
+// can point at a value it refuses (FallarIni).
+QHash<QString, QString> LeerIni(const QString& ruta, QHash<QString, int>* numeros = nullptr);
+
+// Throws the ini's error for line linea of the file ruta: "El archivo de configuración
+// RUTA, línea N: causa".
+[[noreturn]] void FallarIni(const QString& ruta, int linea, const QString& causa);

@@ -2,6 +2,7 @@
 
 #include "app/Almacen.h"
 #include "app/ArchivoIni.h"
+#include "plataforma/DireccionPg.h"
 #include "plataforma/ErrorOperacion.h"
 #include "plataforma/TConexion.h"
 
@@ -20,14 +21,86 @@ bool Instalado(const QString& carpetaPrograma)
     return carpeta == QLatin1String("/usr") || carpeta.startsWith(QLatin1String("/usr/"));
 }
 
+[[noreturn]] void FaltaClave(const QString& ini, const QString& clave, const QString& que)
+{
+    throw ErrorOperacion(QStringLiteral("El archivo de configuración %1 no indica %2: "
+                                        "falta %3=... en la sección [almacen].")
+                             .arg(QDir::toNativeSeparators(ini), que, clave));
+}
+
+// The address of the server an ini names (tipo=postgresql). Every value is checked here,
+// where the line can be named, rather than when the address is opened.
+QString DireccionDelIni(const QString& ini, const QHash<QString, QString>& claves,
+                        const QHash<QString, int>& lineas)
+{
+    const auto valor = [&](const char* clave) {
+        return claves.value(QStringLiteral("almacen/") + QLatin1String(clave));
+    };
+    const auto linea = [&](const char* clave) {
+        return lineas.value(QStringLiteral("almacen/") + QLatin1String(clave));
+    };
+    DireccionPg d;
+    d.host = valor("host");
+    d.usuario = valor("usuario");
+    d.base = valor("base");
+    d.sslmode = valor("sslmode");
+    if (d.base.isEmpty())
+        FaltaClave(ini, QStringLiteral("base"), QStringLiteral("la base de PostgreSQL"));
+    if (const QString puerto = valor("puerto"); !puerto.isEmpty()) {
+        bool ok = false;
+        d.puerto = puerto.toInt(&ok);
+        if (!ok || d.puerto <= 0 || d.puerto > 65535)
+            FallarIni(ini, linea("puerto"),
+                      QStringLiteral("el puerto «%1» no es un número de 1 a 65535.").arg(puerto));
+    }
+    if (!d.sslmode.isEmpty() && !DireccionPg::ModosSsl().contains(d.sslmode))
+        FallarIni(ini, linea("sslmode"),
+                  QStringLiteral("sslmode «%1» no se conoce; use %2.")
+                      .arg(d.sslmode, DireccionPg::ModosSsl().join(QStringLiteral(", "))));
+    // The address must read back as written: a host with /, @, ? or # in it would not.
+    const QString texto = d.Texto();
+    DireccionPg leida;
+    try {
+        leida = DireccionPg::Leer(texto);
+    } catch (const ErrorOperacion&) {
+        // Left empty: the comparison below names the value that broke the address.
+    }
+    if (leida.host != d.host || leida.usuario != d.usuario || leida.base != d.base) {
+        const char* clave = leida.host != d.host         ? "host"
+                            : leida.usuario != d.usuario ? "usuario"
+                                                         : "base";
+        FallarIni(ini, linea(clave),
+                  QStringLiteral("el valor de %1 no es válido en una dirección de PostgreSQL.")
+                      .arg(QLatin1String(clave)));
+    }
+    return texto;
+}
+
 QString RutaDelIni(const QString& ini)
 {
-    const QHash<QString, QString> claves = LeerIni(ini);
+    QHash<QString, int> lineas;
+    const QHash<QString, QString> claves = LeerIni(ini, &lineas);
+    // The password lives in ~/.pgpass, PGPASSWORD or the user's head, never in this file.
+    for (const char* clave : {"clave", "password", "contrasena", "contraseña"})
+        if (const QString completa = QStringLiteral("almacen/") + QString::fromUtf8(clave);
+            claves.contains(completa))
+            FallarIni(ini, lineas.value(completa),
+                      QStringLiteral("la contraseña no se guarda en este archivo; póngala en "
+                                     "~/.pgpass o en PGPASSWORD, o el programa la pedirá al "
+                                     "conectar."));
+    const QString tipo = claves.value(QStringLiteral("almacen/tipo"));
+    if (tipo.compare(QLatin1String("postgresql"), Qt::CaseInsensitive) == 0)
+        return DireccionDelIni(ini, claves, lineas);
+    if (!tipo.isEmpty() && tipo.compare(QLatin1String("sqlite"), Qt::CaseInsensitive) != 0)
+        FallarIni(ini, lineas.value(QStringLiteral("almacen/tipo")),
+                  QStringLiteral("tipo=%1 no se conoce; use sqlite o postgresql.").arg(tipo));
     const QString ruta = claves.value(QStringLiteral("almacen/ruta"));
-    if (ruta.isEmpty())
-        throw ErrorOperacion(QStringLiteral("El archivo de configuración %1 no indica la base: "
-                                            "falta ruta=... en la sección [almacen].")
-                                 .arg(QDir::toNativeSeparators(ini)));
+    if (ruta.isEmpty()) FaltaClave(ini, QStringLiteral("ruta"), QStringLiteral("la base"));
+    // Taken as a file, an address would only fail later as a missing one.
+    if (DireccionPg::Es(ruta))
+        FallarIni(ini, lineas.value(QStringLiteral("almacen/ruta")),
+                  QStringLiteral("ruta nombra un archivo; una base en un servidor se indica con "
+                                 "tipo=postgresql y las claves host, puerto, base y usuario."));
     return QDir::cleanPath(QFileInfo(ini).absoluteDir().absoluteFilePath(ruta));
 }
 } // namespace
@@ -66,21 +139,25 @@ QString RutaBD(const QString& base, const QString& carpeta)
         .filePath(carpeta + QLatin1Char('/') + base + QStringLiteral(".db"));
 }
 
-bool ConectarBD(TConexion& conexion, const QString& base, const QString& carpeta, QString* motivo)
+bool ConectarBD(TConexion& conexion, const QString& base, const QString& carpeta, QString* motivo,
+                QString* ruta)
 {
     conexion.Cerrar();
-    QString ruta;
+    QString elegida;
     try {
-        ruta = RutaBD(base, carpeta);
+        elegida = RutaBD(base, carpeta);
     } catch (const ErrorOperacion& e) {
         if (motivo) *motivo = e.Mensaje();
         return false;
     }
+    if (ruta) *ruta = elegida;
     try {
-        Almacen::Abrir(conexion, ruta);
+        Almacen::Abrir(conexion, elegida);
         return true;
-    } catch (const ErrorOperacion&) {
+    } catch (const ErrorOperacion& e) {
         conexion.Cerrar();
+        // A server has many reasons to refuse (down, unknown user, password); a file, few.
+        if (motivo && DireccionPg::Es(elegida)) *motivo = e.Mensaje();
         return false;
     }
 }

@@ -13,6 +13,7 @@
 #include "plataforma/TTable.h"
 
 #include <QCloseEvent>
+#include <QDir>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -46,6 +47,11 @@ TForm1::TForm1(QWidget* padre)
     Password->setObjectName(QStringLiteral("Password"));
     Password->setEchoMode(QLineEdit::Password);
 
+    LabelBase = new QLabel(this);
+    LabelBase->setObjectName(QStringLiteral("LabelBase"));
+    LabelBase->setEnabled(false); // a quiet note, not a field
+    LabelBase->hide();
+
     BitBtn1 =
         CrearBoton(this, "BitBtn1", QStringLiteral("Aceptar"), QStyle::SP_DialogOkButton, true);
     BitBtn2 =
@@ -63,6 +69,7 @@ TForm1::TForm1(QWidget* padre)
     auto* derecha = new QVBoxLayout;
     derecha->addStretch();
     derecha->addLayout(campos);
+    derecha->addWidget(LabelBase);
     derecha->addStretch();
     derecha->addLayout(botones);
     auto* todo = new QHBoxLayout(this);
@@ -88,12 +95,22 @@ TForm1::~TForm1()
 
 void TForm1::FormCreate()
 {
-    QString motivo;
-    if (ConectarBD(*dm->Conector, QStringLiteral("valtiner"), QString(), &motivo)) {
+    QString motivo, ruta;
+    const bool conectada =
+        ConectarBD(*dm->Conector, QStringLiteral("valtiner"), QString(), &motivo, &ruta);
+    if (!ruta.isEmpty()) {
+        // A long path is cut in the middle; the whole of it is in the tip.
+        const QString texto = QStringLiteral("Base: ") + QDir::toNativeSeparators(ruta);
+        LabelBase->setText(LabelBase->fontMetrics().elidedText(texto, Qt::ElideMiddle, 340));
+        LabelBase->setToolTip(texto);
+        LabelBase->show();
+    }
+    if (conectada) {
         Mensajes::Intentar([] { dm->TUsuario->Open(); }, this);
         return;
     }
-    // A wrong configuration says what to mend; a store that does not open, the usual words.
+    // A wrong configuration or a server's refusal says what to mend; a store file that does
+    // not open, the usual words.
     Mensajes::MostrarError(
         motivo.isEmpty() ? QStringLiteral("Error de conexión con la BD") : motivo, this);
 }

@@ -20,6 +20,8 @@ public:
     TDBLookupComboBox* DBLookupComboBox1;
     QLabel* Label2;
     QLineEdit* Password;
+    // The store signed into: its file, or the server's address (never a password).
+    QLabel* LabelBase;
     QPushButton* BitBtn1;
     QPushButton* BitBtn2;
 

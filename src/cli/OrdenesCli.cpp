@@ -8,6 +8,7 @@
 #include "cli/OrdenesExtemporaneas.h"
 #include "cli/OrdenesRevision.h"
 #include "cli/OrdenesVoluntarias.h"
+#include "plataforma/DireccionPg.h"
 #include "plataforma/ErrorOperacion.h"
 
 #include <exception>
@@ -56,10 +57,16 @@ QString UsoCli()
                                  "Órdenes:\n");
     for (const auto& o : Ordenes())
         uso += QStringLiteral("  ") + o->Uso() + QLatin1Char('\n');
-    uso += QStringLiteral("\n"
-                          "La contraseña se lee de la primera línea de la entrada estándar.\n"
-                          "Las fechas se escriben AAAA-MM-DD.\n"
-                          "valtiner-cli ORDEN --ayuda muestra la ayuda de una orden.\n");
+    uso +=
+        QStringLiteral("\n"
+                       "RUTA: el archivo de la base, o una base en un servidor PostgreSQL,\n"
+                       "  postgresql://USUARIO@HOST:PUERTO/BASE[?sslmode=...]\n"
+                       "La contraseña del servidor sale de ~/.pgpass o PGPASSWORD; si no, se pide "
+                       "en la terminal.\n"
+                       "La contraseña de un usuario se lee de la primera línea de la entrada "
+                       "estándar.\n"
+                       "Las fechas se escriben AAAA-MM-DD.\n"
+                       "valtiner-cli ORDEN --ayuda muestra la ayuda de una orden.\n");
     return uso;
 }
 
@@ -107,6 +114,15 @@ int EjecutarCli(const QStringList& args, QTextStream& salida, QTextStream& error
         if (!orden) {
             errores << "Orden desconocida: " << resto[0] << "\n" << UsoCli();
             return 2;
+        }
+        // A malformed address is a wrong --base, found before anything is touched.
+        if (DireccionPg::Es(ruta)) {
+            try {
+                DireccionPg::Leer(ruta);
+            } catch (const ErrorOperacion& e) {
+                errores << e.Mensaje() << "\n" << UsoCli();
+                return 2;
+            }
         }
         if (ruta.isEmpty()) ruta = RutaBD(QStringLiteral("valtiner"), QString());
         ContextoCli ctx(ruta, salida, errores);

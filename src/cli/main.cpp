@@ -1,5 +1,6 @@
 #include "cli/OrdenesCli.h"
 #include "plataforma/ErrorOperacion.h"
+#include "plataforma/TConexion.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -77,6 +78,18 @@ QString LeerClave(const QString& pregunta, bool confirmar)
     }
 }
 
+// The server's password when ~/.pgpass and PGPASSWORD give none: asked on the terminal,
+// never read from a pipe, whose first line may be a user's password (crear-base, usuario).
+QString ClaveServidor(const QString& direccion)
+{
+    if (!isatty(fileno(stdin)))
+        throw ErrorOperacion(QStringLiteral("La base de datos %1 pide una contraseña y no hay una "
+                                            "terminal donde preguntarla: póngala en ~/.pgpass o "
+                                            "en PGPASSWORD.")
+                                 .arg(direccion));
+    return PreguntarSinEco(QStringLiteral("Contraseña de %1: ").arg(direccion));
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -86,6 +99,7 @@ int main(int argc, char* argv[])
     QTextStream errores(stderr);
     QStringList args = app.arguments();
     args.removeFirst();
+    TConexion::FijarPedirClave(ClaveServidor);
     const int codigo = EjecutarCli(args, salida, errores, LeerClave);
     salida.flush();
     errores.flush();

@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMimeDatabase>
 #include <QStringList>
 #include <QStyle>
@@ -14,6 +16,8 @@ bool g_prueba = false;
 QStringList g_archivos;
 int g_pedidos = 0;
 std::function<void(QFileDialog&)> g_revision;
+QStringList g_claves;
+QStringList g_clavesPedidas;
 
 // "Hoja de Excel|*.xlsx" becomes Qt's "Hoja de Excel (*.xlsx)".
 QString FiltroQt(const QString& filtro)
@@ -127,9 +131,40 @@ QString Dialogos::Ejecutar(bool guardar, const QString& filtro, const QString& e
     return ruta;
 }
 
+QString Dialogos::PedirClave(const QString& direccion, QWidget* padre)
+{
+    g_clavesPedidas.append(direccion);
+    if (g_prueba) return g_claves.isEmpty() ? QString() : g_claves.takeFirst();
+    QInputDialog dlg(padre);
+    dlg.setObjectName(QStringLiteral("PedirClave"));
+    dlg.setWindowTitle(QStringLiteral("Contraseña de la base de datos"));
+    dlg.setLabelText(QStringLiteral("La base de datos %1 pide una contraseña:").arg(direccion));
+    dlg.setTextEchoMode(QLineEdit::Password);
+    dlg.setOkButtonText(QStringLiteral("Aceptar"));
+    dlg.setCancelButtonText(QStringLiteral("Cancelar"));
+    dlg.setInputMethodHints(Qt::ImhSensitiveData | Qt::ImhNoPredictiveText);
+    if (dlg.exec() != QDialog::Accepted) return QString();
+    // Never a null text once accepted: an empty password is still an answer.
+    const QString clave = dlg.textValue();
+    dlg.setTextValue(QString());
+    return clave.isNull() ? QStringLiteral("") : clave;
+}
+
+void Dialogos::FijarSiguienteClave(const QString& clave)
+{
+    g_claves.append(clave);
+}
+
+QStringList Dialogos::ClavesPedidas()
+{
+    return g_clavesPedidas;
+}
+
 void Dialogos::ModoPrueba(bool activo)
 {
     g_prueba = activo;
+    g_claves.clear();
+    g_clavesPedidas.clear();
     g_archivos.clear();
     g_pedidos = 0;
     g_revision = nullptr;

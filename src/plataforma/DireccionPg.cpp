@@ -85,13 +85,18 @@ DireccionPg DireccionPg::Leer(const QString& texto)
                 Fallar(texto, QStringLiteral("parámetro desconocido «%1»").arg(clave));
         }
     }
-    static const QStringList modos{QStringLiteral("disable"),   QStringLiteral("allow"),
-                                   QStringLiteral("prefer"),    QStringLiteral("require"),
-                                   QStringLiteral("verify-ca"), QStringLiteral("verify-full")};
-    if (!d.sslmode.isEmpty() && !modos.contains(d.sslmode))
+    if (!d.sslmode.isEmpty() && !ModosSsl().contains(d.sslmode))
         Fallar(texto, QStringLiteral("sslmode desconocido «%1»").arg(d.sslmode));
     if (d.base.isEmpty()) Fallar(texto, QStringLiteral("falta el nombre de la base"));
     return d;
+}
+
+const QStringList& DireccionPg::ModosSsl()
+{
+    static const QStringList modos{QStringLiteral("disable"),   QStringLiteral("allow"),
+                                   QStringLiteral("prefer"),    QStringLiteral("require"),
+                                   QStringLiteral("verify-ca"), QStringLiteral("verify-full")};
+    return modos;
 }
 
 QString DireccionPg::Texto() const
@@ -109,4 +114,57 @@ QString DireccionPg::Texto() const
     if (!sslmode.isEmpty()) parametros << QStringLiteral("sslmode=") + sslmode;
     if (!parametros.isEmpty()) t += QLatin1Char('?') + parametros.join(QLatin1Char('&'));
     return t;
+}
+
+QString CausaConexionPg(const QString& texto)
+{
+    // The name libpq quotes first: a host, a database or a user.
+    const auto citado = [&texto](QLatin1String antes) {
+        const qsizetype i = texto.indexOf(antes);
+        if (i < 0) return QString();
+        const qsizetype inicio = i + antes.size();
+        const qsizetype fin = texto.indexOf(QLatin1Char('"'), inicio);
+        return fin < 0 ? QString() : texto.mid(inicio, fin - inicio);
+    };
+    const auto tiene = [&texto](const char* parte) {
+        return texto.contains(QLatin1String(parte), Qt::CaseInsensitive);
+    };
+    if (tiene("password authentication failed"))
+        return QStringLiteral("la contraseña no es correcta");
+    if (tiene("no password supplied"))
+        return QStringLiteral("el servidor pide una contraseña y no se dio ninguna (~/.pgpass, "
+                              "PGPASSWORD)");
+    if (tiene("could not translate host name"))
+        return QStringLiteral("no se encontró el equipo «%1»")
+            .arg(citado(QLatin1String("host name \"")));
+    if (tiene("Connection refused"))
+        return QStringLiteral("nadie atiende en ese equipo y puerto: el servidor no está "
+                              "encendido o no acepta conexiones por la red");
+    if (tiene("on socket") && tiene("No such file or directory"))
+        return QStringLiteral("no hay un servidor en esa carpeta de socket: no está encendido "
+                              "o usa otra carpeta o puerto");
+    if (tiene("timeout expired") || tiene("timed out"))
+        return QStringLiteral("el servidor no respondió a tiempo");
+    if (tiene("No route to host") || tiene("Network is unreachable"))
+        return QStringLiteral("no se llega a ese equipo por la red");
+    if (tiene("FATAL:  database \"") && tiene("does not exist"))
+        return QStringLiteral("la base «%1» no existe en el servidor")
+            .arg(citado(QLatin1String("database \"")));
+    if (tiene("FATAL:  role \"") && tiene("does not exist"))
+        return QStringLiteral("el usuario «%1» no existe en el servidor")
+            .arg(citado(QLatin1String("role \"")));
+    if (tiene("no pg_hba.conf entry"))
+        return QStringLiteral("el servidor no admite a ese usuario desde este equipo "
+                              "(pg_hba.conf)");
+    if (tiene("permission denied for database"))
+        return QStringLiteral("el usuario no tiene permiso de conectarse a esa base");
+    if (tiene("server does not support SSL"))
+        return QStringLiteral("el servidor no admite SSL y sslmode lo exige");
+    if (tiene("certificate")) return QStringLiteral("el certificado SSL del servidor no es válido");
+    if ((tiene("too many") && tiene("connections")) || tiene("remaining connection slots"))
+        return QStringLiteral("el servidor ya no admite más conexiones");
+    if (tiene("the database system is starting up") || tiene("shutting down") ||
+        tiene("in recovery mode"))
+        return QStringLiteral("el servidor está arrancando o apagándose; intente en un momento");
+    return QString();
 }

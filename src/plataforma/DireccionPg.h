@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // Where a PostgreSQL store is: postgresql://USUARIO@HOST:PUERTO/BASE?sslmode=...
 // A host that begins with / is the folder of the server's Unix socket (also given as
@@ -20,4 +21,10 @@ struct DireccionPg {
     static DireccionPg Leer(const QString& texto);
     // The address as the user writes it (never a password).
     QString Texto() const;
+    // The values sslmode may take.
+    static const QStringList& ModosSsl();
 };
+
+// The Spanish cause of a failed connection, from libpq's (English) text; empty when the
+// text is none of the usual ones.
+QString CausaConexionPg(const QString& textoLibpq);

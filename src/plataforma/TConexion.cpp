@@ -248,8 +248,13 @@ void TConexion::AbrirPostgres(const QString& texto)
         if (texto.contains(QLatin1String("password authentication failed")))
             throw ErrorOperacion(
                 QStringLiteral("La contraseña de la base de datos no es correcta: ") + direccion);
+        // The Spanish cause first; libpq's words after it, on one line, for whoever mends
+        // the server.
+        const QString causa = CausaConexionPg(texto);
         throw ErrorOperacion(QStringLiteral("No se puede conectar con la base de datos: ") +
-                             direccion + QStringLiteral(" (") + texto + QLatin1Char(')'));
+                             direccion +
+                             (causa.isEmpty() ? QString() : QStringLiteral(", ") + causa) +
+                             QStringLiteral(" (") + texto.simplified() + QLatin1Char(')'));
     };
     if (!db.open()) {
         // libpq already tried ~/.pgpass and PGPASSWORD; only then is the user asked.

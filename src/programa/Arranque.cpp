@@ -17,13 +17,17 @@
 #include "extemporaneas/UElegirHojaExt.h"
 #include "extemporaneas/UExtempo.h"
 #include "layout/URevision.h"
+#include "plataforma/Dialogos.h"
 #include "plataforma/Mensajes.h"
+#include "plataforma/TConexion.h"
 #include "plataforma/TTable.h"
 #include "programa/TAplicacion.h"
 #include "programa/Ventanas.h"
 #include "voluntarias/UBimestre.h"
 #include "voluntarias/UBuscarBim.h"
 #include "voluntarias/UElegirHoja.h"
+
+#include <QApplication>
 
 TForm1* Form1 = nullptr;
 TFPrincipal* FPrincipal = nullptr;
@@ -83,6 +87,10 @@ void Conectar()
 
 void Arranque::CrearVentanas()
 {
+    // A server that wants a password libpq cannot find asks the user.
+    TConexion::FijarPedirClave([](const QString& direccion) {
+        return Dialogos::PedirClave(direccion, QApplication::activeWindow());
+    });
     // The sign-in window opens the store, so everything that reads it comes after.
     new Tdm();
     Form1 = new TForm1();

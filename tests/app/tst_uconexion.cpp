@@ -1,5 +1,7 @@
+#include "AlmacenPrueba.h"
 #include "app/Almacen.h"
 #include "app/Uconexion.h"
+#include "plataforma/DireccionPg.h"
 #include "plataforma/ErrorOperacion.h"
 #include "plataforma/TConexion.h"
 
@@ -8,6 +10,7 @@
 #include <QFile>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QUuid>
 #include <QtTest>
 
@@ -229,6 +232,83 @@ private Q_SLOTS:
         QTest::newRow("no es UTF-8")
             << "build/bin" << QByteArray("[almacen]\nruta=a\xf1o.db\n") << nada << ""
             << "El archivo de configuración {T}/build/bin/valtiner.ini no es texto UTF-8.";
+        // A server's database: the ini's keys become its address.
+        QTest::newRow("postgresql por socket")
+            << "build/bin"
+            << QByteArray("[almacen]\ntipo=postgresql\nhost=/run/postgresql\nbase=valtiner\n"
+                          "usuario=nomina\n")
+            << nada << "postgresql://nomina@/valtiner?host=/run/postgresql"
+            << "";
+        QTest::newRow("postgresql por la red, puerto y sslmode; ruta no cuenta")
+            << "build/bin"
+            << QByteArray("[almacen]\ntipo = PostgreSQL\nruta=v.db\nhost=bd.oficina.mx\n"
+                          "puerto=5433\nbase=nómina 2024\nusuario=ana.pérez\nsslmode=require\n")
+            << nada
+            << "postgresql://ana.p%C3%A9rez@bd.oficina.mx:5433/n%C3%B3mina%202024?sslmode=require"
+            << "";
+        QTest::newRow("postgresql, sólo la base")
+            << "build/bin" << QByteArray("[almacen]\ntipo=postgresql\nbase=valtiner\n") << nada
+            << "postgresql:///valtiner"
+            << "";
+        QTest::newRow("postgresql IPv6")
+            << "build/bin" << QByteArray("[almacen]\ntipo=postgresql\nhost=::1\nbase=v\n") << nada
+            << "postgresql://[::1]/v"
+            << "";
+        QTest::newRow("postgresql instalado")
+            << "/usr/bin" << nada
+            << QByteArray("[almacen]\ntipo=postgresql\nhost=10.0.0.5\nbase=valtiner\n"
+                          "usuario=nomina\n")
+            << "postgresql://nomina@10.0.0.5/valtiner"
+            << "";
+        QTest::newRow("tipo sqlite")
+            << "build/bin" << QByteArray("[almacen]\ntipo=sqlite\nruta=v.db\nhost=x\n") << nada
+            << "{T}/build/bin/v.db"
+            << "";
+        QTest::newRow("dirección en ruta")
+            << "build/bin" << QByteArray("[almacen]\nruta=postgresql://ana@bd/v\n") << nada << ""
+            << "El archivo de configuración {T}/build/bin/valtiner.ini, línea 2: ruta nombra un "
+               "archivo; una base en un servidor se indica con tipo=postgresql";
+        QTest::newRow("tipo desconocido")
+            << "build/bin" << QByteArray("[almacen]\nbase=v\ntipo=mysql\n") << nada << ""
+            << "El archivo de configuración {T}/build/bin/valtiner.ini, línea 3: tipo=mysql no "
+               "se conoce; use sqlite o postgresql.";
+        QTest::newRow("postgresql sin base")
+            << "build/bin" << QByteArray("[almacen]\ntipo=postgresql\nhost=x\nruta=v.db\n") << nada
+            << ""
+            << "El archivo de configuración {T}/build/bin/valtiner.ini no indica la base de "
+               "PostgreSQL: falta base=... en la sección [almacen].";
+        QTest::newRow("puerto que no es número")
+            << "build/bin" << QByteArray("[almacen]\ntipo=postgresql\nbase=v\n\npuerto=cinco\n")
+            << nada << ""
+            << "El archivo de configuración {T}/build/bin/valtiner.ini, línea 5: el puerto "
+               "«cinco» no es un número de 1 a 65535.";
+        QTest::newRow("puerto fuera de rango, instalado")
+            << "/usr/bin" << nada
+            << QByteArray("[almacen]\ntipo=postgresql\nbase=v\npuerto=70000\n") << ""
+            << "El archivo de configuración {T}/etc/valtiner.ini, línea 4: el puerto «70000» no "
+               "es un número de 1 a 65535.";
+        QTest::newRow("sslmode desconocido")
+            << "build/bin" << QByteArray("[almacen]\ntipo=postgresql\nbase=v\nsslmode=siempre\n")
+            << nada << ""
+            << "El archivo de configuración {T}/build/bin/valtiner.ini, línea 4: sslmode "
+               "«siempre» no se conoce; use disable, allow, prefer, require, verify-ca, "
+               "verify-full.";
+        QTest::newRow("host que no cabe en una dirección")
+            << "build/bin" << QByteArray("[almacen]\ntipo=postgresql\nhost=/tmp/a&b\nbase=v\n")
+            << nada << ""
+            << "El archivo de configuración {T}/build/bin/valtiner.ini, línea 3: el valor de "
+               "host no es válido en una dirección de PostgreSQL.";
+        // The password never lives in the file, whatever the store; its value is not shown.
+        QTest::newRow("clave")
+            << "build/bin" << QByteArray("[almacen]\ntipo=postgresql\nbase=v\nclave=s3creta\n")
+            << nada << ""
+            << "El archivo de configuración {T}/build/bin/valtiner.ini, línea 4: la contraseña "
+               "no se guarda en este archivo; póngala en ~/.pgpass o en PGPASSWORD, o el "
+               "programa la pedirá al conectar.";
+        QTest::newRow("password, instalado y con sqlite")
+            << "/usr/bin" << nada << QByteArray("[almacen]\npassword = s3creta\nruta=v.db\n") << ""
+            << "El archivo de configuración {T}/etc/valtiner.ini, línea 2: la contraseña no se "
+               "guarda en este archivo";
         QTest::newRow("una carpeta en lugar del ini")
             << "/usr/bin" << nada << QByteArray("<carpeta>") << ""
             << "No se pudo leer el archivo de configuración {T}/etc/valtiner.ini";
@@ -263,6 +343,7 @@ private Q_SLOTS:
         } catch (const ErrorOperacion& e) {
             QVERIFY2(!error.isEmpty(), qPrintable(e.Mensaje()));
             QVERIFY2(e.Mensaje().startsWith(error.replace("{T}", t)), qPrintable(e.Mensaje()));
+            QVERIFY(!e.Mensaje().contains(QLatin1String("s3creta")));
         }
     }
 
@@ -285,6 +366,51 @@ private Q_SLOTS:
         QVERIFY(!ConectarBD(conexion, QStringLiteral("v"), QString(), &motivo));
         QVERIFY(!conexion.Conectado());
         QVERIFY2(motivo.contains(QStringLiteral("no indica la base")), qPrintable(motivo));
+    }
+
+    // A server that cannot be reached: the sign-in gets the Spanish cause and the address.
+    void conectarConServidorQueNoResponde()
+    {
+        QTemporaryDir dir;
+        FijarCarpetaPrograma(dir.path());
+        Escribir(dir.filePath(QStringLiteral("v.ini")),
+                 "[almacen]\ntipo=postgresql\nhost=" + dir.filePath("no-hay").toUtf8() +
+                     "\nbase=valtiner\nusuario=nomina\n");
+        TConexion conexion(Unico(QStringLiteral("c-")));
+        QString motivo, ruta;
+        QVERIFY(!ConectarBD(conexion, QStringLiteral("v"), QString(), &motivo, &ruta));
+        QVERIFY(!conexion.Conectado());
+        const QString direccion =
+            QStringLiteral("postgresql://nomina@/valtiner?host=") + dir.filePath("no-hay");
+        QCOMPARE(ruta, direccion);
+        QVERIFY2(motivo.startsWith(QStringLiteral("No se puede conectar con la base de datos: ") +
+                                   direccion +
+                                   QStringLiteral(", no hay un servidor en esa "
+                                                  "carpeta de socket")),
+                 qPrintable(motivo));
+        QVERIFY(!motivo.contains(QLatin1Char('\n')));
+    }
+
+    // The test server named by the ini opens as its address.
+    void conectarConServidor()
+    {
+        if (ServidorPrueba().isEmpty())
+            QSKIP("Sin servidor PostgreSQL de prueba (VALTINER_PG_PRUEBA)");
+        AlmacenPrueba almacen{QString::fromLatin1(kPostgres)};
+        const DireccionPg d = DireccionPg::Leer(almacen.Ruta());
+        FijarCarpetaPrograma(almacen.Carpeta());
+        Escribir(QDir(almacen.Carpeta()).filePath(QStringLiteral("v.ini")),
+                 QStringLiteral("[almacen]\ntipo=postgresql\nhost=%1\nbase=%2\nusuario=%3\n")
+                     .arg(d.host, d.base, d.usuario)
+                     .toUtf8());
+        TConexion conexion(Unico(QStringLiteral("c-")));
+        QString motivo, ruta;
+        QVERIFY2(ConectarBD(conexion, QStringLiteral("v"), QString(), &motivo, &ruta),
+                 qPrintable(motivo));
+        QVERIFY(conexion.EsPostgres());
+        QCOMPARE(ruta, almacen.Ruta());
+        QCOMPARE(conexion.Ruta(), almacen.Ruta());
+        QCOMPARE(conexion.Valor(QStringLiteral("SELECT COUNT(*) FROM encabezado")).toInt(), 1);
     }
 
     void unFalloCierraLaConexionAnterior()

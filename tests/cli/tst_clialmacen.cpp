@@ -1,7 +1,9 @@
 #include "AlmacenPrueba.h"
+#include "ClavePrueba.h"
 
 #include "app/Almacen.h"
 #include "app/Claves.h"
+#include "plataforma/DireccionPg.h"
 #include "plataforma/TConexion.h"
 
 #include <QCoreApplication>
@@ -344,6 +346,13 @@ private Q_SLOTS:
             << "";
         QTest::newRow("ini sin ruta") << QByteArray("[almacen]\n") << ""
                                       << "bin/valtiner.ini no indica la base";
+        QTest::newRow("ini con contraseña")
+            << QByteArray("[almacen]\ntipo=postgresql\nclave=s3creta\nbase=v\n") << ""
+            << "bin/valtiner.ini, línea 3: la contraseña no se guarda en este archivo";
+        QTest::newRow("ini de un servidor que no está")
+            << QByteArray("[almacen]\ntipo=postgresql\nhost=/nonexistent/valtiner\nbase=v\n") << ""
+            << "No se puede conectar con la base de datos: "
+               "postgresql:///v?host=/nonexistent/valtiner, no hay un servidor en esa carpeta";
     }
 
     void sinBaseBuscaJuntoAlPrograma()
@@ -366,6 +375,7 @@ private Q_SLOTS:
             QCOMPARE(r.codigo, 1);
             QCOMPARE(r.errores.count(QLatin1Char('\n')), 1);
             QVERIFY2(r.errores.contains(error), qPrintable(r.errores));
+            QVERIFY(!r.errores.contains(QLatin1String("s3creta")));
             QCOMPARE(QDir(t.filePath(QStringLiteral("bin"))).entryList({"*.db"}, QDir::Files),
                      QStringList());
             QVERIFY(QDir(t.filePath(QStringLiteral("datos"))).isEmpty());
@@ -374,6 +384,87 @@ private Q_SLOTS:
             QVERIFY2(QFileInfo::exists(t.filePath(creada)), qPrintable(r.errores));
             QCOMPARE(Correr({"usuario", "ana"}, "otra\n", copia).codigo, 0);
         }
+    }
+
+    // A malformed address is a wrong --base: usage, nothing asked, the password not echoed.
+    void direccionMalEscrita_data()
+    {
+        QTest::addColumn<QString>("base");
+        QTest::addColumn<QString>("motivo");
+        QTest::newRow("contraseña en el usuario")
+            << "postgresql://ana:s3creta@bd.oficina.mx/valtiner"
+            << "la contraseña no va en la dirección";
+        QTest::newRow("contraseña como parámetro")
+            << "postgresql://ana@bd.oficina.mx/valtiner?password=s3creta"
+            << "la contraseña no va en la dirección";
+        QTest::newRow("puerto") << "postgresql://ana@bd:cinco/valtiner"
+                                << "puerto no válido";
+        QTest::newRow("parámetro desconocido") << "postgresql://ana@bd/valtiner?modo=x"
+                                               << "parámetro desconocido «modo»";
+        QTest::newRow("sin base") << "postgresql://ana@bd"
+                                  << "falta el nombre de la base";
+    }
+
+    void direccionMalEscrita()
+    {
+        QFETCH(QString, base);
+        QFETCH(QString, motivo);
+        const Resultado r = Correr({"--base", base, "usuario", "ana"}, "clave\n");
+        QCOMPARE(r.codigo, 2);
+        QCOMPARE(r.salida, QString());
+        QVERIFY2(r.errores.startsWith(
+                     QStringLiteral("La dirección de la base PostgreSQL no es válida (") + motivo),
+                 qPrintable(r.errores));
+        QVERIFY(r.errores.contains(QLatin1String("Uso: valtiner-cli")));
+        QVERIFY(!r.errores.contains(QLatin1String("s3creta")));
+    }
+
+    // A server that cannot be reached is a failed work: one Spanish line, exit 1.
+    void servidorQueNoResponde()
+    {
+        const QString base =
+            QStringLiteral("postgresql://ana@/valtiner?host=/nonexistent/valtiner");
+        const Resultado r =
+            Correr({"--base", base, "periodo", "voluntarias", "--anio", "2024", "--bimestre", "1"});
+        QCOMPARE(r.codigo, 1);
+        QCOMPARE(r.salida, QString());
+        QCOMPARE(r.errores.count(QLatin1Char('\n')), 1);
+        QVERIFY2(
+            r.errores.startsWith(QStringLiteral("No se puede conectar con la base de datos: ") +
+                                 base + QStringLiteral(", no hay un servidor")),
+            qPrintable(r.errores));
+    }
+
+    // The server's password: from PGPASSWORD, never from a pipe (whose first line may be a
+    // user's password); without a terminal and without PGPASSWORD, a clear failure.
+    void claveDelServidor()
+    {
+        if (ServidorPrueba().isEmpty())
+            QSKIP("Sin servidor PostgreSQL de prueba (VALTINER_PG_PRUEBA)");
+        RolConClave rol;
+        if (!rol.PideClave()) QSKIP("El servidor de prueba no pide contraseña a con_clave");
+        BasePruebaPg base;
+        const QString direccion = rol.Direccion(DireccionPg::Leer(base.Direccion()).base);
+        const QStringList crear{"--base", direccion, "crear-base", "--usuario", "admin"};
+        Resultado r = Correr(crear, rol.Clave().toUtf8() + "\n");
+        QCOMPARE(r.codigo, 1);
+        QCOMPARE(r.errores, QStringLiteral("La base de datos ") + direccion +
+                                QStringLiteral(" pide una contraseña y no hay una terminal donde "
+                                               "preguntarla: póngala en ~/.pgpass o en "
+                                               "PGPASSWORD.\n"));
+        qputenv("PGPASSWORD", "mala");
+        r = Correr(crear, "clave\n");
+        QCOMPARE(r.codigo, 1);
+        QCOMPARE(r.errores, QStringLiteral("La contraseña de la base de datos no es correcta: ") +
+                                direccion + QLatin1Char('\n'));
+        qputenv("PGPASSWORD", rol.Clave().toUtf8());
+        r = Correr(crear, "clave\n");
+        qunsetenv("PGPASSWORD");
+        QVERIFY2(r.codigo == 0, qPrintable(r.errores));
+        TConexion c(QStringLiteral("clave-servidor"));
+        Almacen::Abrir(c, base.Direccion());
+        QCOMPARE(c.Valor(QStringLiteral("SELECT Usuario FROM Usuarios")).toString(),
+                 QString("admin"));
     }
 
     void usoSinOrden()
