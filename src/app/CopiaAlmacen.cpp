@@ -3,6 +3,7 @@
 #include "app/Almacen.h"
 #include "plataforma/DireccionPg.h"
 #include "plataforma/ErrorOperacion.h"
+#include "plataforma/FuncionesSqlite.h"
 #include "plataforma/Sentencia.h"
 #include "plataforma/TConexion.h"
 
@@ -10,6 +11,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QSqlQuery>
 #include <QUuid>
 #include <charconv>
 
@@ -90,7 +93,7 @@ private:
         m_texto.clear();
     }
 
-    QCryptographicHash m_hash{QCryptographicHash::Sha256};
+    QCryptographicHash m_hash{QCryptographicHash::Blake2b_256};
     QByteArray m_texto;
     qint64 m_filas = 0;
 };
@@ -170,15 +173,17 @@ QList<CopiaAlmacen::Resumen> Sumar(TConexion& conexion, const QList<PlanTabla>& 
 // The kind each column of a server's table holds; a value of another kind would change there.
 QList<Clase> ClasesServidor(TConexion& conexion, const PlanTabla& plan)
 {
+    QHash<QString, QString> tipos;
+    QSqlQuery q = conexion.Preparar(QStringLiteral(
+        "SELECT attname, format_type(atttypid, atttypmod) FROM pg_attribute WHERE attrelid = "
+        "to_regclass(?) AND attnum > 0 AND NOT attisdropped"));
+    q.addBindValue(plan.tabla.toLower());
+    TConexion::Ejecutar(q);
+    while (q.next())
+        tipos.insert(q.value(0).toString(), q.value(1).toString());
     QList<Clase> clases;
     for (const QString& columna : plan.Lista()) {
-        const QString tipo =
-            conexion
-                .Valor(QStringLiteral("SELECT data_type FROM information_schema.columns WHERE "
-                                      "table_schema = current_schema() AND table_name = ? AND "
-                                      "column_name = ?"),
-                       {plan.tabla.toLower(), columna.toLower()})
-                .toString();
+        const QString tipo = tipos.value(columna.toLower());
         if (tipo == QLatin1String("bigint") || tipo == QLatin1String("integer") ||
             tipo == QLatin1String("smallint"))
             clases << Clase::Entero;
@@ -297,12 +302,45 @@ void FijarContador(TConexion& destino, const PlanTabla& plan, qint64 valor)
                          {plan.tabla, valor});
 }
 
+// What the schema builds over the rows: the lookups' indexes and the employee search's index.
+// Built once over the copied rows (a sort, one pass) rather than kept row by row as they
+// arrive, which costs several times more: a case-free key on the server, trigrams in the file.
+QStringList ObrasPosteriores(const TConexion& destino)
+{
+    QStringList obras;
+    for (const QString& s : SentenciasDeGuion(Almacen::Esquema(destino.EsPostgres())))
+        if (s.contains(QLatin1String("CREATE INDEX ")) ||
+            s.contains(QLatin1String(Almacen::kIndiceBusqueda)))
+            obras << s;
+    return obras;
+}
+
+void QuitarObras(TConexion& destino, const QStringList& obras)
+{
+    for (const QString& obra : obras) {
+        // The statement's words, after the lines of comment before it.
+        QStringList lineas = obra.split(QLatin1Char('\n'));
+        while (!lineas.isEmpty() && lineas.first().trimmed().startsWith(QLatin1String("--")))
+            lineas.removeFirst();
+        const QStringList p = lineas.join(QLatin1Char(' ')).simplified().split(QLatin1Char(' '));
+        if (p.size() < 4 || p[0] != QLatin1String("CREATE")) continue;
+        if (p[1] == QLatin1String("INDEX"))
+            destino.Ejecutar(QStringLiteral("DROP INDEX ") + IdentificadorSql(p[2]));
+        else if (p[1] == QLatin1String("TRIGGER"))
+            destino.Ejecutar(QStringLiteral("DROP TRIGGER ") + IdentificadorSql(p[2]));
+        else if (p[1] == QLatin1String("VIRTUAL"))
+            destino.Ejecutar(QStringLiteral("DROP TABLE ") + IdentificadorSql(p[3]));
+    }
+}
+
 // Every table into destino, which holds the schema and no rows, then read back: the sums of
 // the copy must be those of what was read.
 QList<CopiaAlmacen::Resumen> CopiarTablas(TConexion& origen, TConexion& destino,
                                           const CopiaAlmacen::Aviso& aviso)
 {
     const QList<PlanTabla> planes = Planes(origen);
+    const QStringList obras = ObrasPosteriores(destino);
+    QuitarObras(destino, obras);
     QList<CopiaAlmacen::Resumen> leidos;
     {
         LecturaUnica lectura(origen);
@@ -313,6 +351,9 @@ QList<CopiaAlmacen::Resumen> CopiarTablas(TConexion& origen, TConexion& destino,
             FijarContador(destino, plan, std::max(mayor, ContadorOrigen(origen, plan)));
         }
     }
+    if (aviso) aviso(QStringLiteral("Creando los índices..."));
+    for (const QString& obra : obras)
+        destino.Ejecutar(obra);
     if (aviso) aviso(QStringLiteral("Comprobando la copia..."));
     const QList<CopiaAlmacen::Resumen> copiados = Sumar(destino, planes);
     for (qsizetype i = 0; i < leidos.size(); ++i)
@@ -371,6 +412,7 @@ QList<CopiaAlmacen::Resumen> CopiarAArchivo(TConexion& origen, const QString& ru
     try {
         TConexion destino(QStringLiteral("copia-") + temporal);
         Almacen::Abrir(destino, temporal);
+        destino.Ejecutar(QStringLiteral("PRAGMA journal_mode=DELETE"));
         destino.IniciarGrupo();
         // The new store's empty header row gives way to the copied ones.
         destino.Ejecutar(QStringLiteral("DELETE FROM encabezado"));
