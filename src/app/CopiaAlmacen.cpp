@@ -407,7 +407,13 @@ QList<CopiaAlmacen::Resumen> CopiarAArchivo(TConexion& origen, const QString& ru
     // Built beside the target and moved into place at the end: a failure leaves no file.
     const QString temporal =
         ruta + QStringLiteral(".copia-") + QUuid::createUuid().toString(QUuid::Id128).left(8);
-    Almacen::Crear(temporal);
+    try {
+        Almacen::Crear(temporal);
+    } catch (const ErrorOperacion& e) {
+        throw ErrorOperacion(
+            QString(e.Mensaje())
+                .replace(QDir::toNativeSeparators(temporal), QDir::toNativeSeparators(ruta)));
+    }
     QList<CopiaAlmacen::Resumen> resumenes;
     try {
         TConexion destino(QStringLiteral("copia-") + temporal);

@@ -16,7 +16,7 @@ class CopiaAlmacen
 {
 public:
     // Rows of one table and a sum of them that both engines give alike for the same values:
-    // SHA-256 (hexadecimal) of each row, in key order, with the kind of each value.
+    // BLAKE2b-256 (hexadecimal) of each row, in key order, with the kind of each value.
     struct Resumen {
         QString tabla;
         qint64 filas = 0;
