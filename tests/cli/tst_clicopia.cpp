@@ -167,6 +167,27 @@ qint64 TablasDe(const QString& direccion)
         .toLongLong();
 }
 
+// The awkward store in a file (with a change of its employee 7 when asked), and where a
+// copy of it goes on the engine asked: a new file beside it, or an empty server database.
+struct Escenario {
+    explicit Escenario(const QString& motor, const QString& cambio = QString())
+    {
+        LlenarDificil(original.Conexion());
+        if (!cambio.isEmpty())
+            original.Ejecutar(
+                QStringLiteral("UPDATE Empleados SET %1 WHERE IdEmpleado = 7").arg(cambio));
+        original.Conexion().Cerrar();
+        destino = original.Carpeta() + QStringLiteral("/copia.db");
+        if (motor == QLatin1String(kPostgres)) {
+            servidor = std::make_unique<BasePruebaPg>();
+            destino = servidor->Direccion();
+        }
+    }
+    AlmacenPrueba original;
+    std::unique_ptr<BasePruebaPg> servidor;
+    QString destino;
+};
+
 } // namespace
 
 class TstCliCopia : public QObject
@@ -180,15 +201,9 @@ private Q_SLOTS:
     {
         QFETCH(QString, motor);
         SALTAR_SIN_SERVIDOR(motor);
-        AlmacenPrueba original;
-        LlenarDificil(original.Conexion());
-        original.Conexion().Cerrar();
-        std::unique_ptr<BasePruebaPg> servidor;
-        QString medio = original.Carpeta() + QStringLiteral("/medio.db");
-        if (motor == QLatin1String(kPostgres)) {
-            servidor = std::make_unique<BasePruebaPg>();
-            medio = servidor->Direccion();
-        }
+        Escenario e(motor);
+        const AlmacenPrueba& original = e.original;
+        const QString medio = e.destino;
         const QString vuelta = original.Carpeta() + QStringLiteral("/vuelta.db");
 
         int codigo = -1;
@@ -261,18 +276,11 @@ private Q_SLOTS:
     {
         QFETCH(QString, motor);
         SALTAR_SIN_SERVIDOR(motor);
-        AlmacenPrueba original;
-        LlenarDificil(original.Conexion());
-        original.Conexion().Cerrar();
-        std::unique_ptr<BasePruebaPg> servidor;
-        QString copia = original.Carpeta() + QStringLiteral("/copia.db");
-        if (motor == QLatin1String(kPostgres)) {
-            servidor = std::make_unique<BasePruebaPg>();
-            copia = servidor->Direccion();
-        }
+        Escenario e(motor);
+        const QString copia = e.destino;
         int codigo = -1;
         QByteArray errores;
-        Cli({"--base", original.Ruta(), "copiar", "--a", copia}, &codigo, &errores);
+        Cli({"--base", e.original.Ruta(), "copiar", "--a", copia}, &codigo, &errores);
         QVERIFY2(codigo == 0, errores.constData());
 
         TConexion c(QStringLiteral("nuevas"));
@@ -368,31 +376,21 @@ private Q_SLOTS:
         QFETCH(QString, valor);
         QFETCH(QByteArray, mensaje);
         SALTAR_SIN_SERVIDOR(motor);
-        AlmacenPrueba original;
-        LlenarDificil(original.Conexion());
-        if (!valor.isEmpty())
-            original.Ejecutar(
-                QStringLiteral("UPDATE Empleados SET %1 WHERE IdEmpleado = 7").arg(valor));
-        original.Conexion().Cerrar();
-        std::unique_ptr<BasePruebaPg> servidor;
-        QString destino = original.Carpeta() + QStringLiteral("/no/existe.db");
-        if (motor == QLatin1String(kPostgres)) {
-            servidor = std::make_unique<BasePruebaPg>();
-            destino = servidor->Direccion();
-        }
+        Escenario e(motor, valor);
+        if (!e.servidor) e.destino = e.original.Carpeta() + QStringLiteral("/no/existe.db");
         int codigo = -1;
         QByteArray errores;
         const QByteArray salida =
-            Cli({"--base", original.Ruta(), "copiar", "--a", destino}, &codigo, &errores);
+            Cli({"--base", e.original.Ruta(), "copiar", "--a", e.destino}, &codigo, &errores);
         QCOMPARE(codigo, 1);
         QCOMPARE(salida, QByteArray());
         QVERIFY2(errores.contains(mensaje), errores.constData());
-        if (servidor)
-            QCOMPARE(TablasDe(destino), 0);
+        if (e.servidor)
+            QCOMPARE(TablasDe(e.destino), 0);
         else
-            QCOMPARE(
-                QDir(original.Carpeta()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot),
-                QStringList{"valtiner.db"});
+            QCOMPARE(QDir(e.original.Carpeta())
+                         .entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot),
+                     QStringList{"valtiner.db"});
     }
 
     // From the server into a file: a value the file would store with another kind (a date
