@@ -257,9 +257,14 @@ private Q_SLOTS:
         QCOMPARE(archivos[1], archivos[0]);
         QCOMPARE(archivos[2], archivos[0]);
 
-        // The search index of a new file holds every employee.
+        // The search index of a new file holds every employee, and its counter still passes
+        // the deleted employee's id after the way through the other store.
         TConexion c(QStringLiteral("busqueda"));
         Almacen::Abrir(c, vuelta);
+        QCOMPARE(c.Valor(QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = "
+                                        "'Empleados'"))
+                     .toLongLong(),
+                 9000000000LL);
         QCOMPARE(c.Valor(QStringLiteral("SELECT group_concat(rowid) FROM EmpleadosBusqueda "
                                         "WHERE EmpleadosBusqueda MATCH 'peñ'")),
                  QVariant(QStringLiteral("7")));
