@@ -381,6 +381,10 @@ QList<CopiaAlmacen::Resumen> CopiarAServidor(TConexion& origen, const QString& d
     FijarDecimales(destino);
     destino.IniciarGrupo();
     try {
+        // The tables are new and have no statistics yet: the server would read them back by
+        // sorting them in parallel workers, which on a busy server only compete for the same
+        // cores; the identity's index gives the rows in order without a sort.
+        destino.Ejecutar(QStringLiteral("SET LOCAL max_parallel_workers_per_gather = 0"));
         Almacen::CrearEnServidor(destino);
         const QList<CopiaAlmacen::Resumen> resumenes = CopiarTablas(origen, destino, aviso);
         destino.ConfirmarGrupo();
