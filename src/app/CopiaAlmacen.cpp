@@ -90,7 +90,7 @@ private:
     void Volcar()
     {
         m_hash.addData(m_texto);
-        m_texto.clear();
+        m_texto.resize(0); // keeps its room for the next rows
     }
 
     QCryptographicHash m_hash{QCryptographicHash::Blake2b_256};
