@@ -46,6 +46,9 @@ FILAS = [
     ("bench_busqueda", "BM_TeclaCortaSinCoincidencias/200000",
      "Búsqueda: 1 o 2 letras sin coincidencias", 10, None),
     ("bench_busqueda", "BM_TeclaNombreCompleto/200000", "Búsqueda: nombre completo", 10, None),
+    # Needs the test server (VALTINER_PG_PRUEBA, as ./test.sh starts it).
+    ("bench_copia", "BM_CopiarArchivoAServidor/iterations:3",
+     "copiar a PostgreSQL (200 000 empleados, 2 periodos de 100 000)", 10000, None),
 ]
 
 A_MS = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}

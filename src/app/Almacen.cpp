@@ -28,10 +28,8 @@ QString Almacen::Esquema(bool postgres)
     return QString::fromUtf8(f.readAll());
 }
 
-void Almacen::CrearPostgres(const QString& direccion)
+void Almacen::CrearEnServidor(TConexion& conexion)
 {
-    TConexion conexion(QStringLiteral("crear-") + QUuid::createUuid().toString(QUuid::Id128));
-    conexion.Abrir(direccion);
     // Only into an empty database: the schema never mixes with someone else's tables.
     const qint64 ocupadas =
         conexion
@@ -43,11 +41,18 @@ void Almacen::CrearPostgres(const QString& direccion)
         throw ErrorOperacion(QStringLiteral("La base de datos ya tiene tablas; la base nueva se "
                                             "crea sólo en una base de datos vacía: ") +
                              conexion.Ruta());
+    for (const QString& s : SentenciasDeGuion(Esquema(true)))
+        conexion.Ejecutar(s);
+}
+
+void Almacen::CrearPostgres(const QString& direccion)
+{
+    TConexion conexion(QStringLiteral("crear-") + QUuid::createUuid().toString(QUuid::Id128));
+    conexion.Abrir(direccion);
     // One group: a failure leaves the database as empty as it was.
     conexion.IniciarGrupo();
     try {
-        for (const QString& s : SentenciasDeGuion(Esquema(true)))
-            conexion.Ejecutar(s);
+        CrearEnServidor(conexion);
         conexion.Ejecutar(QStringLiteral("INSERT INTO encabezado DEFAULT VALUES"));
         conexion.ConfirmarGrupo();
     } catch (...) {

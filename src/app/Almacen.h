@@ -21,6 +21,9 @@ public:
     // Creates a new store with the whole schema. Refuses a path that exists, or a server's
     // database that already holds tables.
     static void Crear(const QString& ruta);
+    // The whole schema, without rows, into the empty database of a server that conexion has
+    // open, inside the caller's group; refuses a database that already holds tables.
+    static void CrearEnServidor(TConexion& conexion);
     // Opens an existing store; throws ErrorOperacion for a missing or foreign file.
     static void Abrir(TConexion& conexion, const QString& ruta);
     // The schema script of the file, or of the server.

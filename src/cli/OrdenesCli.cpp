@@ -5,6 +5,7 @@
 #include "cli/OrdenesAlmacen.h"
 #include "cli/OrdenesAnexo.h"
 #include "cli/OrdenesBajas.h"
+#include "cli/OrdenesCopia.h"
 #include "cli/OrdenesExtemporaneas.h"
 #include "cli/OrdenesRevision.h"
 #include "cli/OrdenesVoluntarias.h"
@@ -23,6 +24,7 @@ const std::vector<std::unique_ptr<OrdenCli>>& Ordenes()
     static const std::vector<std::unique_ptr<OrdenCli>> ordenes = [] {
         std::vector<std::unique_ptr<OrdenCli>> o;
         AgregarOrdenesAlmacen(o);
+        AgregarOrdenesCopia(o);
         AgregarOrdenesVoluntarias(o);
         AgregarOrdenesExtemporaneas(o);
         AgregarOrdenesAnexo(o);

@@ -142,14 +142,16 @@ void CanalPg::Copiar(const QByteArray& orden, const QByteArray& fila)
         if (!ok) throw ErrorOperacion(error);
         m_copia = orden;
     }
-    m_filasCopia += fila;
+    // The buffer keeps its room from one batch to the next.
+    if (m_filasCopia.capacity() < kBytesCopia) m_filasCopia.reserve(2 * kBytesCopia);
+    m_filasCopia.append(fila);
     if (m_filasCopia.size() >= kBytesCopia) {
         if (PQputCopyData(m_pg, m_filasCopia.constData(), int(m_filasCopia.size())) != 1) {
             const QString error = Mensaje(m_pg, nullptr);
             TerminarCopia(false);
             throw ErrorOperacion(error);
         }
-        m_filasCopia.clear();
+        m_filasCopia.resize(0);
     }
 }
 

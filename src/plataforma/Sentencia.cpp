@@ -155,6 +155,12 @@ bool Sentencia::EsNumero(int columna) const
     return tipo == SQLITE_INTEGER || tipo == SQLITE_FLOAT;
 }
 
+bool Sentencia::EsEntero(int columna) const
+{
+    if (m_pg) return !m_pg->EsNulo(columna) && m_pg->EsEntero(columna);
+    return sqlite3_column_type(m_sentencia, columna) == SQLITE_INTEGER;
+}
+
 int Sentencia::Columnas() const
 {
     if (m_pg) return m_pg->Columnas();

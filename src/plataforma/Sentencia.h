@@ -62,6 +62,8 @@ public:
     bool EsNulo(int columna) const;
     // A whole number or a real, not a text.
     bool EsNumero(int columna) const;
+    // A whole number, not a real nor a text.
+    bool EsEntero(int columna) const;
     QString Texto(int columna) const;
     // The same text decoded into espacio, whose buffer is reused from row to row; valid
     // until espacio changes.

@@ -38,8 +38,16 @@ void AgregarCopia(QByteArray& fila, const QByteArray& valor)
         fila += "\\N";
         return;
     }
-    for (char c : valor) {
-        switch (c) {
+    // Runs without a character to escape go in whole.
+    const char* p = valor.constData();
+    const char* fin = p + valor.size();
+    while (p < fin) {
+        const char* q = p;
+        while (q < fin && *q != '\\' && *q != '\t' && *q != '\n' && *q != '\r')
+            ++q;
+        fila.append(p, q - p);
+        if (q == fin) break;
+        switch (*q) {
         case '\\':
             fila += "\\\\";
             break;
@@ -49,12 +57,10 @@ void AgregarCopia(QByteArray& fila, const QByteArray& valor)
         case '\n':
             fila += "\\n";
             break;
-        case '\r':
-            fila += "\\r";
-            break;
         default:
-            fila += c;
+            fila += "\\r";
         }
+        p = q + 1;
     }
 }
 } // namespace

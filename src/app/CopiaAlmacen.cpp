@@ -1,0 +1,474 @@
+#include "app/CopiaAlmacen.h"
+
+#include "app/Almacen.h"
+#include "plataforma/DireccionPg.h"
+#include "plataforma/ErrorOperacion.h"
+#include "plataforma/FuncionesSqlite.h"
+#include "plataforma/Sentencia.h"
+#include "plataforma/TConexion.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QSqlQuery>
+#include <QUuid>
+#include <charconv>
+
+namespace
+{
+
+enum class Clase { Nulo, Entero, Real, Texto };
+
+Clase ClaseDe(const Sentencia& s, int c)
+{
+    if (s.EsNulo(c)) return Clase::Nulo;
+    if (s.EsEntero(c)) return Clase::Entero;
+    if (s.EsNumero(c)) return Clase::Real;
+    return Clase::Texto;
+}
+
+// The rows of a table as one text, kind by kind, hashed as it grows: a whole number, a real
+// in its shortest form that reads back exactly, a text with its length, a null. Both engines
+// give the same text for the same values.
+class Suma
+{
+public:
+    void Nulo() { m_texto += 'N'; }
+    void Entero(qint64 v)
+    {
+        m_texto += 'I';
+        Numero(v);
+        m_texto += ';';
+    }
+    void Real(double v)
+    {
+        m_texto += 'R';
+        Numero(v);
+        m_texto += ';';
+    }
+    void Texto(std::string_view t)
+    {
+        m_texto += 'T';
+        Numero(qint64(t.size()));
+        m_texto += ':';
+        m_texto.append(t.data(), qsizetype(t.size()));
+    }
+    void Fila()
+    {
+        m_texto += '\n';
+        ++m_filas;
+        if (m_texto.size() >= 64 * 1024) Volcar();
+    }
+    void Valor(const Sentencia& s, int c, Clase clase)
+    {
+        switch (clase) {
+        case Clase::Nulo:
+            return Nulo();
+        case Clase::Entero:
+            return Entero(s.Entero(c));
+        case Clase::Real:
+            return Real(s.Real(c));
+        case Clase::Texto:
+            return Texto(s.Utf8(c));
+        }
+    }
+    CopiaAlmacen::Resumen Resultado(const QString& tabla)
+    {
+        Volcar();
+        return {tabla, m_filas, m_hash.result().toHex()};
+    }
+
+private:
+    template <typename T> void Numero(T v)
+    {
+        char texto[32];
+        const auto r = std::to_chars(texto, texto + sizeof texto, v);
+        m_texto.append(texto, r.ptr - texto);
+    }
+    void Volcar()
+    {
+        m_hash.addData(m_texto);
+        m_texto.resize(0); // keeps its room for the next rows
+    }
+
+    QCryptographicHash m_hash{QCryptographicHash::Blake2b_256};
+    QByteArray m_texto;
+    qint64 m_filas = 0;
+};
+
+// How one table is read and written: its own columns (those summed), in key order. A table
+// without an identity is read by its rowid, which the copy keeps too (it is the load order),
+// as a first column outside the sum.
+struct PlanTabla {
+    QString tabla;
+    QStringList columnas;
+    QString clave;
+    bool claveAparte = false;
+
+    QStringList Lista() const { return claveAparte ? QStringList{clave} + columnas : columnas; }
+    int Primera() const { return claveAparte ? 1 : 0; }
+    int PosicionClave() const { return claveAparte ? 0 : int(columnas.indexOf(clave)); }
+    QString Consulta() const
+    {
+        return QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
+            .arg(Lista().join(QStringLiteral(", ")), tabla, clave);
+    }
+    QString Insercion() const
+    {
+        const QStringList lista = Lista();
+        QStringList marcas;
+        for (qsizetype i = 0; i < lista.size(); ++i)
+            marcas << QStringLiteral("?");
+        return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+            .arg(tabla, lista.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", ")));
+    }
+};
+
+QList<PlanTabla> Planes(TConexion& conexion)
+{
+    // On the server the columns come from the file schema, with their names as written.
+    if (conexion.EsPostgres()) conexion.FijarModelo(Almacen::Esquema());
+    QList<PlanTabla> planes;
+    for (const QString& tabla : CopiaAlmacen::Tablas()) {
+        PlanTabla plan{IdentificadorSql(tabla), {}, QStringLiteral("rowid"), true};
+        for (const TConexion::Columna& c : conexion.Estructura(tabla)) {
+            // The server's own rowid column is the key, not one of the table's columns.
+            if (c.nombre.compare(QLatin1String("rowid"), Qt::CaseInsensitive) == 0) continue;
+            plan.columnas << IdentificadorSql(c.nombre);
+            if (c.clave && c.tipo.compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0) {
+                plan.clave = c.nombre;
+                plan.claveAparte = false;
+            }
+        }
+        if (plan.columnas.isEmpty())
+            throw ErrorOperacion(QStringLiteral("La base de datos no tiene la tabla ") + tabla);
+        planes << plan;
+    }
+    return planes;
+}
+
+CopiaAlmacen::Resumen SumarTabla(TConexion& conexion, const PlanTabla& plan)
+{
+    Sentencia lee(conexion, plan.Consulta());
+    const int n = int(plan.Lista().size());
+    Suma suma;
+    while (lee.Siguiente()) {
+        for (int c = plan.Primera(); c < n; ++c)
+            suma.Valor(lee, c, ClaseDe(lee, c));
+        suma.Fila();
+    }
+    return suma.Resultado(plan.tabla);
+}
+
+QList<CopiaAlmacen::Resumen> Sumar(TConexion& conexion, const QList<PlanTabla>& planes)
+{
+    QList<CopiaAlmacen::Resumen> resumenes;
+    for (const PlanTabla& plan : planes)
+        resumenes << SumarTabla(conexion, plan);
+    return resumenes;
+}
+
+// The kind each column of a server's table holds; a value of another kind would change there.
+QList<Clase> ClasesServidor(TConexion& conexion, const PlanTabla& plan)
+{
+    QHash<QString, QString> tipos;
+    QSqlQuery q = conexion.Preparar(QStringLiteral(
+        "SELECT attname, format_type(atttypid, atttypmod) FROM pg_attribute WHERE attrelid = "
+        "to_regclass(?) AND attnum > 0 AND NOT attisdropped"));
+    q.addBindValue(plan.tabla.toLower());
+    TConexion::Ejecutar(q);
+    while (q.next())
+        tipos.insert(q.value(0).toString(), q.value(1).toString());
+    QList<Clase> clases;
+    for (const QString& columna : plan.Lista()) {
+        const QString tipo = tipos.value(columna.toLower());
+        if (tipo == QLatin1String("bigint") || tipo == QLatin1String("integer") ||
+            tipo == QLatin1String("smallint"))
+            clases << Clase::Entero;
+        else if (tipo == QLatin1String("double precision") || tipo == QLatin1String("real"))
+            clases << Clase::Real;
+        else
+            clases << Clase::Texto;
+    }
+    return clases;
+}
+
+QString DescribirClase(Clase clase)
+{
+    switch (clase) {
+    case Clase::Entero:
+        return QStringLiteral("números enteros");
+    case Clase::Real:
+        return QStringLiteral("importes");
+    default:
+        return QStringLiteral("texto");
+    }
+}
+
+[[noreturn]] void RechazarValor(const Sentencia& lee, const PlanTabla& plan, int c, Clase exigida,
+                                qint64 fila)
+{
+    QString valor = lee.Texto(c);
+    if (valor.size() > 40) valor = valor.left(40) + QStringLiteral("...");
+    const QString donde = plan.claveAparte ? QStringLiteral("la fila %1").arg(fila)
+                                           : QStringLiteral("la fila con %1 %2")
+                                                 .arg(plan.clave)
+                                                 .arg(lee.Entero(plan.PosicionClave()));
+    throw ErrorOperacion(
+        QStringLiteral("No se puede copiar %1.%2 de %3: guarda «%4» y la base "
+                       "de destino guarda en esa columna sólo %5.")
+            .arg(plan.tabla, plan.Lista()[c], donde, valor, DescribirClase(exigida)));
+}
+
+// Copies one table row by row; gives its sum and the largest key copied.
+CopiaAlmacen::Resumen CopiarTabla(TConexion& origen, TConexion& destino, const PlanTabla& plan,
+                                  qint64* mayor)
+{
+    const QList<Clase> exigidas =
+        destino.EsPostgres() ? ClasesServidor(destino, plan) : QList<Clase>();
+    Sentencia lee(origen, plan.Consulta());
+    Sentencia escribe(destino, plan.Insercion());
+    const int n = int(plan.Lista().size());
+    const int clave = plan.PosicionClave();
+    Suma suma;
+    qint64 fila = 0;
+    while (lee.Siguiente()) {
+        ++fila;
+        for (int c = 0; c < n; ++c) {
+            const Clase clase = ClaseDe(lee, c);
+            if (!exigidas.isEmpty() && clase != Clase::Nulo && clase != exigidas[c])
+                RechazarValor(lee, plan, c, exigidas[c], fila);
+            switch (clase) {
+            case Clase::Nulo:
+                escribe.EnlazarNulo(c);
+                break;
+            case Clase::Entero:
+                escribe.Enlazar(c, lee.Entero(c));
+                break;
+            case Clase::Real:
+                escribe.Enlazar(c, lee.Real(c));
+                break;
+            case Clase::Texto: {
+                // An empty text stays a text, not a null.
+                const std::string_view t = lee.Utf8(c);
+                escribe.EnlazarUtf8(c, t.data() ? t : std::string_view("", 0));
+                break;
+            }
+            }
+            if (c >= plan.Primera()) suma.Valor(lee, c, clase);
+        }
+        *mayor = std::max(*mayor, lee.Entero(clave));
+        escribe.Ejecutar();
+        suma.Fila();
+    }
+    return suma.Resultado(plan.tabla);
+}
+
+// The last identity the store gave in a table, even to a row deleted since: the copy goes on
+// from there, so an identity is never given twice.
+qint64 ContadorOrigen(TConexion& origen, const PlanTabla& plan)
+{
+    if (origen.EsPostgres())
+        return origen
+            .Valor(QStringLiteral("SELECT coalesce(last_value, 0) FROM pg_sequences WHERE "
+                                  "format('%I.%I', schemaname, sequencename) = "
+                                  "pg_get_serial_sequence(?, ?)"),
+                   {plan.tabla.toLower(), plan.clave.toLower()})
+            .toLongLong();
+    if (plan.claveAparte) return 0;
+    return origen
+        .Valor(QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = ? COLLATE NOCASE"),
+               {plan.tabla})
+        .toLongLong();
+}
+
+void FijarContador(TConexion& destino, const PlanTabla& plan, qint64 valor)
+{
+    if (destino.EsPostgres()) {
+        // An empty table starts at 1.
+        destino.Valor(QStringLiteral("SELECT setval(pg_get_serial_sequence('%1', '%2'), %3, %4)")
+                          .arg(plan.tabla.toLower(), plan.clave.toLower())
+                          .arg(std::max<qint64>(valor, 1))
+                          .arg(valor > 0 ? QStringLiteral("true") : QStringLiteral("false")));
+        return;
+    }
+    if (plan.claveAparte || valor <= 0) return;
+    if (destino.Ejecutar(
+            QStringLiteral("UPDATE sqlite_sequence SET seq = max(seq, ?) WHERE name = ?"),
+            {valor, plan.tabla}) == 0)
+        destino.Ejecutar(QStringLiteral("INSERT INTO sqlite_sequence (name, seq) VALUES (?, ?)"),
+                         {plan.tabla, valor});
+}
+
+// What the schema builds over the rows: the lookups' indexes and the employee search's index.
+// Built once over the copied rows (a sort, one pass) rather than kept row by row as they
+// arrive, which costs several times more: a case-free key on the server, trigrams in the file.
+QStringList ObrasPosteriores(const TConexion& destino)
+{
+    QStringList obras;
+    for (const QString& s : SentenciasDeGuion(Almacen::Esquema(destino.EsPostgres())))
+        if (s.contains(QLatin1String("CREATE INDEX ")) ||
+            s.contains(QLatin1String(Almacen::kIndiceBusqueda)))
+            obras << s;
+    return obras;
+}
+
+void QuitarObras(TConexion& destino, const QStringList& obras)
+{
+    for (const QString& obra : obras) {
+        // The statement's words, after the lines of comment before it.
+        QStringList lineas = obra.split(QLatin1Char('\n'));
+        while (!lineas.isEmpty() && lineas.first().trimmed().startsWith(QLatin1String("--")))
+            lineas.removeFirst();
+        const QStringList p = lineas.join(QLatin1Char(' ')).simplified().split(QLatin1Char(' '));
+        if (p.size() < 4 || p[0] != QLatin1String("CREATE")) continue;
+        if (p[1] == QLatin1String("INDEX"))
+            destino.Ejecutar(QStringLiteral("DROP INDEX ") + IdentificadorSql(p[2]));
+        else if (p[1] == QLatin1String("TRIGGER"))
+            destino.Ejecutar(QStringLiteral("DROP TRIGGER ") + IdentificadorSql(p[2]));
+        else if (p[1] == QLatin1String("VIRTUAL"))
+            destino.Ejecutar(QStringLiteral("DROP TABLE ") + IdentificadorSql(p[3]));
+    }
+}
+
+// Every table into destino, which holds the schema and no rows, then read back: the sums of
+// the copy must be those of what was read.
+QList<CopiaAlmacen::Resumen> CopiarTablas(TConexion& origen, TConexion& destino,
+                                          const CopiaAlmacen::Aviso& aviso)
+{
+    const QList<PlanTabla> planes = Planes(origen);
+    const QStringList obras = ObrasPosteriores(destino);
+    QuitarObras(destino, obras);
+    QList<CopiaAlmacen::Resumen> leidos;
+    {
+        LecturaUnica lectura(origen);
+        for (const PlanTabla& plan : planes) {
+            if (aviso) aviso(QStringLiteral("Copiando %1...").arg(plan.tabla));
+            qint64 mayor = 0;
+            leidos << CopiarTabla(origen, destino, plan, &mayor);
+            FijarContador(destino, plan, std::max(mayor, ContadorOrigen(origen, plan)));
+        }
+    }
+    if (aviso) aviso(QStringLiteral("Creando los índices..."));
+    for (const QString& obra : obras)
+        destino.Ejecutar(obra);
+    if (aviso) aviso(QStringLiteral("Comprobando la copia..."));
+    const QList<CopiaAlmacen::Resumen> copiados = Sumar(destino, planes);
+    for (qsizetype i = 0; i < leidos.size(); ++i)
+        if (!(copiados[i] == leidos[i]))
+            throw ErrorOperacion(
+                QStringLiteral("La copia de la tabla %1 no es igual al original (%2 filas leídas, "
+                               "%3 copiadas); no se guardó nada.")
+                    .arg(leidos[i].tabla)
+                    .arg(leidos[i].filas)
+                    .arg(copiados[i].filas));
+    return leidos;
+}
+
+void FijarDecimales(TConexion& conexion)
+{
+    // Reals travel as texts: every digit that tells them apart, whatever the server's setting.
+    if (conexion.EsPostgres()) conexion.Ejecutar(QStringLiteral("SET extra_float_digits = 3"));
+}
+
+QList<CopiaAlmacen::Resumen> CopiarAServidor(TConexion& origen, const QString& direccion,
+                                             const CopiaAlmacen::Aviso& aviso)
+{
+    TConexion destino(QStringLiteral("copia-") + QUuid::createUuid().toString(QUuid::Id128));
+    destino.Abrir(direccion);
+    FijarDecimales(destino);
+    destino.IniciarGrupo();
+    try {
+        // The tables are new and have no statistics yet: the server would read them back by
+        // sorting them in parallel workers, which on a busy server only compete for the same
+        // cores; the identity's index gives the rows in order without a sort.
+        destino.Ejecutar(QStringLiteral("SET LOCAL max_parallel_workers_per_gather = 0"));
+        Almacen::CrearEnServidor(destino);
+        const QList<CopiaAlmacen::Resumen> resumenes = CopiarTablas(origen, destino, aviso);
+        destino.ConfirmarGrupo();
+        return resumenes;
+    } catch (...) {
+        destino.DeshacerGrupo();
+        throw;
+    }
+}
+
+void QuitarArchivo(const QString& ruta)
+{
+    QFile::remove(ruta);
+    QFile::remove(ruta + QStringLiteral("-wal"));
+    QFile::remove(ruta + QStringLiteral("-shm"));
+}
+
+QList<CopiaAlmacen::Resumen> CopiarAArchivo(TConexion& origen, const QString& ruta,
+                                            const CopiaAlmacen::Aviso& aviso)
+{
+    if (QFileInfo::exists(ruta))
+        throw ErrorOperacion(QStringLiteral("El archivo ya existe: ") +
+                             QDir::toNativeSeparators(ruta));
+    // Built beside the target and moved into place at the end: a failure leaves no file.
+    const QString temporal =
+        ruta + QStringLiteral(".copia-") + QUuid::createUuid().toString(QUuid::Id128).left(8);
+    try {
+        Almacen::Crear(temporal);
+    } catch (const ErrorOperacion& e) {
+        throw ErrorOperacion(
+            QString(e.Mensaje())
+                .replace(QDir::toNativeSeparators(temporal), QDir::toNativeSeparators(ruta)));
+    }
+    QList<CopiaAlmacen::Resumen> resumenes;
+    try {
+        TConexion destino(QStringLiteral("copia-") + temporal);
+        Almacen::Abrir(destino, temporal);
+        destino.Ejecutar(QStringLiteral("PRAGMA journal_mode=DELETE"));
+        destino.IniciarGrupo();
+        // The new store's empty header row gives way to the copied ones.
+        destino.Ejecutar(QStringLiteral("DELETE FROM encabezado"));
+        resumenes = CopiarTablas(origen, destino, aviso);
+        destino.ConfirmarGrupo();
+        destino.Ejecutar(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        destino.Ejecutar(QStringLiteral("PRAGMA journal_mode=DELETE"));
+        destino.Cerrar();
+    } catch (...) {
+        QuitarArchivo(temporal);
+        throw;
+    }
+    QuitarArchivo(temporal + QStringLiteral("-wal"));
+    // rename() does not replace: a file made meanwhile at ruta stays untouched.
+    if (!QFile::rename(temporal, ruta)) {
+        QuitarArchivo(temporal);
+        throw ErrorOperacion(QStringLiteral("No se puede crear el archivo: ") +
+                             QDir::toNativeSeparators(ruta));
+    }
+    return resumenes;
+}
+
+} // namespace
+
+const QStringList& CopiaAlmacen::Tablas()
+{
+    static const QStringList tablas{
+        QStringLiteral("Empleados"),       QStringLiteral("Bimestres"),
+        QStringLiteral("BimestresExt"),    QStringLiteral("EmpleadosBim"),
+        QStringLiteral("EmpleadosBimExt"), QStringLiteral("encabezado"),
+        QStringLiteral("Usuarios")};
+    return tablas;
+}
+
+QList<CopiaAlmacen::Resumen> CopiaAlmacen::Copiar(TConexion& origen, const QString& destino,
+                                                  const Aviso& aviso)
+{
+    FijarDecimales(origen);
+    if (DireccionPg::Es(destino)) return CopiarAServidor(origen, destino, aviso);
+    return CopiarAArchivo(origen, destino, aviso);
+}
+
+QList<CopiaAlmacen::Resumen> CopiaAlmacen::Resumir(TConexion& conexion)
+{
+    FijarDecimales(conexion);
+    const QList<PlanTabla> planes = Planes(conexion);
+    LecturaUnica lectura(conexion);
+    return Sumar(conexion, planes);
+}
