@@ -37,6 +37,11 @@ void FilasMotores()
     QTest::newRow(kPostgres) << QString::fromLatin1(kPostgres);
 }
 
+QString MotorPrueba()
+{
+    return *static_cast<QString*>(QTest::qGlobalData("motor", qMetaTypeId<QString>()));
+}
+
 BasePruebaPg::BasePruebaPg()
     : m_nombre(QStringLiteral("prueba_%1_%2")
                    .arg(QCoreApplication::applicationPid())

@@ -16,6 +16,9 @@ inline constexpr char kPostgres[] = "postgresql";
 QString ServidorPrueba();
 // Adds the column "motor" and one row per engine, named by the engine.
 void FilasMotores();
+// The engine of the running row of a test case whose initTestCase_data() is FilasMotores():
+// every test of such a case runs once per engine.
+QString MotorPrueba();
 // Skips a test row on PostgreSQL when no test server runs.
 #define SALTAR_SIN_SERVIDOR(motor)                                                                 \
     do {                                                                                           \
