@@ -9,6 +9,8 @@
 #include "plataforma/TTable.h"
 
 #include <QSignalSpy>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QtTest>
 
 namespace
@@ -25,12 +27,20 @@ void Sembrar(AlmacenPrueba& a)
                           i == 2 ? QStringLiteral("ALTC") : QString(), nombres[i]);
 }
 
+// The first column of a query's rows, joined by commas.
+QString Lista(AlmacenPrueba& a, const QString& sql)
+{
+    QSqlQuery q(a.Conexion().Base());
+    if (!q.exec(sql)) return QStringLiteral("error: ") + q.lastError().text();
+    QStringList valores;
+    while (q.next())
+        valores << q.value(0).toString();
+    return valores.join(QLatin1Char(','));
+}
+
 QString NombresEnBase(AlmacenPrueba& a)
 {
-    return a
-        .Valor(QStringLiteral("SELECT group_concat(Nombres, ',') FROM (SELECT Nombres FROM "
-                              "Empleados ORDER BY IdEmpleado)"))
-        .toString();
+    return Lista(a, QStringLiteral("SELECT Nombres FROM Empleados ORDER BY IdEmpleado"));
 }
 
 QString Limites(const TDataSet& ds)
@@ -106,7 +116,13 @@ class TstTDataSet : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase_data() { FilasMotores(); }
     void initTestCase() { Mensajes::ModoPrueba(true); }
+    void init()
+    {
+        QFETCH_GLOBAL(QString, motor);
+        SALTAR_SIN_SERVIDOR(motor);
+    }
     void cleanup() { Mensajes::LimpiarHistorial(); }
 
     // The bulk loads' date text is the store's ISO form, invalid and out-of-range years empty.
@@ -336,7 +352,7 @@ private Q_SLOTS:
         QFETCH(int, desplazamientos);
         QFETCH(int, cambiosDeEstado);
 
-        AlmacenPrueba a;
+        AlmacenPrueba a(MotorPrueba());
         Sembrar(a);
         TTable t(&a.Conexion(), QStringLiteral("Empleados"));
         QSignalSpy scroll(&t, &TDataSet::AfterScroll);
@@ -358,7 +374,7 @@ private Q_SLOTS:
 
     void afterPostDespuesDeGrabar()
     {
-        AlmacenPrueba a;
+        AlmacenPrueba a(MotorPrueba());
         Sembrar(a);
         TTable t(&a.Conexion(), QStringLiteral("Empleados"));
         t.Open();
@@ -378,7 +394,7 @@ private Q_SLOTS:
 
     void consultaLeePorBloques()
     {
-        AlmacenPrueba a;
+        AlmacenPrueba a(MotorPrueba());
         a.Conexion().IniciarGrupo();
         for (int i = 0; i < 1000; ++i)
             a.Ejecutar(QStringLiteral("INSERT INTO EmpleadosBim (IdBimestre, NumEmp, Ahorro_ST, "
@@ -425,7 +441,7 @@ private Q_SLOTS:
 
     void consultaUltimoSinRecorrer()
     {
-        AlmacenPrueba a;
+        AlmacenPrueba a(MotorPrueba());
         a.Conexion().IniciarGrupo();
         for (int i = 0; i < 1000; ++i)
             a.Ejecutar(QStringLiteral("INSERT INTO EmpleadosBim (IdBimestre, NumEmp) VALUES "
@@ -455,7 +471,7 @@ private Q_SLOTS:
     void consultaNoSeModifica()
     {
         QFETCH(QString, orden);
-        AlmacenPrueba a;
+        AlmacenPrueba a(MotorPrueba());
         Sembrar(a);
         TQuery q(&a.Conexion());
         q.SetSQL(QStringLiteral("SELECT Nombres FROM Empleados WHERE Nombres <> ?"),
@@ -474,7 +490,7 @@ private Q_SLOTS:
 
     void consultaConErrorDeSql()
     {
-        AlmacenPrueba a;
+        AlmacenPrueba a(MotorPrueba());
         TQuery q(&a.Conexion());
         q.SetSQL(QStringLiteral("SELECT NoExiste FROM Empleados"));
         QVERIFY_THROWS_EXCEPTION(ErrorOperacion, q.Open());
@@ -483,7 +499,7 @@ private Q_SLOTS:
 
     void escribirEnTDBEditEditaLaFila()
     {
-        AlmacenPrueba a;
+        AlmacenPrueba a(MotorPrueba());
         Sembrar(a);
         TTable t(&a.Conexion(), QStringLiteral("Empleados"));
         TDataSource ds;
@@ -515,7 +531,7 @@ private Q_SLOTS:
 
     void rejillaLeeFilasPorPartesYMarcaSiNo()
     {
-        AlmacenPrueba a;
+        AlmacenPrueba a(MotorPrueba());
         a.Conexion().IniciarGrupo();
         for (int i = 0; i < 1000; ++i)
             a.AgregarEmpleado(QStringLiteral("%1").arg(i, 10, 10, QLatin1Char('0')),
@@ -549,9 +565,7 @@ private Q_SLOTS:
         QVERIFY(m->setData(celda, int(Qt::Checked), Qt::CheckStateRole));
         QCOMPARE(t.State(), EstadoDS::Consulta);
         QCOMPARE(t.RecNo(), 701);
-        QCOMPARE(a.Valor(QStringLiteral("SELECT group_concat(NumEmp) FROM Empleados WHERE "
-                                        "Elegido"))
-                     .toString(),
+        QCOMPARE(Lista(a, QStringLiteral("SELECT NumEmp FROM Empleados WHERE Elegido <> 0")),
                  QStringLiteral("0000000700"));
         QCOMPARE(m->data(celda, Qt::CheckStateRole).toInt(), int(Qt::Checked));
     }
