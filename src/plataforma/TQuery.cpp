@@ -162,11 +162,12 @@ void TQuery::GuardarFila(bool nueva, const QVector<bool>& cambiados)
     }
     if (!asignaciones.isEmpty()) {
         valores << m_filas[m_actual].value(clave);
-        m_conexion->Ejecutar(QStringLiteral("UPDATE ") + IdentificadorSql(m_tablaActualizable) +
+        const int cambiadas = m_conexion->Ejecutar(QStringLiteral("UPDATE ") + IdentificadorSql(m_tablaActualizable) +
                                  QStringLiteral(" SET ") + asignaciones.join(QLatin1Char(',')) +
                                  QStringLiteral(" WHERE ") + IdentificadorSql(m_claveActualizable) +
                                  QStringLiteral("=?"),
                              valores);
+        if (cambiadas == 0) throw RegistroYaBorrado(RegistroBorrado(false));
     }
     for (int i = 0; i < m_campos.size() && i < m_buffer.size(); ++i)
         if (cambiados.value(i) && !m_campos[i].soloLectura) m_filas[m_actual][i] = m_buffer[i];

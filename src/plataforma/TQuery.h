@@ -25,6 +25,7 @@ public:
     // query must select). Rows cannot be added or deleted; the other columns stay read-only.
     void FijarActualizable(const QString& tabla, const QString& clave, const QStringList& columnas);
     bool Editable() const override { return !m_tablaActualizable.isEmpty(); }
+    bool AgregaFilas() const override { return false; }
 
     int RecordCount() override;
     QVariant ValorEn(int fila, int campo) override;

@@ -1,5 +1,6 @@
 #include "AlmacenPrueba.h"
 
+#include "app/Almacen.h"
 #include "plataforma/ControlesDatos.h"
 #include "plataforma/ErrorOperacion.h"
 #include "plataforma/Mensajes.h"
@@ -370,6 +371,93 @@ private Q_SLOTS:
         QCOMPARE(log.join(QLatin1Char(',')), bitacora);
         QCOMPARE(scroll.count(), desplazamientos);
         QCOMPARE(cambios.count(), cambiosDeEstado);
+    }
+
+    // Two workstations on one store: the other one (a connection of its own) acts on Beto,
+    // the row this table is on, before this one saves or deletes it. "despues" is what this
+    // one does then: "grabar" or "borrar", once or again after the message.
+    void dosEstaciones_data()
+    {
+        QTest::addColumn<QString>("otra");
+        QTest::addColumn<QStringList>("pasos");
+        QTest::addColumn<QString>("mensaje");
+        QTest::addColumn<int>("estado");
+        QTest::addColumn<int>("cuenta");
+        QTest::addColumn<QString>("enBase");
+        const int C = int(EstadoDS::Consulta);
+        const int I = int(EstadoDS::Insercion);
+        const QString borrar = QStringLiteral("DELETE FROM Empleados WHERE Nombres = 'Beto'");
+        using L = QStringList;
+        QTest::newRow("grabar lo que otra borró queda en la ventana")
+            << borrar << L{"grabar"} << "Otra estación borró este registro" << I << 4
+            << "Ana,Ceci,Dani,Eva";
+        QTest::newRow("y al grabar otra vez es un registro nuevo")
+            << borrar << L{"grabar", "grabar"} << "Otra estación borró este registro" << C << 5
+            << "Ana,Ceci,Dani,Eva,Bruno";
+        QTest::newRow("o se cancela")
+            << borrar << L{"grabar", "cancelar"} << "Otra estación borró este registro" << C << 4
+            << "Ana,Ceci,Dani,Eva";
+        QTest::newRow("borrar lo que otra borró")
+            << borrar << L{"borrar"} << "Otra estación ya había borrado este registro" << C << 4
+            << "Ana,Ceci,Dani,Eva";
+        // Each save writes only its own changes: the last one of a column wins.
+        QTest::newRow("otra cambió otro campo")
+            << "UPDATE Empleados SET Apaterno = 'Gil' WHERE Nombres = 'Beto'" << L{"grabar"} << ""
+            << C << 5 << "Ana,Bruno,Ceci,Dani,Eva";
+        QTest::newRow("otra cambió el mismo campo: gana el último")
+            << "UPDATE Empleados SET Nombres = 'Benito' WHERE Nombres = 'Beto'" << L{"grabar"}
+            << "" << C << 5 << "Ana,Bruno,Ceci,Dani,Eva";
+    }
+
+    void dosEstaciones()
+    {
+        QFETCH(QString, otra);
+        QFETCH(QStringList, pasos);
+        QFETCH(QString, mensaje);
+        QFETCH(int, estado);
+        QFETCH(int, cuenta);
+        QFETCH(QString, enBase);
+        AlmacenPrueba a(MotorPrueba());
+        Sembrar(a);
+        TConexion estacion(QStringLiteral("otra-estacion"));
+        Almacen::Abrir(estacion, a.Ruta());
+        TTable t(&a.Conexion(), QStringLiteral("Empleados"));
+        t.Open();
+        t.SetRecNo(2);
+        if (pasos.first() == QLatin1String("grabar")) {
+            t.Edit();
+            t.FieldByName(QStringLiteral("Nombres")).SetValue(QStringLiteral("Bruno"));
+        }
+        estacion.Ejecutar(otra);
+        QStringList mensajes;
+        for (const QString& paso : pasos) {
+            try {
+                if (paso == QLatin1String("grabar"))
+                    t.Post();
+                else if (paso == QLatin1String("borrar"))
+                    t.Delete();
+                else
+                    t.Cancel();
+            } catch (const ErrorOperacion& e) {
+                mensajes << e.Mensaje();
+            }
+        }
+        QCOMPARE(mensajes.size(), mensaje.isEmpty() ? 0 : 1);
+        if (!mensaje.isEmpty()) QVERIFY2(mensajes.first().startsWith(mensaje), qPrintable(mensajes.first()));
+        QCOMPARE(int(t.State()), estado);
+        QCOMPARE(t.RecordCount(), cuenta);
+        QCOMPARE(NombresEnBase(a), enBase);
+        if (t.State() == EstadoDS::Insercion) {
+            // Nothing typed nor read is lost: the edit and the row's other values wait.
+            QCOMPARE(t.FieldByName(QStringLiteral("Nombres")).AsString(), QStringLiteral("Bruno"));
+            QCOMPARE(t.FieldByName(QStringLiteral("Curp")).AsString(), QStringLiteral("CURPB"));
+            QVERIFY(t.FieldByName(QStringLiteral("IdEmpleado")).IsNull());
+        }
+        if (otra.contains(QLatin1String("Apaterno")))
+            QCOMPARE(a.Valor(QStringLiteral("SELECT Apaterno FROM Empleados WHERE Nombres = "
+                                            "'Bruno'"))
+                         .toString(),
+                     QStringLiteral("Gil"));
     }
 
     void afterPostDespuesDeGrabar()
