@@ -527,6 +527,51 @@ private Q_SLOTS:
         QVERIFY(q.Bof());
     }
 
+    // Another statement on the same connection between two blocks of a query: the query
+    // still gives every row it has, once.
+    void consultaSeguidaDeOtraSentencia()
+    {
+        AlmacenPrueba a(MotorPrueba());
+        a.Conexion().IniciarGrupo();
+        for (int i = 0; i < 1000; ++i)
+            a.Ejecutar(QStringLiteral("INSERT INTO EmpleadosBim (IdBimestre, NumEmp) VALUES "
+                                      "(1, ?)"),
+                       {QString::number(i)});
+        a.Conexion().ConfirmarGrupo();
+        TQuery q(&a.Conexion());
+        q.SetSQL(QStringLiteral("SELECT NumEmp FROM EmpleadosBim ORDER BY rowid"));
+        q.Open();
+        QVERIFY(q.HayMasFilas());
+        TTable t(&a.Conexion(), QStringLiteral("Empleados"));
+        t.Open();
+        QCOMPARE(a.Valor(QStringLiteral("SELECT count(*) FROM EmpleadosBim")).toInt(), 1000);
+        int vistas = 0;
+        bool enOrden = true;
+        for (; !q.Eof(); q.Next())
+            enOrden = enOrden && q.FieldByName(QStringLiteral("NumEmp")).AsString() ==
+                                     QString::number(vistas++);
+        QCOMPARE(vistas, 1000);
+        QVERIFY(enOrden);
+    }
+
+    // A query names and types its columns as the table declares them, whatever the engine.
+    void consultaNombraLosCamposComoLaTabla()
+    {
+        AlmacenPrueba a(MotorPrueba());
+        a.AgregarEmpleado(QStringLiteral("0000000001"), QStringLiteral("CURPA"));
+        TQuery q(&a.Conexion());
+        q.SetSQL(QStringLiteral("SELECT IdEmpleado, NumEmp, Curp_2, Fecha_nac, SueldoBasCot, "
+                                "Entidad_Nac, e.Elegido, count(*) AS Cuantos FROM Empleados e "
+                                "GROUP BY IdEmpleado"));
+        q.Open();
+        QStringList campos;
+        for (const TDefCampo& c : q.Campos())
+            campos << QStringLiteral("%1:%2").arg(c.nombre).arg(int(c.tipo));
+        QCOMPARE(campos.join(QLatin1Char(',')),
+                 QStringLiteral("IdEmpleado:1,NumEmp:0,Curp_2:0,Fecha_nac:0,SueldoBasCot:2,"
+                                "Entidad_Nac:1,Elegido:4,Cuantos:1"));
+    }
+
     void consultaUltimoSinRecorrer()
     {
         AlmacenPrueba a(MotorPrueba());
