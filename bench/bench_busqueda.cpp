@@ -1,7 +1,9 @@
+#include "BaseServidor.h"
 #include "EjecutarBench.h"
 #include "GeneradorAlmacen.h"
 
 #include "app/Almacen.h"
+#include "app/CopiaAlmacen.h"
 #include "app/Udm.h"
 #include "catalogos/UBuscarEmp.h"
 #include "plataforma/Mensajes.h"
@@ -17,13 +19,30 @@
 namespace
 {
 
-// The search dialog shown over the store of N employees.
+// Each keystroke benchmark over 200,000 employees in the file, and on the test server when
+// one is named (VALTINER_PG_PRUEBA).
+#define REGISTRAR(nombre)                                                                          \
+    BENCHMARK(nombre)->Apply([](benchmark::internal::Benchmark* b) {                               \
+        b->ArgNames({"empleados", "servidor"})->Unit(benchmark::kMillisecond);                     \
+        b->Args({200000, 0});                                                                      \
+        if (BaseServidor::Hay()) b->Args({200000, 1});                                             \
+    })
+
+// The search dialog shown over the store of N employees: the file, or (servidor) a copy of
+// it on the test server.
 class Busqueda
 {
 public:
-    explicit Busqueda(int empleados)
+    Busqueda(int empleados, bool servidor)
     {
-        Almacen::Abrir(*m_datos.Conector, GeneradorAlmacen::Preparar(empleados));
+        const QString archivo = GeneradorAlmacen::Preparar(empleados);
+        if (servidor) {
+            m_servidor = std::make_unique<BaseServidor>(QStringLiteral("bench_busqueda"));
+            TConexion origen(QStringLiteral("bench-busqueda-origen"));
+            Almacen::Abrir(origen, archivo);
+            CopiaAlmacen::Copiar(origen, m_servidor->Direccion());
+        }
+        Almacen::Abrir(*m_datos.Conector, servidor ? m_servidor->Direccion() : archivo);
         m_dialogo = std::make_unique<TFBuscarEmp>();
         m_dialogo->show();
         m_dialogo->Limpiar();
@@ -39,6 +58,7 @@ public:
     }
 
 private:
+    std::unique_ptr<BaseServidor> m_servidor;
     Tdm m_datos;
     std::unique_ptr<TFBuscarEmp> m_dialogo;
 };
@@ -46,7 +66,7 @@ private:
 // Keystrokes taken in turn from textos; a row read where none was expected fails the run.
 void Teclas(benchmark::State& state, const QStringList& textos, bool vacias = false)
 {
-    Busqueda busqueda(int(state.range(0)));
+    Busqueda busqueda(int(state.range(0)), state.range(1) != 0);
     int i = 0;
     for (auto _ : state) {
         const int filas = busqueda.Teclear(textos[i++ % textos.size()]);
@@ -62,21 +82,21 @@ void BM_TeclaEnBusqueda(benchmark::State& state)
     Teclas(state, {"G", "GA", "GAR", "GARC", "GARCI", "GARCIA", "GARCI", "GARC", "GAR", "GA", "G",
                    "", "1", "12", "123", "12"});
 }
-BENCHMARK(BM_TeclaEnBusqueda)->Arg(200000)->Unit(benchmark::kMillisecond);
+REGISTRAR(BM_TeclaEnBusqueda);
 
 // The worst keystroke: a text that nobody holds.
 void BM_TeclaSinCoincidencias(benchmark::State& state)
 {
     Teclas(state, {"XQZ", "XQZW"}, true);
 }
-BENCHMARK(BM_TeclaSinCoincidencias)->Arg(200000)->Unit(benchmark::kMillisecond);
+REGISTRAR(BM_TeclaSinCoincidencias);
 
 // One or two letters that nobody holds: too short for most indexes.
 void BM_TeclaCortaSinCoincidencias(benchmark::State& state)
 {
     Teclas(state, {"Ñ", "ÑA", "W", "WX"}, true);
 }
-BENCHMARK(BM_TeclaCortaSinCoincidencias)->Arg(200000)->Unit(benchmark::kMillisecond);
+REGISTRAR(BM_TeclaCortaSinCoincidencias);
 
 // A given name and two surnames typed letter by letter: the full-name rule for texts with
 // blanks, over names that many employees share.
@@ -88,7 +108,7 @@ void BM_TeclaNombreCompleto(benchmark::State& state)
         textos << nombre.left(n);
     Teclas(state, textos);
 }
-BENCHMARK(BM_TeclaNombreCompleto)->Arg(200000)->Unit(benchmark::kMillisecond);
+REGISTRAR(BM_TeclaNombreCompleto);
 
 } // namespace
 

@@ -49,9 +49,13 @@ void Seleccion::Curps(TConexion& base, const QStringList& lineas)
     if (lista.isEmpty()) return;
     // One statement for the whole list, bound as one value: each key keeps its own index.
     const QString json = QString::fromUtf8(QJsonDocument(lista).toJson(QJsonDocument::Compact));
-    base.Ejecutar(QStringLiteral("UPDATE Empleados SET Elegido = 1 WHERE "
-                                 "Curp IN (SELECT value FROM json_each(?)) OR "
-                                 "Curp_2 IN (SELECT value FROM json_each(?))"),
+    // On the server the keys become citext, so that they compare without regard to case.
+    const QString claves = base.EsPostgres()
+                               ? QStringLiteral("(SELECT CAST(value AS citext) FROM "
+                                                "json_array_elements_text(CAST(? AS json)) AS value)")
+                               : QStringLiteral("(SELECT value FROM json_each(?))");
+    base.Ejecutar(QStringLiteral("UPDATE Empleados SET Elegido = 1 WHERE Curp IN ") + claves +
+                      QStringLiteral(" OR Curp_2 IN ") + claves,
                   {json, json});
 }
 
@@ -59,7 +63,7 @@ void Seleccion::VerificarBajas(TConexion& base, const std::function<void(const Q
 {
     LecturaUnica lectura(base);
     QSqlQuery q = base.Preparar(
-        QStringLiteral("SELECT Curp FROM Empleados WHERE Elegido ORDER BY IdEmpleado"));
+        QStringLiteral("SELECT Curp FROM Empleados WHERE Elegido <> 0 ORDER BY IdEmpleado"));
     base.Ejecutar(q);
     qint64 cuenta = 0;
     while (q.next()) {

@@ -153,6 +153,7 @@ void Almacen::Abrir(TConexion& conexion, const QString& ruta)
             conexion.Cerrar();
             throw;
         }
+        CompletarIndiceBusqueda(conexion);
         return;
     }
     const QFileInfo info(ruta);
@@ -187,9 +188,22 @@ void Almacen::Abrir(TConexion& conexion, const QString& ruta)
     CompletarIndiceBusqueda(conexion);
 }
 
+namespace
+{
+// The server's employee search index: pg_trgm's trigrams of the columns the search compares
+// with ILIKE (FiltroEmpleados). pg_trgm ships with the server but is optional: without it
+// the search reads every employee.
+const char* const kIndiceBusquedaPg[] = {
+    "CREATE EXTENSION IF NOT EXISTS pg_trgm",
+    "CREATE INDEX EmpleadosBusqueda ON Empleados USING gin ((CAST(NumEmp AS text)) "
+    "gin_trgm_ops, Nombres gin_trgm_ops, Apaterno gin_trgm_ops, Amaterno gin_trgm_ops)"};
+} // namespace
+
 bool Almacen::TieneIndiceBusqueda(TConexion& conexion)
 {
-    if (conexion.EsPostgres()) return false;
+    if (conexion.EsPostgres())
+        return conexion.Valor(QStringLiteral("SELECT to_regclass('empleadosbusqueda') IS NOT NULL"))
+            .toBool();
     QSqlQuery q(conexion.Base());
     q.setForwardOnly(true);
     QStringList nombres;
@@ -207,6 +221,18 @@ void Almacen::CompletarIndiceBusqueda(TConexion& conexion)
     // group. When that cannot be done now (another program writes, disk full) the store
     // still opens: the search then reads every employee, as it always could.
     try {
+        if (conexion.EsPostgres()) {
+            if (conexion
+                    .Valor(QStringLiteral(
+                        "SELECT count(*) FROM pg_available_extensions WHERE name = 'pg_trgm'"))
+                    .toInt() == 0)
+                return;
+            conexion.IniciarGrupo();
+            for (const char* s : kIndiceBusquedaPg)
+                conexion.Ejecutar(QLatin1String(s));
+            conexion.ConfirmarGrupo();
+            return;
+        }
         conexion.IniciarGrupo();
         for (const char* nombre : kObjetosIndiceBusqueda)
             conexion.Ejecutar(QStringLiteral("DROP %1 IF EXISTS %2")

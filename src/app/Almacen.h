@@ -30,7 +30,8 @@ public:
     static QString Esquema(bool postgres = false);
 
     // The trigram index of the employee search (FiltroEmpleados) and the triggers that keep
-    // it. A store made before it gets it when opened; false while it could not.
+    // it; on a server, pg_trgm's index of the same name, where the server offers pg_trgm. A
+    // store made before it gets it when opened; false while it could not.
     static constexpr const char* kIndiceBusqueda = "EmpleadosBusqueda";
     static bool TieneIndiceBusqueda(TConexion& conexion);
 

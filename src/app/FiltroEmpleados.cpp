@@ -21,25 +21,30 @@ QString Patron(const QString& texto)
     return QLatin1Char('%') + t + QLatin1Char('%');
 }
 
-// The comparison that decides which employees the text finds.
-FiltroEmpleados::Consulta Comparacion(const QString& texto)
+// The comparison that decides which employees the text finds. The file's LIKE folds the
+// case of every letter; the server's does not, its ILIKE does (and its trigram index, when
+// there is one, serves ILIKE over these very columns).
+FiltroEmpleados::Consulta Comparacion(const QString& texto, bool servidor)
 {
-    const QString enCampos = QStringLiteral(
-        "Nombres LIKE ? ESCAPE '\\' OR Apaterno LIKE ? ESCAPE '\\' OR Amaterno LIKE ? ESCAPE '\\'");
+    const QString como =
+        servidor ? QStringLiteral(" ILIKE ? ESCAPE '\\'") : QStringLiteral(" LIKE ? ESCAPE '\\'");
+    const QString enCampos = QStringLiteral("Nombres") + como + QStringLiteral(" OR Apaterno") +
+                             como + QStringLiteral(" OR Amaterno") + como;
+    const QString numero = (servidor ? QStringLiteral("CAST(NumEmp AS text)") : QStringLiteral("NumEmp")) +
+                           como + QStringLiteral(" OR ");
     const QString patron = Patron(texto);
     // A text without blanks lies inside one name field when it lies inside the full name,
     // so the fields are searched directly; with blanks, a word of the text must be in a
     // field before the full name is built and searched.
     if (!texto.contains(QLatin1Char(' ')))
-        return {QStringLiteral("NumEmp LIKE ? ESCAPE '\\' OR ") + enCampos,
+        return {numero + enCampos,
                 {patron, patron, patron, patron}};
     QString largo;
     for (const QString& palabra : texto.split(QLatin1Char(' '), Qt::SkipEmptyParts))
         if (palabra.size() > largo.size()) largo = palabra;
     const QString palabra = Patron(largo);
-    return {QStringLiteral("NumEmp LIKE ? ESCAPE '\\' OR ((") + enCampos +
-                QStringLiteral(") AND ") + FiltroEmpleados::kNombreCompleto +
-                QStringLiteral(" LIKE ? ESCAPE '\\')"),
+    return {numero + QStringLiteral("((") + enCampos + QStringLiteral(") AND ") +
+                FiltroEmpleados::kNombreCompleto + como + QStringLiteral(")"),
             {patron, palabra, palabra, palabra, patron}};
 }
 
@@ -107,9 +112,11 @@ FiltroEmpleados::Consulta FiltroEmpleados::Seleccionar(TConexion& conexion, cons
     const QString todos = QStringLiteral("SELECT ") + columnas + QStringLiteral(" FROM Empleados");
     const QString orden = QStringLiteral(" ORDER BY Empleados.IdEmpleado");
     if (texto.isEmpty()) return {todos + orden, {}};
-    const Consulta comparacion = Comparacion(texto);
+    const Consulta comparacion = Comparacion(texto, conexion.EsPostgres());
     const Consulta recorrido{todos + QStringLiteral(" WHERE ") + comparacion.sql + orden,
                              comparacion.valores};
+    // The server's planner picks its trigram index by itself.
+    if (conexion.EsPostgres()) return recorrido;
     const QString plegado = PlegarTexto(texto);
     if (!PliegueComun(plegado) || !Almacen::TieneIndiceBusqueda(conexion)) return recorrido;
     QString coincidencia;

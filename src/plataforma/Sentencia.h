@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include <memory>
+#include <vector>
 
 class TConexion;
 class SentenciaPg;
@@ -59,6 +60,9 @@ public:
     // The next row of a query; false after the last one (the statement is then reset).
     bool Siguiente();
     int Columnas() const;
+    // The side over libpq, null on SQLite (where the statement describes its columns
+    // through sqlite3's own calls).
+    const SentenciaPg* Pg() const { return m_pg.get(); }
     bool EsNulo(int columna) const;
     // A whole number or a real, not a text.
     bool EsNumero(int columna) const;

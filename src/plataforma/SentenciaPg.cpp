@@ -240,6 +240,23 @@ int SentenciaPg::Columnas() const
     return n;
 }
 
+std::vector<SentenciaPg::Columna> SentenciaPg::Describir() const
+{
+    if (m_nombre.isEmpty()) return {};
+    m_canal.Liberar();
+    PGresult* r = PQdescribePrepared(m_canal.Pg(), m_nombre.constData());
+    if (PQresultStatus(r) != PGRES_COMMAND_OK) {
+        const QString error = CanalPg::Mensaje(m_canal.Pg(), r);
+        PQclear(r);
+        throw ErrorOperacion(error);
+    }
+    std::vector<Columna> columnas(size_t(PQnfields(r)));
+    for (int c = 0; c < int(columnas.size()); ++c)
+        columnas[size_t(c)] = {PQfname(r, c), PQftable(r, c), PQftablecol(r, c), PQftype(r, c)};
+    PQclear(r);
+    return columnas;
+}
+
 bool SentenciaPg::EsNulo(int c) const
 {
     return !m_fila || PQgetisnull(m_fila, 0, c);

@@ -149,6 +149,7 @@ void TConexion::Cerrar()
     if (!QSqlDatabase::contains(m_nombre)) return;
     if (m_canal) m_canal->Descartar();
     m_canal.reset();
+    m_tablasPg.clear();
     QSqlDatabase db = Base();
     if (db.isOpen()) db.close();
     m_enGrupo = false;
@@ -310,6 +311,16 @@ QList<TConexion::Columna> TConexion::Estructura(const QString& tabla)
     while (q.next())
         columnas.append({q.value(1).toString(), q.value(2).toString(), q.value(5).toInt() > 0});
     return columnas;
+}
+
+QString TConexion::TablaPg(quint32 oid)
+{
+    auto it = m_tablasPg.constFind(oid);
+    if (it == m_tablasPg.constEnd())
+        it = m_tablasPg.insert(
+            oid, Valor(QStringLiteral("SELECT relname FROM pg_class WHERE oid = ?"), {qint64(oid)})
+                     .toString());
+    return it.value();
 }
 
 QString TConexion::ClaveFila(const QString& tabla)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QObject>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -51,6 +52,9 @@ public:
     QString ClaveFila(const QString& tabla);
     // The file schema that describes the server's tables (see Estructura).
     void FijarModelo(const QString& esquemaArchivo);
+    // The name of the server's table with this identifier (a query's column tells where it
+    // comes from by it), empty when there is none.
+    QString TablaPg(quint32 oid);
 
     // Asks the user for the server's password when ~/.pgpass and PGPASSWORD give none:
     // gets the address, returns the password, or a null text when the user gives up.
@@ -83,6 +87,7 @@ private:
     QString m_ruta;
     std::unique_ptr<CanalPg> m_canal;
     QString m_modelo; // name of the in-memory connection holding the file schema
+    QHash<quint32, QString> m_tablasPg;
     bool m_enGrupo = false;
     bool m_registrada = false;
 };

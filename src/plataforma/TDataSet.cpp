@@ -400,7 +400,21 @@ void TDataSet::Post()
     if (!Editando()) return;
     if (BeforePost) BeforePost();
     const bool nueva = m_estado == EstadoDS::Insercion;
-    GuardarFila(nueva, m_cambiados);
+    try {
+        GuardarFila(nueva, m_cambiados);
+    } catch (const RegistroYaBorrado&) {
+        if (!AgregaFilas()) throw;
+        // The row is gone: what the window holds, typed or read, is now a new row.
+        m_antesDeInsertar = std::min(m_actual, RecordCount() - 1);
+        for (int i = 0; i < m_campos.size(); ++i) {
+            if (m_campos[i].soloLectura) m_buffer[i] = QVariant();
+            m_cambiados[i] = !m_campos[i].soloLectura && !m_buffer[i].isNull();
+        }
+        FijarEstado(EstadoDS::Insercion);
+        Q_EMIT FilasCambiadas();
+        Q_EMIT DataChange(-1);
+        throw;
+    }
     m_buffer.clear();
     m_estado = EstadoDS::Consulta;
     CargarActual();
@@ -439,7 +453,17 @@ void TDataSet::Delete()
         throw ErrorOperacion(
             QStringLiteral("No se puede realizar la operación en una tabla vacía."));
     if (m_estado == EstadoDS::Edicion) Cancel();
-    BorrarFila();
+    try {
+        BorrarFila();
+    } catch (const RegistroYaBorrado&) {
+        TrasBorrar();
+        throw;
+    }
+    TrasBorrar();
+}
+
+void TDataSet::TrasBorrar()
+{
     const int n = RecordCount();
     if (m_actual >= n) m_actual = n - 1;
     m_eof = n == 0;
@@ -448,6 +472,15 @@ void TDataSet::Delete()
     Q_EMIT FilasCambiadas();
     Q_EMIT DataChange(-1);
     Q_EMIT AfterScroll();
+}
+
+QString RegistroBorrado(bool comoNuevo)
+{
+    return comoNuevo ? QStringLiteral("Otra estación borró este registro mientras se editaba. "
+                                      "Los datos siguen en la ventana: al guardar se agregan como "
+                                      "un registro nuevo; al cancelar se descartan.")
+                     : QStringLiteral("Otra estación borró este registro mientras se editaba; "
+                                      "los cambios no se guardaron y siguen en la ventana.");
 }
 
 void TDataSource::SetDataSet(TDataSet* ds)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "plataforma/ErrorOperacion.h"
+
 #include <QDate>
 #include <QObject>
 #include <QVariant>
@@ -84,10 +86,19 @@ public:
     bool IsEmpty();
 
     virtual bool Editable() const { return false; }
+    // Rows can be added (a table; a query only changes the rows it read).
+    virtual bool AgregaFilas() const { return Editable(); }
     virtual void Insert();
     virtual void Edit();
+    // Saves the row. Two workstations may change the same row: each save writes only the
+    // columns it changed, so the last save of a column wins. When another workstation
+    // deleted the row, Post throws RegistroYaBorrado and nothing typed is lost: the row
+    // leaves the data set and the edit becomes a new row (saved by a second Post, dropped
+    // by Cancel), or, where rows cannot be added, stays in edit to be cancelled.
     virtual void Post();
     virtual void Cancel();
+    // Deletes the current row; a row another workstation already deleted leaves the data
+    // set too, and RegistroYaBorrado says so.
     virtual void Delete();
 
     // Moves to the first row whose columns equal the values, as the store compares them.
@@ -150,6 +161,7 @@ protected:
     // Before a move: a pending edit is saved, as a classic data set does, or dropped when
     // DescartarAlMover is set.
     void VerificarBrowse();
+    void TrasBorrar();
     static QVariant Convertir(const TDefCampo& def, const QVariant& valor);
 
     TConexion* m_conexion;
@@ -163,6 +175,17 @@ protected:
     QVector<QVariant> m_buffer; // row being edited
     QVector<bool> m_cambiados;
 };
+
+// The row a data set was saving or deleting is no longer in the store: another workstation
+// deleted it. A delete that finds it gone has still removed it from the data set.
+class RegistroYaBorrado : public ErrorOperacion
+{
+public:
+    using ErrorOperacion::ErrorOperacion;
+};
+// The message for an edit whose row is gone: what was typed stays in the window, to be
+// saved as a new row (when the data set can add rows) or cancelled.
+QString RegistroBorrado(bool comoNuevo);
 
 // A data source binds controls to a data set and forwards its events.
 class TDataSource : public QObject

@@ -214,11 +214,18 @@ void TTable::GuardarFila(bool nueva, const QVector<bool>& cambiados)
         for (const QString& c : columnas)
             asignaciones << c + QStringLiteral("=?");
         valores << id;
-        Preparar(m_conexion,
-                 QStringLiteral("UPDATE ") + tabla + QStringLiteral(" SET ") +
-                     asignaciones.join(QLatin1Char(',')) + QStringLiteral(" WHERE ") + m_clave +
-                     QStringLiteral("=?"),
-                 valores);
+        const QSqlQuery q = Preparar(m_conexion,
+                                     QStringLiteral("UPDATE ") + tabla + QStringLiteral(" SET ") +
+                                         asignaciones.join(QLatin1Char(',')) +
+                                         QStringLiteral(" WHERE ") + m_clave + QStringLiteral("=?"),
+                                     valores);
+        // Another workstation deleted the row meanwhile: it leaves this table too, and the
+        // edit is reported rather than lost (see TDataSet::Post).
+        if (q.numRowsAffected() == 0) {
+            m_cache.remove(id);
+            m_ids.removeAt(m_actual);
+            throw RegistroYaBorrado(RegistroBorrado(AgregaFilas()));
+        }
     }
     m_cache.remove(id);
 }
@@ -226,12 +233,13 @@ void TTable::GuardarFila(bool nueva, const QVector<bool>& cambiados)
 void TTable::BorrarFila()
 {
     const qint64 id = IdFila();
-    Preparar(m_conexion,
-             QStringLiteral("DELETE FROM ") + Identificador(m_tabla) + QStringLiteral(" WHERE ") +
-                 m_clave + QStringLiteral("=?"),
-             {id});
+    const QSqlQuery q = Preparar(m_conexion,
+                                 QStringLiteral("DELETE FROM ") + Identificador(m_tabla) +
+                                     QStringLiteral(" WHERE ") + m_clave + QStringLiteral("=?"),
+                                 {id});
     m_cache.remove(id);
     m_ids.removeAt(m_actual);
+    if (q.numRowsAffected() == 0) throw RegistroYaBorrado(QStringLiteral("Otra estación ya había borrado este registro."));
 }
 
 namespace

@@ -44,6 +44,13 @@ private:
     }
 
 private Q_SLOTS:
+    void initTestCase_data() { FilasMotores(); }
+    void init()
+    {
+        QFETCH_GLOBAL(QString, motor);
+        SALTAR_SIN_SERVIDOR(motor);
+    }
+
     void acciones_data()
     {
         QTest::addColumn<QString>("accion");
@@ -73,7 +80,7 @@ private Q_SLOTS:
         QFETCH(QString, accion);
         QFETCH(QStringList, curps);
         QFETCH(QString, marcas);
-        AlmacenPrueba base;
+        AlmacenPrueba base(MotorPrueba());
         Preparar(base);
         QCOMPARE(base.Elegidos(), QString("00100"));
         TConexion& c = base.Conexion();
@@ -94,7 +101,7 @@ private Q_SLOTS:
 
     void periodoInexistente()
     {
-        AlmacenPrueba base;
+        AlmacenPrueba base(MotorPrueba());
         Preparar(base);
         QVERIFY_THROWS_EXCEPTION(ErrorOperacion, Seleccion::Solidario(base.Conexion(), 42));
         QVERIFY_THROWS_EXCEPTION(ErrorOperacion, Seleccion::Extemporaneos(base.Conexion(), 2));
@@ -103,7 +110,7 @@ private Q_SLOTS:
 
     void verificarBajas()
     {
-        AlmacenPrueba base;
+        AlmacenPrueba base(MotorPrueba());
         Preparar(base);
         QStringList lineas;
         auto linea = [&](const QString& l) { lineas << l; };
@@ -121,7 +128,7 @@ private Q_SLOTS:
 
     void cli()
     {
-        AlmacenPrueba base;
+        AlmacenPrueba base(MotorPrueba());
         Preparar(base);
         const QString bd = base.Ruta();
         int codigo = -1;

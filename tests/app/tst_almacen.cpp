@@ -13,16 +13,21 @@
 namespace
 {
 
+// The columns of a table or view as the data layer names them.
 QStringList Columnas(TConexion& conexion, const QString& tabla)
 {
-    QSqlQuery q(conexion.Base());
-    q.exec(QStringLiteral("SELECT name FROM pragma_table_info('") + tabla +
-           QStringLiteral("') ORDER BY cid"));
     QStringList nombres;
-    while (q.next())
-        nombres << q.value(0).toString();
+    for (const TConexion::Columna& c : conexion.Estructura(tabla))
+        nombres << c.nombre;
     return nombres;
 }
+
+// Tests of the file itself: its query plans and its rights on disk.
+#define SOLO_ARCHIVO()                                                                             \
+    do {                                                                                           \
+        if (MotorPrueba() == QLatin1String(kPostgres))                                             \
+            QSKIP("Sólo el archivo: el servidor tiene sus propios planes y permisos");            \
+    } while (0)
 
 QString Plan(TConexion& conexion, const QString& sql, const QVariantList& valores)
 {
@@ -44,6 +49,13 @@ class TstAlmacen : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase_data() { FilasMotores(); }
+    void init()
+    {
+        QFETCH_GLOBAL(QString, motor);
+        SALTAR_SIN_SERVIDOR(motor);
+    }
+
     void tablasConSusCampos_data()
     {
         QTest::addColumn<QString>("tabla");
@@ -78,13 +90,13 @@ private Q_SLOTS:
     {
         QFETCH(QString, tabla);
         QFETCH(QString, campos);
-        AlmacenPrueba almacen;
+        AlmacenPrueba almacen(MotorPrueba());
         QCOMPARE(Columnas(almacen.Conexion(), tabla).join(QLatin1Char(',')), campos);
     }
 
     void unaFilaDeEncabezadoYNadaMas()
     {
-        AlmacenPrueba almacen;
+        AlmacenPrueba almacen(MotorPrueba());
         QCOMPARE(almacen.Valor(QStringLiteral("SELECT COUNT(*) FROM encabezado")).toInt(), 1);
         for (const char* tabla : {"Empleados", "Bimestres", "BimestresExt", "EmpleadosBim",
                                   "EmpleadosBimExt", "Usuarios"})
@@ -130,7 +142,7 @@ private Q_SLOTS:
         QFETCH(QString, campo);
         QFETCH(int, tipo);
         QFETCH(bool, soloLectura);
-        AlmacenPrueba almacen;
+        AlmacenPrueba almacen(MotorPrueba());
         TTable t(&almacen.Conexion(), tabla);
         t.Open();
         const TDefCampo def = t.FieldByName(campo).Def();
@@ -170,7 +182,7 @@ private Q_SLOTS:
         QFETCH(QString, consulta);
         QFETCH(QString, guardado);
         QFETCH(QString, buscado);
-        AlmacenPrueba almacen;
+        AlmacenPrueba almacen(MotorPrueba());
         almacen.Ejecutar(insercion, {guardado});
         QCOMPARE(almacen.Valor(consulta, {buscado}).toInt(), 1);
         QCOMPARE(almacen.Valor(consulta, {QString(guardado + QStringLiteral("X"))}).toInt(), 0);
@@ -211,7 +223,8 @@ private Q_SLOTS:
         QFETCH(QString, sql);
         QFETCH(QVariantList, valores);
         QFETCH(QStringList, contiene);
-        AlmacenPrueba almacen;
+        SOLO_ARCHIVO();
+        AlmacenPrueba almacen(MotorPrueba());
         almacen.Conexion().IniciarGrupo();
         for (int i = 0; i < 500; ++i) {
             const QString n = QStringLiteral("%1").arg(1000 + i, 10, 10, QLatin1Char('0'));
@@ -236,7 +249,7 @@ private Q_SLOTS:
 
     void vistaSiriMuestraLasFilasActuales()
     {
-        AlmacenPrueba almacen;
+        AlmacenPrueba almacen(MotorPrueba());
         const QStringList columnas = Columnas(almacen.Conexion(), QStringLiteral("siri"));
         for (const char* c : {"Rfc", "Curp", "NSS", "Apaterno", "Amaterno", "Nombres", "Fecha_nac",
                               "Sexo", "FechaIngreso", "FechaBaja", "MotivoBaja", "Elegido"})
@@ -248,7 +261,7 @@ private Q_SLOTS:
                          {id});
         QSqlQuery q(almacen.Conexion().Base());
         QVERIFY(q.exec(QStringLiteral("SELECT Curp, FechaBaja, MotivoBaja FROM siri WHERE "
-                                      "Elegido")));
+                                      "Elegido <> 0")));
         QVERIFY(q.next());
         QCOMPARE(q.value(0).toString(), QStringLiteral("CURP1"));
         QCOMPARE(q.value(1).toString(), QStringLiteral("2024-03-15"));
@@ -258,7 +271,7 @@ private Q_SLOTS:
 
     void crearNoSobrescribe()
     {
-        AlmacenPrueba almacen;
+        AlmacenPrueba almacen(MotorPrueba());
         almacen.AgregarEmpleado(QStringLiteral("0000000001"), QStringLiteral("CURP1"));
         QVERIFY_THROWS_EXCEPTION(ErrorOperacion, Almacen::Crear(almacen.Ruta()));
         QCOMPARE(almacen.Valor(QStringLiteral("SELECT COUNT(*) FROM Empleados")).toInt(), 1);
@@ -278,6 +291,7 @@ private Q_SLOTS:
     {
         QFETCH(int, permisos);
         QFETCH(bool, delGrupo);
+        SOLO_ARCHIVO();
         QTemporaryDir dir;
         QVERIFY(::chmod(QFile::encodeName(dir.path()).constData(), mode_t(permisos)) == 0);
         const mode_t antes = ::umask(022);

@@ -30,6 +30,10 @@ QStringList Hallados(TConexion& conexion, const QString& texto)
 // The store as it was before the search had an index.
 void QuitarIndice(AlmacenPrueba& almacen)
 {
+    if (almacen.EsPostgres()) {
+        almacen.Ejecutar(QStringLiteral("DROP INDEX EmpleadosBusqueda"));
+        return;
+    }
     for (const char* trigger :
          {"EmpleadosBusqueda_alta", "EmpleadosBusqueda_baja", "EmpleadosBusqueda_cambio"})
         almacen.Ejecutar(QStringLiteral("DROP TRIGGER ") + QLatin1String(trigger));
@@ -56,6 +60,13 @@ class TstFiltroEmpleados : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase_data() { FilasMotores(); }
+    void init()
+    {
+        QFETCH_GLOBAL(QString, motor);
+        SALTAR_SIN_SERVIDOR(motor);
+    }
+
     void busqueda_data()
     {
         QTest::addColumn<QString>("texto");
@@ -95,7 +106,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, texto);
         QFETCH(QStringList, numeros);
-        AlmacenPrueba almacen;
+        AlmacenPrueba almacen(MotorPrueba());
         AgregarPlantilla(almacen);
         QCOMPARE(Hallados(almacen.Conexion(), texto), numeros);
         QuitarIndice(almacen);
@@ -107,7 +118,7 @@ private Q_SLOTS:
     // rarer pair through the index.
     void textoCortoComun()
     {
-        AlmacenPrueba almacen;
+        AlmacenPrueba almacen(MotorPrueba());
         QStringList todos, cincuentas;
         for (int i = 0; i < 100; ++i) {
             const QString numero = QStringLiteral("Q%1").arg(i, 2, 10, QLatin1Char('0'));
@@ -122,7 +133,7 @@ private Q_SLOTS:
 
     void elIndiceSigueLosCambios()
     {
-        AlmacenPrueba almacen;
+        AlmacenPrueba almacen(MotorPrueba());
         AgregarPlantilla(almacen);
         TConexion& c = almacen.Conexion();
         almacen.AgregarEmpleado("0000000200", "C9", {}, "NUEVO", "ALTA", "XIMÉNEZ");
@@ -149,7 +160,7 @@ private Q_SLOTS:
 
     void almacenAnteriorAlIndice()
     {
-        AlmacenPrueba almacen;
+        AlmacenPrueba almacen(MotorPrueba());
         AgregarPlantilla(almacen);
         QuitarIndice(almacen);
         TConexion otra(QStringLiteral("reabierta"));
@@ -166,7 +177,9 @@ private Q_SLOTS:
     // letter whose folded form lies below U+0250.
     void elIndicePliegaComoLike()
     {
-        AlmacenPrueba almacen;
+        if (MotorPrueba() == QLatin1String(kPostgres))
+            QSKIP("El servidor no usa los trigramas para decidir: ILIKE decide cada fila");
+        AlmacenPrueba almacen(MotorPrueba());
         almacen.Ejecutar("CREATE VIRTUAL TABLE temp.prueba USING fts5(t, tokenize = 'trigram', "
                          "content = '')");
         QHash<qint64, QString> esperado;

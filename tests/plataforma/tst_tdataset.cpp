@@ -1,5 +1,6 @@
 #include "AlmacenPrueba.h"
 
+#include "app/Almacen.h"
 #include "plataforma/ControlesDatos.h"
 #include "plataforma/ErrorOperacion.h"
 #include "plataforma/Mensajes.h"
@@ -9,6 +10,8 @@
 #include "plataforma/TTable.h"
 
 #include <QSignalSpy>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QtTest>
 
 namespace
@@ -25,12 +28,20 @@ void Sembrar(AlmacenPrueba& a)
                           i == 2 ? QStringLiteral("ALTC") : QString(), nombres[i]);
 }
 
+// The first column of a query's rows, joined by commas.
+QString Lista(AlmacenPrueba& a, const QString& sql)
+{
+    QSqlQuery q(a.Conexion().Base());
+    if (!q.exec(sql)) return QStringLiteral("error: ") + q.lastError().text();
+    QStringList valores;
+    while (q.next())
+        valores << q.value(0).toString();
+    return valores.join(QLatin1Char(','));
+}
+
 QString NombresEnBase(AlmacenPrueba& a)
 {
-    return a
-        .Valor(QStringLiteral("SELECT group_concat(Nombres, ',') FROM (SELECT Nombres FROM "
-                              "Empleados ORDER BY IdEmpleado)"))
-        .toString();
+    return Lista(a, QStringLiteral("SELECT Nombres FROM Empleados ORDER BY IdEmpleado"));
 }
 
 QString Limites(const TDataSet& ds)
@@ -106,7 +117,13 @@ class TstTDataSet : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase_data() { FilasMotores(); }
     void initTestCase() { Mensajes::ModoPrueba(true); }
+    void init()
+    {
+        QFETCH_GLOBAL(QString, motor);
+        SALTAR_SIN_SERVIDOR(motor);
+    }
     void cleanup() { Mensajes::LimpiarHistorial(); }
 
     // The bulk loads' date text is the store's ISO form, invalid and out-of-range years empty.
@@ -336,7 +353,7 @@ private Q_SLOTS:
         QFETCH(int, desplazamientos);
         QFETCH(int, cambiosDeEstado);
 
-        AlmacenPrueba a;
+        AlmacenPrueba a(MotorPrueba());
         Sembrar(a);
         TTable t(&a.Conexion(), QStringLiteral("Empleados"));
         QSignalSpy scroll(&t, &TDataSet::AfterScroll);
@@ -356,9 +373,96 @@ private Q_SLOTS:
         QCOMPARE(cambios.count(), cambiosDeEstado);
     }
 
+    // Two workstations on one store: the other one (a connection of its own) acts on Beto,
+    // the row this table is on, before this one saves or deletes it. "despues" is what this
+    // one does then: "grabar" or "borrar", once or again after the message.
+    void dosEstaciones_data()
+    {
+        QTest::addColumn<QString>("otra");
+        QTest::addColumn<QStringList>("pasos");
+        QTest::addColumn<QString>("mensaje");
+        QTest::addColumn<int>("estado");
+        QTest::addColumn<int>("cuenta");
+        QTest::addColumn<QString>("enBase");
+        const int C = int(EstadoDS::Consulta);
+        const int I = int(EstadoDS::Insercion);
+        const QString borrar = QStringLiteral("DELETE FROM Empleados WHERE Nombres = 'Beto'");
+        using L = QStringList;
+        QTest::newRow("grabar lo que otra borró queda en la ventana")
+            << borrar << L{"grabar"} << "Otra estación borró este registro" << I << 4
+            << "Ana,Ceci,Dani,Eva";
+        QTest::newRow("y al grabar otra vez es un registro nuevo")
+            << borrar << L{"grabar", "grabar"} << "Otra estación borró este registro" << C << 5
+            << "Ana,Ceci,Dani,Eva,Bruno";
+        QTest::newRow("o se cancela")
+            << borrar << L{"grabar", "cancelar"} << "Otra estación borró este registro" << C << 4
+            << "Ana,Ceci,Dani,Eva";
+        QTest::newRow("borrar lo que otra borró")
+            << borrar << L{"borrar"} << "Otra estación ya había borrado este registro" << C << 4
+            << "Ana,Ceci,Dani,Eva";
+        // Each save writes only its own changes: the last one of a column wins.
+        QTest::newRow("otra cambió otro campo")
+            << "UPDATE Empleados SET Apaterno = 'Gil' WHERE Nombres = 'Beto'" << L{"grabar"} << ""
+            << C << 5 << "Ana,Bruno,Ceci,Dani,Eva";
+        QTest::newRow("otra cambió el mismo campo: gana el último")
+            << "UPDATE Empleados SET Nombres = 'Benito' WHERE Nombres = 'Beto'" << L{"grabar"}
+            << "" << C << 5 << "Ana,Bruno,Ceci,Dani,Eva";
+    }
+
+    void dosEstaciones()
+    {
+        QFETCH(QString, otra);
+        QFETCH(QStringList, pasos);
+        QFETCH(QString, mensaje);
+        QFETCH(int, estado);
+        QFETCH(int, cuenta);
+        QFETCH(QString, enBase);
+        AlmacenPrueba a(MotorPrueba());
+        Sembrar(a);
+        TConexion estacion(QStringLiteral("otra-estacion"));
+        Almacen::Abrir(estacion, a.Ruta());
+        TTable t(&a.Conexion(), QStringLiteral("Empleados"));
+        t.Open();
+        t.SetRecNo(2);
+        if (pasos.first() == QLatin1String("grabar")) {
+            t.Edit();
+            t.FieldByName(QStringLiteral("Nombres")).SetValue(QStringLiteral("Bruno"));
+        }
+        estacion.Ejecutar(otra);
+        QStringList mensajes;
+        for (const QString& paso : pasos) {
+            try {
+                if (paso == QLatin1String("grabar"))
+                    t.Post();
+                else if (paso == QLatin1String("borrar"))
+                    t.Delete();
+                else
+                    t.Cancel();
+            } catch (const ErrorOperacion& e) {
+                mensajes << e.Mensaje();
+            }
+        }
+        QCOMPARE(mensajes.size(), mensaje.isEmpty() ? 0 : 1);
+        if (!mensaje.isEmpty()) QVERIFY2(mensajes.first().startsWith(mensaje), qPrintable(mensajes.first()));
+        QCOMPARE(int(t.State()), estado);
+        QCOMPARE(t.RecordCount(), cuenta);
+        QCOMPARE(NombresEnBase(a), enBase);
+        if (t.State() == EstadoDS::Insercion) {
+            // Nothing typed nor read is lost: the edit and the row's other values wait.
+            QCOMPARE(t.FieldByName(QStringLiteral("Nombres")).AsString(), QStringLiteral("Bruno"));
+            QCOMPARE(t.FieldByName(QStringLiteral("Curp")).AsString(), QStringLiteral("CURPB"));
+            QVERIFY(t.FieldByName(QStringLiteral("IdEmpleado")).IsNull());
+        }
+        if (otra.contains(QLatin1String("Apaterno")))
+            QCOMPARE(a.Valor(QStringLiteral("SELECT Apaterno FROM Empleados WHERE Nombres = "
+                                            "'Bruno'"))
+                         .toString(),
+                     QStringLiteral("Gil"));
+    }
+
     void afterPostDespuesDeGrabar()
     {
-        AlmacenPrueba a;
+        AlmacenPrueba a(MotorPrueba());
         Sembrar(a);
         TTable t(&a.Conexion(), QStringLiteral("Empleados"));
         t.Open();
@@ -378,7 +482,7 @@ private Q_SLOTS:
 
     void consultaLeePorBloques()
     {
-        AlmacenPrueba a;
+        AlmacenPrueba a(MotorPrueba());
         a.Conexion().IniciarGrupo();
         for (int i = 0; i < 1000; ++i)
             a.Ejecutar(QStringLiteral("INSERT INTO EmpleadosBim (IdBimestre, NumEmp, Ahorro_ST, "
@@ -423,9 +527,54 @@ private Q_SLOTS:
         QVERIFY(q.Bof());
     }
 
+    // Another statement on the same connection between two blocks of a query: the query
+    // still gives every row it has, once.
+    void consultaSeguidaDeOtraSentencia()
+    {
+        AlmacenPrueba a(MotorPrueba());
+        a.Conexion().IniciarGrupo();
+        for (int i = 0; i < 1000; ++i)
+            a.Ejecutar(QStringLiteral("INSERT INTO EmpleadosBim (IdBimestre, NumEmp) VALUES "
+                                      "(1, ?)"),
+                       {QString::number(i)});
+        a.Conexion().ConfirmarGrupo();
+        TQuery q(&a.Conexion());
+        q.SetSQL(QStringLiteral("SELECT NumEmp FROM EmpleadosBim ORDER BY rowid"));
+        q.Open();
+        QVERIFY(q.HayMasFilas());
+        TTable t(&a.Conexion(), QStringLiteral("Empleados"));
+        t.Open();
+        QCOMPARE(a.Valor(QStringLiteral("SELECT count(*) FROM EmpleadosBim")).toInt(), 1000);
+        int vistas = 0;
+        bool enOrden = true;
+        for (; !q.Eof(); q.Next())
+            enOrden = enOrden && q.FieldByName(QStringLiteral("NumEmp")).AsString() ==
+                                     QString::number(vistas++);
+        QCOMPARE(vistas, 1000);
+        QVERIFY(enOrden);
+    }
+
+    // A query names and types its columns as the table declares them, whatever the engine.
+    void consultaNombraLosCamposComoLaTabla()
+    {
+        AlmacenPrueba a(MotorPrueba());
+        a.AgregarEmpleado(QStringLiteral("0000000001"), QStringLiteral("CURPA"));
+        TQuery q(&a.Conexion());
+        q.SetSQL(QStringLiteral("SELECT IdEmpleado, NumEmp, Curp_2, Fecha_nac, SueldoBasCot, "
+                                "Entidad_Nac, e.Elegido, count(*) AS Cuantos FROM Empleados e "
+                                "GROUP BY IdEmpleado"));
+        q.Open();
+        QStringList campos;
+        for (const TDefCampo& c : q.Campos())
+            campos << QStringLiteral("%1:%2").arg(c.nombre).arg(int(c.tipo));
+        QCOMPARE(campos.join(QLatin1Char(',')),
+                 QStringLiteral("IdEmpleado:1,NumEmp:0,Curp_2:0,Fecha_nac:0,SueldoBasCot:2,"
+                                "Entidad_Nac:1,Elegido:4,Cuantos:1"));
+    }
+
     void consultaUltimoSinRecorrer()
     {
-        AlmacenPrueba a;
+        AlmacenPrueba a(MotorPrueba());
         a.Conexion().IniciarGrupo();
         for (int i = 0; i < 1000; ++i)
             a.Ejecutar(QStringLiteral("INSERT INTO EmpleadosBim (IdBimestre, NumEmp) VALUES "
@@ -455,7 +604,7 @@ private Q_SLOTS:
     void consultaNoSeModifica()
     {
         QFETCH(QString, orden);
-        AlmacenPrueba a;
+        AlmacenPrueba a(MotorPrueba());
         Sembrar(a);
         TQuery q(&a.Conexion());
         q.SetSQL(QStringLiteral("SELECT Nombres FROM Empleados WHERE Nombres <> ?"),
@@ -474,7 +623,7 @@ private Q_SLOTS:
 
     void consultaConErrorDeSql()
     {
-        AlmacenPrueba a;
+        AlmacenPrueba a(MotorPrueba());
         TQuery q(&a.Conexion());
         q.SetSQL(QStringLiteral("SELECT NoExiste FROM Empleados"));
         QVERIFY_THROWS_EXCEPTION(ErrorOperacion, q.Open());
@@ -483,7 +632,7 @@ private Q_SLOTS:
 
     void escribirEnTDBEditEditaLaFila()
     {
-        AlmacenPrueba a;
+        AlmacenPrueba a(MotorPrueba());
         Sembrar(a);
         TTable t(&a.Conexion(), QStringLiteral("Empleados"));
         TDataSource ds;
@@ -515,7 +664,7 @@ private Q_SLOTS:
 
     void rejillaLeeFilasPorPartesYMarcaSiNo()
     {
-        AlmacenPrueba a;
+        AlmacenPrueba a(MotorPrueba());
         a.Conexion().IniciarGrupo();
         for (int i = 0; i < 1000; ++i)
             a.AgregarEmpleado(QStringLiteral("%1").arg(i, 10, 10, QLatin1Char('0')),
@@ -549,9 +698,7 @@ private Q_SLOTS:
         QVERIFY(m->setData(celda, int(Qt::Checked), Qt::CheckStateRole));
         QCOMPARE(t.State(), EstadoDS::Consulta);
         QCOMPARE(t.RecNo(), 701);
-        QCOMPARE(a.Valor(QStringLiteral("SELECT group_concat(NumEmp) FROM Empleados WHERE "
-                                        "Elegido"))
-                     .toString(),
+        QCOMPARE(Lista(a, QStringLiteral("SELECT NumEmp FROM Empleados WHERE Elegido <> 0")),
                  QStringLiteral("0000000700"));
         QCOMPARE(m->data(celda, Qt::CheckStateRole).toInt(), int(Qt::Checked));
     }
