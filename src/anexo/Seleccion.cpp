@@ -59,7 +59,7 @@ void Seleccion::VerificarBajas(TConexion& base, const std::function<void(const Q
 {
     LecturaUnica lectura(base);
     QSqlQuery q = base.Preparar(
-        QStringLiteral("SELECT Curp FROM Empleados WHERE Elegido ORDER BY IdEmpleado"));
+        QStringLiteral("SELECT Curp FROM Empleados WHERE Elegido <> 0 ORDER BY IdEmpleado"));
     base.Ejecutar(q);
     qint64 cuenta = 0;
     while (q.next()) {

@@ -96,9 +96,17 @@ private:
     }
 
 private Q_SLOTS:
+    void initTestCase_data() { FilasMotores(); }
+
+    void init()
+    {
+        QFETCH_GLOBAL(QString, motor);
+        SALTAR_SIN_SERVIDOR(motor);
+    }
+
     void importa()
     {
-        AlmacenPrueba base;
+        AlmacenPrueba base(MotorPrueba());
         Empleados(base);
         const qint64 periodo = NuevoPeriodo(base);
         const qint64 otro = NuevoPeriodo(base);
@@ -115,7 +123,7 @@ private Q_SLOTS:
 
     void importaSinPeriodoNoGuarda()
     {
-        AlmacenPrueba base;
+        AlmacenPrueba base(MotorPrueba());
         Empleados(base);
         QVERIFY_THROWS_EXCEPTION(ErrorOperacion, Importar(base, 0));
         QCOMPARE(base.Valor("SELECT count(*) FROM EmpleadosBim").toInt(), 0);
@@ -123,7 +131,7 @@ private Q_SLOTS:
 
     void textoEnImporteDetieneYConserva()
     {
-        AlmacenPrueba base;
+        AlmacenPrueba base(MotorPrueba());
         Empleados(base);
         const qint64 periodo = NuevoPeriodo(base);
         const QString ruta = m_dir.filePath("malo.xlsx");
@@ -148,7 +156,7 @@ private Q_SLOTS:
 
     void archivo()
     {
-        AlmacenPrueba base;
+        AlmacenPrueba base(MotorPrueba());
         Empleados(base);
         base.LlenarEncabezado();
         const qint64 periodo = NuevoPeriodo(base);
@@ -241,7 +249,7 @@ private Q_SLOTS:
 
     void eliminarSoloElPeriodo()
     {
-        AlmacenPrueba base;
+        AlmacenPrueba base(MotorPrueba());
         const qint64 periodo = NuevoPeriodo(base);
         const qint64 otro = NuevoPeriodo(base);
         const QString fila =
@@ -256,7 +264,7 @@ private Q_SLOTS:
 
     void cli()
     {
-        AlmacenPrueba base;
+        AlmacenPrueba base(MotorPrueba());
         Empleados(base);
         base.LlenarEncabezado();
         const qint64 periodo = NuevoPeriodo(base);
@@ -334,7 +342,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, periodo);
         QFETCH(int, codigo);
-        AlmacenPrueba base;
+        AlmacenPrueba base(MotorPrueba());
         Empleados(base);
         NuevoPeriodo(base);
         const QStringList ordenes[] = {{"importar", "voluntarias", "--periodo", periodo, Libro()},
@@ -355,7 +363,7 @@ private Q_SLOTS:
     // The file finds the employee by the row's number filled with zeros to ten digits.
     void numeroCortoHallaConCeros()
     {
-        AlmacenPrueba base;
+        AlmacenPrueba base(MotorPrueba());
         Empleados(base);
         base.LlenarEncabezado();
         const qint64 periodo = NuevoPeriodo(base);
