@@ -1,9 +1,9 @@
+#include "BaseServidor.h"
 #include "EjecutarBench.h"
 #include "GeneradorAlmacen.h"
 
 #include "app/Almacen.h"
 #include "app/CopiaAlmacen.h"
-#include "plataforma/DireccionPg.h"
 #include "plataforma/ErrorOperacion.h"
 #include "plataforma/TConexion.h"
 
@@ -44,44 +44,11 @@ QString AlmacenConPeriodos(const QTemporaryDir& dir)
     return ruta;
 }
 
-// An empty database of the test server (VALTINER_PG_PRUEBA), made again for every run.
-class BaseVacia
-{
-public:
-    explicit BaseVacia(const QString& nombre) : m_nombre(nombre)
-    {
-        Administrar(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_nombre));
-        Administrar(QStringLiteral("CREATE DATABASE %1").arg(m_nombre));
-    }
-    ~BaseVacia()
-    {
-        Administrar(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_nombre));
-    }
-    QString Direccion() const
-    {
-        DireccionPg d = DireccionPg::Leer(qEnvironmentVariable("VALTINER_PG_PRUEBA"));
-        d.base = m_nombre;
-        return d.Texto();
-    }
-
-private:
-    static void Administrar(const QString& sql)
-    {
-        TConexion admin(QStringLiteral("bench-admin"));
-        admin.Abrir(qEnvironmentVariable("VALTINER_PG_PRUEBA"));
-        admin.Ejecutar(sql);
-    }
-    QString m_nombre;
-};
-
 // valtiner-cli copiar of a whole store from its file to an empty server database: the
 // schema, every row by COPY, the identities' counters, and the check that reads it back.
 void BM_CopiarArchivoAServidor(benchmark::State& state)
 {
-    if (qEnvironmentVariableIsEmpty("VALTINER_PG_PRUEBA")) {
-        state.SkipWithError("sin servidor de prueba (VALTINER_PG_PRUEBA)");
-        return;
-    }
+    if (!BaseServidor::Disponible(state)) return;
     QTemporaryDir dir;
     const QString ruta = AlmacenConPeriodos(dir);
     TConexion origen(QStringLiteral("bench-copia-origen"));
@@ -89,7 +56,7 @@ void BM_CopiarArchivoAServidor(benchmark::State& state)
     qint64 filas = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto destino = std::make_unique<BaseVacia>(QStringLiteral("bench_copia"));
+        auto destino = std::make_unique<BaseServidor>(QStringLiteral("bench_copia"));
         state.ResumeTiming();
         try {
             filas = 0;
@@ -110,12 +77,9 @@ BENCHMARK(BM_CopiarArchivoAServidor)->Unit(benchmark::kMillisecond)->Iterations(
 // The reverse, from the server into a new file.
 void BM_CopiarServidorAArchivo(benchmark::State& state)
 {
-    if (qEnvironmentVariableIsEmpty("VALTINER_PG_PRUEBA")) {
-        state.SkipWithError("sin servidor de prueba (VALTINER_PG_PRUEBA)");
-        return;
-    }
+    if (!BaseServidor::Disponible(state)) return;
     QTemporaryDir dir;
-    BaseVacia servidor(QStringLiteral("bench_copia_origen"));
+    BaseServidor servidor(QStringLiteral("bench_copia_origen"));
     {
         TConexion archivo(QStringLiteral("bench-copia-archivo"));
         Almacen::Abrir(archivo, AlmacenConPeriodos(dir));
