@@ -3,11 +3,9 @@
 #include "GeneradorAlmacen.h"
 
 #include "app/Almacen.h"
-#include "app/CopiaAlmacen.h"
 #include "app/Udm.h"
 #include "catalogos/UBuscarEmp.h"
 #include "plataforma/Mensajes.h"
-#include "plataforma/TConexion.h"
 #include "plataforma/TDBGrid.h"
 #include "plataforma/TQuery.h"
 
@@ -35,14 +33,10 @@ class Busqueda
 public:
     Busqueda(int empleados, bool servidor)
     {
-        const QString archivo = GeneradorAlmacen::Preparar(empleados);
-        if (servidor) {
-            m_servidor = std::make_unique<BaseServidor>(QStringLiteral("bench_busqueda"));
-            TConexion origen(QStringLiteral("bench-busqueda-origen"));
-            Almacen::Abrir(origen, archivo);
-            CopiaAlmacen::Copiar(origen, m_servidor->Direccion());
-        }
-        Almacen::Abrir(*m_datos.Conector, servidor ? m_servidor->Direccion() : archivo);
+        if (servidor)
+            m_servidor = std::make_unique<BaseServidor>(QStringLiteral("bench_busqueda"), empleados);
+        Almacen::Abrir(*m_datos.Conector, servidor ? m_servidor->Direccion()
+                                                   : GeneradorAlmacen::Preparar(empleados));
         m_dialogo = std::make_unique<TFBuscarEmp>();
         m_dialogo->show();
         m_dialogo->Limpiar();

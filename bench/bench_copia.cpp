@@ -48,10 +48,7 @@ QString AlmacenConPeriodos(const QTemporaryDir& dir)
 // schema, every row by COPY, the identities' counters, and the check that reads it back.
 void BM_CopiarArchivoAServidor(benchmark::State& state)
 {
-    if (!BaseServidor::Hay()) {
-        state.SkipWithError("sin servidor de prueba (VALTINER_PG_PRUEBA)");
-        return;
-    }
+    if (!BaseServidor::Disponible(state)) return;
     QTemporaryDir dir;
     const QString ruta = AlmacenConPeriodos(dir);
     TConexion origen(QStringLiteral("bench-copia-origen"));
@@ -80,10 +77,7 @@ BENCHMARK(BM_CopiarArchivoAServidor)->Unit(benchmark::kMillisecond)->Iterations(
 // The reverse, from the server into a new file.
 void BM_CopiarServidorAArchivo(benchmark::State& state)
 {
-    if (!BaseServidor::Hay()) {
-        state.SkipWithError("sin servidor de prueba (VALTINER_PG_PRUEBA)");
-        return;
-    }
+    if (!BaseServidor::Disponible(state)) return;
     QTemporaryDir dir;
     BaseServidor servidor(QStringLiteral("bench_copia_origen"));
     {

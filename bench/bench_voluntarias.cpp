@@ -1,3 +1,4 @@
+#include "BaseServidor.h"
 #include "EjecutarBench.h"
 #include "GeneradorAlmacen.h"
 #include "Pisos.h"
@@ -49,19 +50,19 @@ QString LibroAportaciones()
     return ruta;
 }
 
-void BM_ImportarVoluntarias(benchmark::State& state)
+// The load of the sheet into period 1 of base, emptied again after each run.
+void ImportarEn(benchmark::State& state, TConexion& base)
 {
-    QTemporaryDir dir;
-    TConexion base(QStringLiteral("bench-importar"));
-    Almacen::Abrir(base, GeneradorAlmacen::Copiar(kEmpleados, dir.path()));
     base.Ejecutar(QStringLiteral("INSERT INTO Bimestres (Anio, Bimestre) VALUES (2026, 1)"));
+    const qint64 periodo = base.UltimoId();
     const QString libro = LibroAportaciones();
     qint64 faltantes = 0;
     for (auto _ : state) {
         LibroExcel excel(libro);
         auto hoja = excel.AbrirHoja(QStringLiteral("Aportaciones"));
         faltantes = 0;
-        AportacionesVoluntarias::Importar(base, 1, *hoja, [&](const QString&) { ++faltantes; });
+        AportacionesVoluntarias::Importar(base, periodo, *hoja,
+                                          [&](const QString&) { ++faltantes; });
         state.PauseTiming();
         base.Ejecutar(QStringLiteral("DELETE FROM EmpleadosBim"));
         state.ResumeTiming();
@@ -70,25 +71,46 @@ void BM_ImportarVoluntarias(benchmark::State& state)
     state.counters["filas"] = kFilas;
     state.counters["memoria_max_MB"] = double(MemoriaMaximaMb());
 }
+
+void BM_ImportarVoluntarias(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    TConexion base(QStringLiteral("bench-importar"));
+    Almacen::Abrir(base, GeneradorAlmacen::Copiar(kEmpleados, dir.path()));
+    ImportarEn(state, base);
+}
 BENCHMARK(BM_ImportarVoluntarias)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// A store with period 1 holding kFilas rows, one per employee from the first.
-void PrepararPeriodo(TConexion& base, const QTemporaryDir& dir)
+// The same load into the test server over its local socket.
+void BM_ImportarVoluntariasPg(benchmark::State& state)
 {
-    Almacen::Abrir(base, GeneradorAlmacen::Copiar(kEmpleados, dir.path()));
-    base.Ejecutar(QStringLiteral("INSERT INTO Bimestres (Anio, Bimestre) VALUES (2026, 1)"));
+    if (!BaseServidor::Disponible(state)) return;
+    BaseServidor servidor(QStringLiteral("bench_voluntarias"), kEmpleados);
+    TConexion base(QStringLiteral("bench-importar-pg"));
+    Almacen::Abrir(base, servidor.Direccion());
+    ImportarEn(state, base);
+}
+BENCHMARK(BM_ImportarVoluntariasPg)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Period 1 of base holding kFilas rows, one per employee from the first.
+void LlenarPeriodo(TConexion& base)
+{
+    base.Ejecutar(QStringLiteral("INSERT INTO Bimestres (IdBimestre, Anio, Bimestre) "
+                                 "VALUES (1, 2026, 1)"));
     base.Ejecutar(QStringLiteral("INSERT INTO EmpleadosBim (IdBimestre, NumEmp, Ahorro_ST, CURP) "
                                  "SELECT 1, NumEmp, 100 + IdEmpleado % 1000 / 100.0, Curp "
-                                 "FROM Empleados WHERE IdEmpleado <= ?"),
+                                 "FROM Empleados WHERE IdEmpleado <= ? ORDER BY IdEmpleado"),
                   {kFilas});
 }
 
-void BM_ArchivoVoluntarias(benchmark::State& state)
+void PrepararPeriodo(TConexion& base, const QTemporaryDir& dir)
 {
-    QTemporaryDir dir;
-    TConexion base(QStringLiteral("bench-archivo"));
-    PrepararPeriodo(base, dir);
-    const QString salida = dir.filePath(QStringLiteral("voluntarias.txt"));
+    Almacen::Abrir(base, GeneradorAlmacen::Copiar(kEmpleados, dir.path()));
+    LlenarPeriodo(base);
+}
+
+void ArchivoDe(benchmark::State& state, TConexion& base, const QString& salida)
+{
     for (auto _ : state) {
         EscritorAnsi escritor(salida);
         AportacionesVoluntarias::CrearArchivo(base, 1, QDate(2026, 12, 15), escritor);
@@ -98,7 +120,27 @@ void BM_ArchivoVoluntarias(benchmark::State& state)
     if (QFileInfo(salida).size() < qint64(kFilas) * 422) state.SkipWithError("archivo incompleto");
     state.counters["filas"] = kFilas;
 }
+
+void BM_ArchivoVoluntarias(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    TConexion base(QStringLiteral("bench-archivo"));
+    PrepararPeriodo(base, dir);
+    ArchivoDe(state, base, dir.filePath(QStringLiteral("voluntarias.txt")));
+}
 BENCHMARK(BM_ArchivoVoluntarias)->Unit(benchmark::kMillisecond);
+
+void BM_ArchivoVoluntariasPg(benchmark::State& state)
+{
+    if (!BaseServidor::Disponible(state)) return;
+    QTemporaryDir dir;
+    BaseServidor servidor(QStringLiteral("bench_voluntarias_archivo"), kEmpleados);
+    TConexion base(QStringLiteral("bench-archivo-pg"));
+    Almacen::Abrir(base, servidor.Direccion());
+    LlenarPeriodo(base);
+    ArchivoDe(state, base, dir.filePath(QStringLiteral("voluntarias.txt")));
+}
+BENCHMARK(BM_ArchivoVoluntariasPg)->Unit(benchmark::kMillisecond);
 
 void BM_PisoInflarVoluntarias(benchmark::State& state)
 {

@@ -49,8 +49,8 @@ enum Columna {
 
 QString Condicion(const OpcionesAnexo& o)
 {
-    return o.ignorarBajas ? QStringLiteral(" WHERE e.FechaBaja IS NULL AND e.Elegido")
-                          : QStringLiteral(" WHERE e.Elegido");
+    return o.ignorarBajas ? QStringLiteral(" WHERE e.FechaBaja IS NULL AND e.Elegido <> 0")
+                          : QStringLiteral(" WHERE e.Elegido <> 0");
 }
 
 // A whole number as digits; a missing one is 0.
@@ -74,8 +74,8 @@ public:
     {
         if (!periodo) return;
         Sentencia q(base, QStringLiteral("SELECT NumEmp, %1 FROM %2 WHERE IdBimestre = ? "
-                                               "ORDER BY rowid")
-                                    .arg(campo, tabla));
+                                         "ORDER BY rowid")
+                              .arg(campo, tabla));
         q.Enlazar(0, *periodo);
         while (q.Siguiente()) {
             if (q.EsNulo(0)) continue;

@@ -227,10 +227,10 @@ void TFImportarSIRI::FijarForma(Forma forma)
     case Forma::Filtro:
         break; // made at each opening, see ReabrirLista
     case Forma::Elegidos:
-        QElegidos->SetSQL(Lista() + QStringLiteral(" WHERE Elegido"));
+        QElegidos->SetSQL(Lista() + QStringLiteral(" WHERE Elegido <> 0"));
         break;
     case Forma::ElegidosCompletos:
-        QElegidos->SetSQL(QStringLiteral("SELECT * FROM Empleados WHERE Elegido"));
+        QElegidos->SetSQL(QStringLiteral("SELECT * FROM Empleados WHERE Elegido <> 0"));
         break;
     }
     // The form with all columns shows every column of Empleados.

@@ -13,12 +13,12 @@ bool EnBlanco(const QString& texto)
 } // namespace
 
 BuscadorCurp::BuscadorCurp(TConexion& base)
-    // Each key on its own index; an OR would sort through a temporary table every row.
+    // Each key on its own index; an OR would sort through a temporary table every row. The
+    // least of the two is taken by an aggregate, as both engines read it the same.
     : m_consulta(base, QStringLiteral("SELECT NumEmp, IdEmpleado FROM Empleados WHERE IdEmpleado "
-                                      "= min(ifnull((SELECT min(IdEmpleado) FROM Empleados WHERE "
-                                      "Curp = ?1), 9223372036854775807), ifnull((SELECT "
-                                      "min(IdEmpleado) FROM Empleados WHERE Curp_2 = ?1), "
-                                      "9223372036854775807))"))
+                                      "= (SELECT min(p) FROM (SELECT min(IdEmpleado) AS p FROM "
+                                      "Empleados WHERE Curp = ?1 UNION ALL SELECT min(IdEmpleado) "
+                                      "FROM Empleados WHERE Curp_2 = ?1) AS primeros)"))
 {
 }
 
@@ -27,9 +27,9 @@ void BuscadorCurp::Precargar(TConexion& base)
     m_indice.Limpiar();
     m_empleados.clear();
     m_numEmps.clear();
-    Sentencia q(
-        base, QStringLiteral(
-                  "SELECT IdEmpleado, NumEmp, Curp, Curp_2 FROM Empleados ORDER BY IdEmpleado"));
+    Sentencia q(base,
+                QStringLiteral(
+                    "SELECT IdEmpleado, NumEmp, Curp, Curp_2 FROM Empleados ORDER BY IdEmpleado"));
     while (q.Siguiente()) {
         const auto n = uint32_t(m_empleados.size());
         Empleado e{q.Entero(0), uint32_t(m_numEmps.size()), -1};

@@ -57,3 +57,24 @@ void Periodos::EliminarFilas(TConexion& base, const QString& tabla, qint64 idBim
     base.Ejecutar(QStringLiteral("Delete from ") + tabla + QStringLiteral(" where IdBimestre = ") +
                   QString::number(idBimestre));
 }
+
+QString Periodos::UnirEmpleado(const TConexion& base, const QString& numEmp)
+{
+    const QString n = QStringLiteral("(") + numEmp + QStringLiteral(")");
+    if (base.EsPostgres()) {
+        // The server matches all rows at once: each number's first employee, then a hash
+        // join, instead of an index probe of the case-blind keys per row. repeat() with a
+        // count of 0 or less gives the empty text, as substr() does in the file.
+        return QStringLiteral(" LEFT JOIN (SELECT NumEmp, min(IdEmpleado) AS IdEmpleado FROM "
+                              "Empleados GROUP BY NumEmp) primero ON primero.NumEmp = "
+                              "CAST(repeat('0', 10 - length(") +
+               n + QStringLiteral(")) || ") + n +
+               QStringLiteral(" AS citext) LEFT JOIN Empleados e ON e.IdEmpleado = "
+                              "primero.IdEmpleado");
+    }
+    // substr with a count of 0 or less gives the empty text: a number of ten or more is
+    // taken whole.
+    return QStringLiteral(" LEFT JOIN Empleados e ON e.IdEmpleado = (SELECT x.IdEmpleado FROM "
+                          "Empleados x WHERE x.NumEmp = substr('0000000000', 1, 10 - length(") +
+           n + QStringLiteral(")) || ") + n + QStringLiteral(" ORDER BY x.IdEmpleado LIMIT 1)");
+}

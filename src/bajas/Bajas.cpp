@@ -54,12 +54,12 @@ Sentencia Bajas::Elegidos(TConexion& base)
         QStringLiteral(
             "SELECT Rfc, Curp, NSS, Apaterno, Amaterno, Nombres, Fecha_nac, Sexo, FechaIngreso, "
             "FechaBaja, MotivoBaja, (SELECT x.NumEmp FROM Empleados x WHERE x.IdEmpleado = "
-            "siri.IdEmpleado) FROM siri WHERE Elegido"));
+            "siri.IdEmpleado) FROM siri WHERE Elegido <> 0"));
 }
 
 qint64 Bajas::ContarElegidos(TConexion& base)
 {
-    return base.Valor(QStringLiteral("SELECT count(*) FROM siri WHERE Elegido")).toLongLong();
+    return base.Valor(QStringLiteral("SELECT count(*) FROM siri WHERE Elegido <> 0")).toLongLong();
 }
 
 QString Bajas::Registro(QStringView rfc, QStringView curp, QStringView nss, QStringView apaterno,

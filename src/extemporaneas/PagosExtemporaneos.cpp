@@ -66,9 +66,8 @@ Sentencia FilasExt(TConexion& base, qint64 idBimestre)
         QStringLiteral("SELECT e.Rfc, e.Curp, e.NSS, e.Apaterno, e.Amaterno, e.Nombres, "
                        "e.Cve_Pagaduria, e.Cve_ramo, b.NumEmp, b.DiasCot, b.DiasInc, b.DiasAus, "
                        "b.SueldoBas, b.PagosFijos, b.AhorroSol, b.ImporteSol, b.Vivienda, "
-                       "e.IdEmpleado FROM EmpleadosBimExt b LEFT JOIN Empleados e ON "
-                       "e.IdEmpleado = ") +
-            ArchivoLayout::EmpleadoDeFila(QStringLiteral("recorte(ifnull(b.NumEmp,''))")) +
+                       "e.IdEmpleado FROM EmpleadosBimExt b") +
+            Periodos::UnirEmpleado(base, QStringLiteral("recorte(ifnull(b.NumEmp,''))")) +
             QStringLiteral(" WHERE b.IdBimestre = ? ORDER BY b.rowid"));
     q.Enlazar(0, idBimestre);
     return q;

@@ -14,19 +14,10 @@ QString ArchivoLayout::Encabezado(TConexion& base, const DatosEncabezado& datos)
     return EncabezadoLayout(encabezado, datos);
 }
 
-QString ArchivoLayout::EmpleadoDeFila(const QString& numEmp)
-{
-    // substr with a count of 0 or less gives the empty text: a number of ten or more is
-    // taken whole.
-    const QString n = QStringLiteral("(") + numEmp + QStringLiteral(")");
-    return QStringLiteral("(SELECT x.IdEmpleado FROM Empleados x WHERE x.NumEmp = "
-                          "substr('0000000000', 1, 10 - length(") +
-           n + QStringLiteral(")) || ") + n + QStringLiteral(" ORDER BY x.IdEmpleado LIMIT 1)");
-}
-
-void ArchivoLayout::EscribirRegistros(
-    EscritorAnsi& salida, const QString& encabezado, Sentencia& consulta, qint64 total,
-    const std::function<QString(const Sentencia&)>& registro, const AvisoProgreso& progreso)
+void ArchivoLayout::EscribirRegistros(EscritorAnsi& salida, const QString& encabezado,
+                                      Sentencia& consulta, qint64 total,
+                                      const std::function<QString(const Sentencia&)>& registro,
+                                      const AvisoProgreso& progreso)
 {
     EscribirRegistros(
         salida, encabezado, total,

@@ -19,11 +19,6 @@ extern const QString kSinRegistros;
 // Header record from the header values as stored now (read afresh every time).
 QString Encabezado(TConexion& base, const DatosEncabezado& datos);
 
-// SQL of the IdEmpleado a period row names: the first employee (in the table's order)
-// whose NumEmp equals numEmp, an SQL text expression over the row, left-filled with "0" to
-// ten characters; a longer number is taken whole.
-QString EmpleadoDeFila(const QString& numEmp);
-
 // Writes the header, then one record per row of the query (bound, not yet stepped), in its
 // order. The caller runs this inside one read of the store (LecturaUnica), so the header's
 // count and the records agree.

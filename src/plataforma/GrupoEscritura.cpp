@@ -15,9 +15,12 @@ GrupoEscritura::GrupoEscritura(TConexion& conexion) : m_conexion(conexion)
     m_propio = !m_conexion.EnGrupo();
     if (!m_propio) return;
     // A bulk load rewrites the same pages group after group; copying them back into the
-    // store once at the end instead of every few groups saves most of the writing.
-    m_conexion.Ejecutar(QStringLiteral("PRAGMA wal_autocheckpoint=50000"));
-    m_puntosAplazados = true;
+    // file once at the end instead of every few groups saves most of the writing. The
+    // server has no such copy of its own to put off.
+    if (!m_conexion.EsPostgres()) {
+        m_conexion.Ejecutar(QStringLiteral("PRAGMA wal_autocheckpoint=50000"));
+        m_puntosAplazados = true;
+    }
     m_conexion.IniciarGrupo();
     m_reloj.start();
 }

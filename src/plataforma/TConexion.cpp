@@ -238,8 +238,9 @@ void TConexion::AbrirPostgres(const QString& texto)
     db.setDatabaseName(d.base);
     db.setUserName(d.usuario);
     db.setPassword(QString());
+    // No JIT: the program's queries are short, and compiling one costs more than it saves.
     QStringList opciones{QStringLiteral("application_name=valtiner"),
-                         QStringLiteral("connect_timeout=10")};
+                         QStringLiteral("connect_timeout=10"), QStringLiteral("options=-cjit=off")};
     if (!d.sslmode.isEmpty()) opciones << QStringLiteral("sslmode=") + d.sslmode;
     db.setConnectOptions(opciones.join(QLatin1Char(';')));
     const QString direccion = d.Texto();

@@ -24,8 +24,7 @@ void AportacionesVoluntarias::Importar(TConexion& base, qint64 idBimestre, HojaE
     if (idBimestre <= 0) throw ErrorOperacion(Periodos::kSinPeriodo);
     BuscadorCurp empleados(base);
     empleados.PrepararPara(base, hoja.FilasEstimadas());
-    Sentencia insertar(base,
-                             QStringLiteral("INSERT INTO EmpleadosBim (NumEmp, "
+    Sentencia insertar(base, QStringLiteral("INSERT INTO EmpleadosBim (NumEmp, "
                                             "Ahorro_ST, IdBimestre, CURP) VALUES (?, ?, ?, ?)"));
     const ConteoGuardadas conteo{[&] { return ContarRegistros(base, idBimestre); },
                                  QStringLiteral("aportaciones")};
@@ -54,12 +53,11 @@ Sentencia AportacionesVoluntarias::Filas(TConexion& base, qint64 idBimestre)
 {
     // The employee is the first whose NumEmp equals the row's number left-filled with "0"
     // to ten characters; a row without one still gives its record, with blank fields.
-    Sentencia q(
-        base, QStringLiteral("SELECT e.Rfc, e.Curp, e.NSS, e.Apaterno, e.Amaterno, e.Nombres, "
-                             "e.Cve_ramo, b.Ahorro_ST, e.IdEmpleado, b.NumEmp FROM EmpleadosBim b "
-                             "LEFT JOIN Empleados e ON e.IdEmpleado = ") +
-                  ArchivoLayout::EmpleadoDeFila(QStringLiteral("ifnull(b.NumEmp,'')")) +
-                  QStringLiteral(" WHERE b.IdBimestre = ? ORDER BY b.rowid"));
+    Sentencia q(base, QStringLiteral(
+                          "SELECT e.Rfc, e.Curp, e.NSS, e.Apaterno, e.Amaterno, e.Nombres, "
+                          "e.Cve_ramo, b.Ahorro_ST, e.IdEmpleado, b.NumEmp FROM EmpleadosBim b") +
+                          Periodos::UnirEmpleado(base, QStringLiteral("ifnull(b.NumEmp,'')")) +
+                          QStringLiteral(" WHERE b.IdBimestre = ? ORDER BY b.rowid"));
     q.Enlazar(0, idBimestre);
     return q;
 }

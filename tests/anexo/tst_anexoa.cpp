@@ -177,6 +177,14 @@ private:
     }
 
 private Q_SLOTS:
+    void initTestCase_data() { FilasMotores(); }
+
+    void init()
+    {
+        QFETCH_GLOBAL(QString, motor);
+        SALTAR_SIN_SERVIDOR(motor);
+    }
+
     void opciones_data()
     {
         QTest::addColumn<bool>("incluirBajas");
@@ -228,7 +236,7 @@ private Q_SLOTS:
         QFETCH(bool, ahorro);
         QFETCH(bool, extemporanea);
         QFETCH(QStringList, esperado);
-        AlmacenPrueba base;
+        AlmacenPrueba base(MotorPrueba());
         Preparar(base);
         OpcionesAnexo o;
         o.fecha = QDate(2026, 12, 15);
@@ -248,7 +256,7 @@ private Q_SLOTS:
 
     void nadieElegido()
     {
-        AlmacenPrueba base;
+        AlmacenPrueba base(MotorPrueba());
         Preparar(base);
         base.Ejecutar("UPDATE Empleados SET Elegido = 0");
         OpcionesAnexo o;
@@ -261,7 +269,7 @@ private Q_SLOTS:
 
     void periodoInexistente()
     {
-        AlmacenPrueba base;
+        AlmacenPrueba base(MotorPrueba());
         Preparar(base);
         OpcionesAnexo o;
         o.extemporanea = 7;
@@ -273,7 +281,7 @@ private Q_SLOTS:
 
     void cli()
     {
-        AlmacenPrueba base;
+        AlmacenPrueba base(MotorPrueba());
         Preparar(base);
         QTemporaryDir dir;
         const QString salida = dir.filePath("anexo.txt");

@@ -203,9 +203,17 @@ private:
     }
 
 private Q_SLOTS:
+    void initTestCase_data() { FilasMotores(); }
+
+    void init()
+    {
+        QFETCH_GLOBAL(QString, motor);
+        SALTAR_SIN_SERVIDOR(motor);
+    }
+
     void importa()
     {
-        AlmacenPrueba base;
+        AlmacenPrueba base(MotorPrueba());
         Empleados(base);
         QCOMPARE(Importar(base), QStringList{"PEDRO PICAPIEDRA"});
         // IdEmpleado, NumEmp, Nombres, Apaterno, Amaterno, Rfc, Curp, Curp_2, NSS, Cve_ramo,
@@ -230,7 +238,7 @@ private Q_SLOTS:
 
     void columnaFaltanteNoEscribe()
     {
-        AlmacenPrueba base;
+        AlmacenPrueba base(MotorPrueba());
         Empleados(base);
         const QStringList antes = Tabla(base);
         try {
@@ -245,7 +253,7 @@ private Q_SLOTS:
 
     void celdaQueNoConvierteDetiene()
     {
-        AlmacenPrueba base;
+        AlmacenPrueba base(MotorPrueba());
         Empleados(base);
         try {
             Importar(base, "Mala");
@@ -263,7 +271,7 @@ private Q_SLOTS:
 
     void cli()
     {
-        AlmacenPrueba base;
+        AlmacenPrueba base(MotorPrueba());
         Empleados(base);
         int codigo = -1;
         QByteArray errores;

@@ -125,9 +125,17 @@ private:
     }
 
 private Q_SLOTS:
+    void initTestCase_data() { FilasMotores(); }
+
+    void init()
+    {
+        QFETCH_GLOBAL(QString, motor);
+        SALTAR_SIN_SERVIDOR(motor);
+    }
+
     void archivo()
     {
-        AlmacenPrueba base;
+        AlmacenPrueba base(MotorPrueba());
         Encabezado(base);
         const QString alta = "INSERT INTO Empleados (Rfc, Curp, NSS, Apaterno, Amaterno, Nombres, "
                              "Fecha_nac, Sexo, FechaIngreso, FechaBaja, MotivoBaja, Elegido) "
@@ -199,7 +207,7 @@ private Q_SLOTS:
 
     void nadieElegido()
     {
-        AlmacenPrueba base;
+        AlmacenPrueba base(MotorPrueba());
         Encabezado(base);
         base.AgregarEmpleado("0000000001", "AAAA800101HDFXXX01");
         QCOMPARE(Bajas::ContarElegidos(base.Conexion()), 0);
@@ -209,7 +217,7 @@ private Q_SLOTS:
 
     void importa()
     {
-        AlmacenPrueba base;
+        AlmacenPrueba base(MotorPrueba());
         EmpleadosImportar(base);
         // By Curp_2 with a text date and 2.5 rounded; the first of two holders with no
         // reason; a blank text date and a text reason; the earlier choice kept; nobody
@@ -241,7 +249,7 @@ private Q_SLOTS:
         QFETCH(QString, hoja);
         QFETCH(QStringList, enMensaje);
         QFETCH(QStringList, estado);
-        AlmacenPrueba base;
+        AlmacenPrueba base(MotorPrueba());
         EmpleadosImportar(base);
         try {
             Importar(base, hoja);
@@ -256,7 +264,7 @@ private Q_SLOTS:
 
     void cli()
     {
-        AlmacenPrueba base;
+        AlmacenPrueba base(MotorPrueba());
         EmpleadosImportar(base);
         Encabezado(base);
         const QStringList bd{"--base", base.Ruta()};

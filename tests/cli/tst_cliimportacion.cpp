@@ -1,4 +1,5 @@
 #include "AlmacenPrueba.h"
+#include "CliPrueba.h"
 
 #include "app/Almacen.h"
 #include "plataforma/TConexion.h"
@@ -68,7 +69,7 @@ void AgregarEmpleados(AlmacenPrueba& almacen)
 qint64 NuevoPeriodo(AlmacenPrueba& almacen)
 {
     almacen.Ejecutar(QStringLiteral("INSERT INTO Bimestres (Anio, Bimestre) VALUES (2024, 1)"));
-    return almacen.Valor(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
+    return almacen.Conexion().UltimoId();
 }
 
 Filas Guardadas(TConexion& base, qint64 periodo)
@@ -90,6 +91,16 @@ QStringList Importar(const QString& base, qint64 periodo, const QString& libro)
             libro};
 }
 
+// The voluntary file of a period as the command writes it; empty when it fails.
+QByteArray Exportar(const QString& base, qint64 periodo, const QString& archivo)
+{
+    const ResultadoCli r = CorrerCli({"--base", base, "exportar", "voluntarias", "--periodo",
+                                      QString::number(periodo), "--fecha", "2026-12-15", archivo});
+    QFile f(archivo);
+    if (r.codigo != 0 || !f.open(QIODevice::ReadOnly)) return {};
+    return f.readAll();
+}
+
 } // namespace
 
 class TstCliImportacion : public QObject
@@ -97,11 +108,19 @@ class TstCliImportacion : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase_data() { FilasMotores(); }
+
+    void init()
+    {
+        QFETCH_GLOBAL(QString, motor);
+        SALTAR_SIN_SERVIDOR(motor);
+    }
+
     // A load killed part-way keeps a sound store holding a prefix of its rows, and the store
     // takes a new load afterwards.
     void importacionInterrumpida()
     {
-        AlmacenPrueba almacen;
+        AlmacenPrueba almacen(MotorPrueba());
         AgregarEmpleados(almacen);
         const qint64 periodo = NuevoPeriodo(almacen);
         const qint64 otro = NuevoPeriodo(almacen);
@@ -129,8 +148,9 @@ private Q_SLOTS:
 
         TConexion base(QStringLiteral("despues"));
         Almacen::Abrir(base, almacen.Ruta());
-        QCOMPARE(base.Valor(QStringLiteral("PRAGMA integrity_check")).toString(),
-                 QStringLiteral("ok"));
+        if (!base.EsPostgres())
+            QCOMPARE(base.Valor(QStringLiteral("PRAGMA integrity_check")).toString(),
+                     QStringLiteral("ok"));
         const Filas quedaron = Guardadas(base, periodo);
         QVERIFY2(quedaron.size() >= 1000 && quedaron.size() < cargables.size(),
                  qPrintable(QString::number(quedaron.size())));
@@ -146,12 +166,14 @@ private Q_SLOTS:
         QCOMPARE(Guardadas(base, periodo), quedaron);
     }
 
-    // Two loads at once: each waits for the other's groups. One that waits past the busy
-    // timeout fails saying so, keeping a prefix of its rows and saying how many.
+    // Two loads at once: each waits for the other's groups. In a file, one that waits past
+    // the busy timeout fails saying so, keeping a prefix of its rows and saying how many; the
+    // server takes both. Each loaded period then gives the file a lone load gives.
     void dosImportacionesALaVez()
     {
-        AlmacenPrueba almacen;
+        AlmacenPrueba almacen(MotorPrueba());
         AgregarEmpleados(almacen);
+        almacen.LlenarEncabezado();
         const qint64 periodos[2] = {NuevoPeriodo(almacen), NuevoPeriodo(almacen)};
         const QString libro = almacen.Carpeta() + QStringLiteral("/libro.xlsx");
         const Filas cargables = CrearLibroGrande(libro, 20000);
@@ -162,7 +184,7 @@ private Q_SLOTS:
             procesos[i].setStandardOutputFile(QProcess::nullDevice());
             procesos[i].start(Programa(), Importar(almacen.Ruta(), periodos[i], libro));
         }
-        int completas = 0;
+        QList<qint64> completos;
         for (int i = 0; i < 2; ++i) {
             QVERIFY(procesos[i].waitForFinished(600000));
             QCOMPARE(procesos[i].exitStatus(), QProcess::NormalExit);
@@ -170,9 +192,10 @@ private Q_SLOTS:
             const Filas guardadas = Guardadas(almacen.Conexion(), periodos[i]);
             if (procesos[i].exitCode() == 0) {
                 QVERIFY(guardadas == cargables);
-                ++completas;
+                completos << periodos[i];
                 continue;
             }
+            QVERIFY2(!almacen.EsPostgres(), qPrintable(errores));
             QCOMPARE(procesos[i].exitCode(), 1);
             QVERIFY2(errores.startsWith(
                          QStringLiteral("La base de datos está bloqueada por otro programa")),
@@ -184,7 +207,21 @@ private Q_SLOTS:
                         QStringLiteral("Quedaron guardadas %1 aportaciones").arg(guardadas.size())),
                     qPrintable(errores));
         }
-        QVERIFY(completas >= 1);
+        QVERIFY(!completos.isEmpty());
+
+        // The same employees and book loaded alone into a file.
+        AlmacenPrueba solo;
+        AgregarEmpleados(solo);
+        solo.LlenarEncabezado();
+        const qint64 periodoSolo = NuevoPeriodo(solo);
+        QCOMPARE(CorrerCli(Importar(solo.Ruta(), periodoSolo, libro)).codigo, 0);
+        const QByteArray esperado =
+            Exportar(solo.Ruta(), periodoSolo, solo.Carpeta() + QStringLiteral("/solo.txt"));
+        QVERIFY(esperado.startsWith("01098206"));
+        for (qint64 periodo : completos)
+            QCOMPARE(Exportar(almacen.Ruta(), periodo,
+                              almacen.Carpeta() + QStringLiteral("/%1.txt").arg(periodo)),
+                     esperado);
     }
 };
 

@@ -73,14 +73,14 @@ private:
         QStringList filas;
         QSqlQuery q(base.Conexion().Base());
         q.prepare("SELECT NumEmp, DiasCot, DiasInc, DiasAus, SueldoBas, PagosFijos, AhorroSol, "
-                  "ImporteSol, ifnull(Vivienda, 'NULL') FROM EmpleadosBimExt "
+                  "ImporteSol, Vivienda FROM EmpleadosBimExt "
                   "WHERE IdBimestre = ? ORDER BY rowid");
         q.addBindValue(periodo);
         q.exec();
         while (q.next()) {
             QStringList f;
             for (int i = 0; i < 9; ++i)
-                f << q.value(i).toString();
+                f << (i == 8 && q.isNull(i) ? QStringLiteral("NULL") : q.value(i).toString());
             filas << f.join('|');
         }
         return filas;
@@ -152,6 +152,14 @@ private:
     }
 
 private Q_SLOTS:
+    void initTestCase_data() { FilasMotores(); }
+
+    void init()
+    {
+        QFETCH_GLOBAL(QString, motor);
+        SALTAR_SIN_SERVIDOR(motor);
+    }
+
     void archivo_data()
     {
         QTest::addColumn<ModoVivienda>("modo");
@@ -179,7 +187,7 @@ private Q_SLOTS:
         QFETCH(ModoVivienda, modo);
         QFETCH(QString, tipoEncabezado);
         QFETCH(QList<QStringList>, montos);
-        AlmacenPrueba base;
+        AlmacenPrueba base(MotorPrueba());
         const qint64 periodo = PeriodoConFilas(base);
         QCOMPARE(PagosExtemporaneos::ContarRegistros(base.Conexion(), periodo), 3);
         QBuffer buffer;
@@ -248,7 +256,7 @@ private Q_SLOTS:
 
     void archivoSinFilasOPeriodo()
     {
-        AlmacenPrueba base;
+        AlmacenPrueba base(MotorPrueba());
         const qint64 vacio = NuevoPeriodo(base);
         QBuffer buffer;
         EscritorAnsi escritor(&buffer);
@@ -290,7 +298,7 @@ private Q_SLOTS:
         QFETCH(bool, vivienda);
         QFETCH(QString, viv1);
         QFETCH(QString, viv2);
-        AlmacenPrueba base;
+        AlmacenPrueba base(MotorPrueba());
         Empleados(base);
         const qint64 periodo = NuevoPeriodo(base);
         const qint64 otro = NuevoPeriodo(base);
@@ -308,7 +316,7 @@ private Q_SLOTS:
 
     void soloTitulos()
     {
-        AlmacenPrueba base;
+        AlmacenPrueba base(MotorPrueba());
         Empleados(base);
         const qint64 periodo = NuevoPeriodo(base);
         QCOMPARE(Importar(base, periodo, true, "Titulos"), QStringList());
@@ -340,7 +348,7 @@ private Q_SLOTS:
         QFETCH(QString, hoja);
         QFETCH(bool, vivienda);
         QFETCH(QString, mensaje);
-        AlmacenPrueba base;
+        AlmacenPrueba base(MotorPrueba());
         Empleados(base);
         const qint64 periodo = NuevoPeriodo(base);
         QCOMPARE(ErrorAlImportar(base, periodo, vivienda, hoja), mensaje);
@@ -354,7 +362,7 @@ private Q_SLOTS:
 
     void textoEnImporteDetieneYConserva()
     {
-        AlmacenPrueba base;
+        AlmacenPrueba base(MotorPrueba());
         Empleados(base);
         const qint64 periodo = NuevoPeriodo(base);
         const QString mensaje = ErrorAlImportar(base, periodo, false, "Texto");
@@ -367,7 +375,7 @@ private Q_SLOTS:
 
     void sinPeriodoNoGuarda()
     {
-        AlmacenPrueba base;
+        AlmacenPrueba base(MotorPrueba());
         Empleados(base);
         QVERIFY_THROWS_EXCEPTION(ErrorOperacion, Importar(base, 0, false));
         QCOMPARE(base.Valor("SELECT count(*) FROM EmpleadosBimExt").toInt(), 0);
@@ -375,7 +383,7 @@ private Q_SLOTS:
 
     void eliminarSoloElPeriodo()
     {
-        AlmacenPrueba base;
+        AlmacenPrueba base(MotorPrueba());
         const qint64 periodo = PeriodoConFilas(base);
         PagosExtemporaneos::Eliminar(base.Conexion(), periodo);
         QCOMPARE(PagosExtemporaneos::ContarRegistros(base.Conexion(), periodo), 0);
@@ -385,7 +393,7 @@ private Q_SLOTS:
 
     void cli()
     {
-        AlmacenPrueba base;
+        AlmacenPrueba base(MotorPrueba());
         Empleados(base);
         base.LlenarEncabezado();
         const qint64 periodo = NuevoPeriodo(base);

@@ -96,9 +96,17 @@ private:
     }
 
 private Q_SLOTS:
+    void initTestCase_data() { FilasMotores(); }
+
+    void init()
+    {
+        QFETCH_GLOBAL(QString, motor);
+        SALTAR_SIN_SERVIDOR(motor);
+    }
+
     void importa()
     {
-        AlmacenPrueba base;
+        AlmacenPrueba base(MotorPrueba());
         Empleados(base);
         const qint64 periodo = NuevoPeriodo(base);
         const qint64 otro = NuevoPeriodo(base);
@@ -115,7 +123,7 @@ private Q_SLOTS:
 
     void importaSinPeriodoNoGuarda()
     {
-        AlmacenPrueba base;
+        AlmacenPrueba base(MotorPrueba());
         Empleados(base);
         QVERIFY_THROWS_EXCEPTION(ErrorOperacion, Importar(base, 0));
         QCOMPARE(base.Valor("SELECT count(*) FROM EmpleadosBim").toInt(), 0);
@@ -123,7 +131,7 @@ private Q_SLOTS:
 
     void textoEnImporteDetieneYConserva()
     {
-        AlmacenPrueba base;
+        AlmacenPrueba base(MotorPrueba());
         Empleados(base);
         const qint64 periodo = NuevoPeriodo(base);
         const QString ruta = m_dir.filePath("malo.xlsx");
@@ -148,7 +156,7 @@ private Q_SLOTS:
 
     void archivo()
     {
-        AlmacenPrueba base;
+        AlmacenPrueba base(MotorPrueba());
         Empleados(base);
         base.LlenarEncabezado();
         const qint64 periodo = NuevoPeriodo(base);
@@ -241,7 +249,7 @@ private Q_SLOTS:
 
     void eliminarSoloElPeriodo()
     {
-        AlmacenPrueba base;
+        AlmacenPrueba base(MotorPrueba());
         const qint64 periodo = NuevoPeriodo(base);
         const qint64 otro = NuevoPeriodo(base);
         const QString fila =
@@ -256,7 +264,7 @@ private Q_SLOTS:
 
     void cli()
     {
-        AlmacenPrueba base;
+        AlmacenPrueba base(MotorPrueba());
         Empleados(base);
         base.LlenarEncabezado();
         const qint64 periodo = NuevoPeriodo(base);
@@ -334,7 +342,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, periodo);
         QFETCH(int, codigo);
-        AlmacenPrueba base;
+        AlmacenPrueba base(MotorPrueba());
         Empleados(base);
         NuevoPeriodo(base);
         const QStringList ordenes[] = {{"importar", "voluntarias", "--periodo", periodo, Libro()},
@@ -352,15 +360,33 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(m_dir.filePath("no.txt")));
     }
 
-    // The file finds the employee by the row's number filled with zeros to ten digits.
-    void numeroCortoHallaConCeros()
+    // The file finds the employee by the row's number filled with zeros to ten digits,
+    // without regard to case; a longer number is taken whole.
+    void numeroHallaEmpleado_data()
     {
-        AlmacenPrueba base;
+        QTest::addColumn<QString>("numero");
+        QTest::addColumn<QByteArray>("inicio");
+        QTest::newRow("corto") << "2"
+                               << QByteArray(
+                                      "020982BBBB800101CD1BBBB800101HDFXXX0298765432109SOTO");
+        QTest::newRow("otras mayusculas")
+            << "abc0000001" << QByteArray("020982             LETR800101HDFXXX05");
+        QTest::newRow("mas de diez")
+            << "12345678901" << QByteArray("020982             LARG800101HDFXXX06");
+    }
+
+    void numeroHallaEmpleado()
+    {
+        QFETCH(QString, numero);
+        QFETCH(QByteArray, inicio);
+        AlmacenPrueba base(MotorPrueba());
         Empleados(base);
+        base.AgregarEmpleado("ABC0000001", "LETR800101HDFXXX05");
+        base.AgregarEmpleado("12345678901", "LARG800101HDFXXX06");
         base.LlenarEncabezado();
         const qint64 periodo = NuevoPeriodo(base);
-        base.Ejecutar("INSERT INTO EmpleadosBim (IdBimestre, NumEmp, Ahorro_ST) VALUES (?, '2', 1)",
-                      {periodo});
+        base.Ejecutar("INSERT INTO EmpleadosBim (IdBimestre, NumEmp, Ahorro_ST) VALUES (?, ?, 1)",
+                      {periodo, numero});
         QBuffer buffer;
         EscritorAnsi escritor(&buffer);
         AportacionesVoluntarias::CrearArchivo(base.Conexion(), periodo, QDate(2026, 12, 15),
@@ -368,8 +394,7 @@ private Q_SLOTS:
         escritor.Cerrar();
         const QList<QByteArray> lineas = buffer.data().split('\n');
         QCOMPARE(lineas.size(), 3);
-        QCOMPARE(lineas[1].left(6 + 13 + 18 + 11 + 4),
-                 QByteArray("020982BBBB800101CD1BBBB800101HDFXXX0298765432109SOTO"));
+        QCOMPARE(lineas[1].left(inicio.size()), inicio);
     }
 };
 
