@@ -47,6 +47,11 @@ FILAS = [
      "Búsqueda: 1 o 2 letras sin coincidencias", 10, None),
     ("bench_busqueda", "BM_TeclaNombreCompleto/200000", "Búsqueda: nombre completo", 10, None),
     # Needs the test server (VALTINER_PG_PRUEBA, as ./test.sh starts it).
+    ("bench_voluntarias", "BM_ImportarVoluntariasPg/iterations:3",
+     "Carga de aportaciones voluntarias en PostgreSQL (100 000 filas)", 2000,
+     "BM_PisoInflarVoluntarias"),
+    ("bench_voluntarias", "BM_ArchivoVoluntariasPg", "Archivo de aportaciones voluntarias desde "
+     "PostgreSQL", 2000, None),
     ("bench_copia", "BM_CopiarArchivoAServidor/iterations:3",
      "copiar a PostgreSQL (200 000 empleados, 2 periodos de 100 000)", 10000, None),
 ]

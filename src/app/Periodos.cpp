@@ -58,23 +58,29 @@ void Periodos::EliminarFilas(TConexion& base, const QString& tabla, qint64 idBim
                   QString::number(idBimestre));
 }
 
-QString Periodos::UnirEmpleado(const TConexion& base, const QString& numEmp)
+QString Periodos::FilasConEmpleado(const TConexion& base, const QString& columnas,
+                                   const QString& tabla, const QString& numEmp)
 {
+    Q_ASSERT(tabla == QLatin1String("EmpleadosBim") || tabla == QLatin1String("EmpleadosBimExt"));
     const QString n = QStringLiteral("(") + numEmp + QStringLiteral(")");
     if (base.EsPostgres()) {
-        // The server matches all rows at once: each number's first employee, then a hash
-        // join, instead of an index probe of the case-blind keys per row. repeat() with a
-        // count of 0 or less gives the empty text, as substr() does in the file.
-        return QStringLiteral(" LEFT JOIN (SELECT NumEmp, min(IdEmpleado) AS IdEmpleado FROM "
-                              "Empleados GROUP BY NumEmp) primero ON primero.NumEmp = "
-                              "CAST(repeat('0', 10 - length(") +
+        // The server matches all rows in one hash join and keeps each row's first employee,
+        // instead of probing the case-blind keys once per row. repeat() with a count of 0 or
+        // less gives the empty text, as substr() does in the file.
+        return QStringLiteral("SELECT DISTINCT ON (b.rowid) ") + columnas +
+               QStringLiteral(" FROM ") + tabla +
+               QStringLiteral(" b LEFT JOIN Empleados e ON e.NumEmp = CAST(repeat('0', 10 - "
+                              "length(") +
                n + QStringLiteral(")) || ") + n +
-               QStringLiteral(" AS citext) LEFT JOIN Empleados e ON e.IdEmpleado = "
-                              "primero.IdEmpleado");
+               QStringLiteral(" AS citext) WHERE b.IdBimestre = ? ORDER BY b.rowid, "
+                              "e.IdEmpleado");
     }
     // substr with a count of 0 or less gives the empty text: a number of ten or more is
     // taken whole.
-    return QStringLiteral(" LEFT JOIN Empleados e ON e.IdEmpleado = (SELECT x.IdEmpleado FROM "
+    return QStringLiteral("SELECT ") + columnas + QStringLiteral(" FROM ") + tabla +
+           QStringLiteral(" b LEFT JOIN Empleados e ON e.IdEmpleado = (SELECT x.IdEmpleado FROM "
                           "Empleados x WHERE x.NumEmp = substr('0000000000', 1, 10 - length(") +
-           n + QStringLiteral(")) || ") + n + QStringLiteral(" ORDER BY x.IdEmpleado LIMIT 1)");
+           n + QStringLiteral(")) || ") + n +
+           QStringLiteral(" ORDER BY x.IdEmpleado LIMIT 1) WHERE b.IdBimestre = ? ORDER BY "
+                          "b.rowid");
 }

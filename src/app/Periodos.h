@@ -23,11 +23,13 @@ public:
     static void Verificar(TConexion& base, const QString& tabla, qint64 idBimestre);
     // Rows of tabla ("EmpleadosBim" or "EmpleadosBimExt") that belong to the period.
     static qint64 ContarFilas(TConexion& base, const QString& tabla, qint64 idBimestre);
-    // SQL that joins to each period row the employee it names, as e (all nulls when none):
-    // the first employee (in the table's order) whose NumEmp equals numEmp, an SQL text
-    // expression over the row, left-filled with "0" to ten characters; a longer number is
-    // taken whole.
-    static QString UnirEmpleado(const TConexion& base, const QString& numEmp);
+    // The query of columnas over the rows b of tabla in one period (its one value, the
+    // IdBimestre), in load order, each with the employee it names as e (all nulls when
+    // none): the first employee (in the table's order) whose NumEmp equals numEmp, an SQL
+    // text expression over the row, left-filled with "0" to ten characters; a longer number
+    // is taken whole.
+    static QString FilasConEmpleado(const TConexion& base, const QString& columnas,
+                                    const QString& tabla, const QString& numEmp);
     // Deletes the period's rows of tabla; the period itself stays.
     static void EliminarFilas(TConexion& base, const QString& tabla, qint64 idBimestre);
 };

@@ -61,14 +61,15 @@ Sentencia FilasExt(TConexion& base, qint64 idBimestre)
     // The employee is the first whose NumEmp equals the row's number trimmed of the codes 1
     // to 32, left-filled with "0" to ten; a row without one still gives its record, with blank
     // fields.
-    Sentencia q(
-        base,
-        QStringLiteral("SELECT e.Rfc, e.Curp, e.NSS, e.Apaterno, e.Amaterno, e.Nombres, "
-                       "e.Cve_Pagaduria, e.Cve_ramo, b.NumEmp, b.DiasCot, b.DiasInc, b.DiasAus, "
-                       "b.SueldoBas, b.PagosFijos, b.AhorroSol, b.ImporteSol, b.Vivienda, "
-                       "e.IdEmpleado FROM EmpleadosBimExt b") +
-            Periodos::UnirEmpleado(base, QStringLiteral("recorte(ifnull(b.NumEmp,''))")) +
-            QStringLiteral(" WHERE b.IdBimestre = ? ORDER BY b.rowid"));
+    Sentencia q(base,
+                Periodos::FilasConEmpleado(
+                    base,
+                    QStringLiteral("e.Rfc, e.Curp, e.NSS, e.Apaterno, e.Amaterno, e.Nombres, "
+                                   "e.Cve_Pagaduria, e.Cve_ramo, b.NumEmp, b.DiasCot, b.DiasInc, "
+                                   "b.DiasAus, b.SueldoBas, b.PagosFijos, b.AhorroSol, "
+                                   "b.ImporteSol, b.Vivienda, e.IdEmpleado"),
+                    QStringLiteral("EmpleadosBimExt"),
+                    QStringLiteral("recorte(ifnull(b.NumEmp,''))")));
     q.Enlazar(0, idBimestre);
     return q;
 }

@@ -53,11 +53,12 @@ Sentencia AportacionesVoluntarias::Filas(TConexion& base, qint64 idBimestre)
 {
     // The employee is the first whose NumEmp equals the row's number left-filled with "0"
     // to ten characters; a row without one still gives its record, with blank fields.
-    Sentencia q(base, QStringLiteral(
-                          "SELECT e.Rfc, e.Curp, e.NSS, e.Apaterno, e.Amaterno, e.Nombres, "
-                          "e.Cve_ramo, b.Ahorro_ST, e.IdEmpleado, b.NumEmp FROM EmpleadosBim b") +
-                          Periodos::UnirEmpleado(base, QStringLiteral("ifnull(b.NumEmp,'')")) +
-                          QStringLiteral(" WHERE b.IdBimestre = ? ORDER BY b.rowid"));
+    Sentencia q(base, Periodos::FilasConEmpleado(
+                          base,
+                          QStringLiteral("e.Rfc, e.Curp, e.NSS, e.Apaterno, e.Amaterno, "
+                                         "e.Nombres, e.Cve_ramo, b.Ahorro_ST, e.IdEmpleado, "
+                                         "b.NumEmp"),
+                          QStringLiteral("EmpleadosBim"), QStringLiteral("ifnull(b.NumEmp,'')")));
     q.Enlazar(0, idBimestre);
     return q;
 }
