@@ -130,6 +130,16 @@ SentenciaPg::~SentenciaPg()
 {
     if (m_activa) {
         m_canal.Soltar(this);
+        // Rows nobody will read (a list closed after its first screen): outside a group the
+        // server stops sending them, rather than all of them crossing the wire to be dropped.
+        // Inside one a cancel would undo the group, so they are read to the end.
+        if (!m_enGrupo) {
+            if (PGcancel* cancelar = PQgetCancel(m_canal.Pg())) {
+                char error[256];
+                PQcancel(cancelar, error, int(sizeof error));
+                PQfreeCancel(cancelar);
+            }
+        }
         Retener();
     }
     PQclear(m_fila);
@@ -176,6 +186,7 @@ bool SentenciaPg::Siguiente()
         std::vector<const char*> valores(m_valores.size());
         for (size_t i = 0; i < m_valores.size(); ++i)
             valores[i] = m_valores[i].isNull() ? nullptr : m_valores[i].constData();
+        m_enGrupo = PQtransactionStatus(m_canal.Pg()) != PQTRANS_IDLE;
         if (PQsendQueryPrepared(m_canal.Pg(), m_nombre.constData(), int(valores.size()),
                                 valores.data(), nullptr, nullptr, 0) != 1)
             throw ErrorOperacion(CanalPg::Mensaje(m_canal.Pg(), nullptr));

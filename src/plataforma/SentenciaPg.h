@@ -55,6 +55,7 @@ private:
     QString m_errorRetenido;
     bool m_activa = false;  // rows still coming from the server
     bool m_leyendo = false; // between the first row and the end
+    bool m_enGrupo = false; // the query runs inside a transaction block
 };
 
 // Texts of numbers as the server reads them back exactly.

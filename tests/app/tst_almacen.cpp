@@ -92,6 +92,18 @@ private Q_SLOTS:
         QFETCH(QString, campos);
         AlmacenPrueba almacen(MotorPrueba());
         QCOMPARE(Columnas(almacen.Conexion(), tabla).join(QLatin1Char(',')), campos);
+        if (!almacen.EsPostgres()) return;
+        // The server's own table has the same columns, in lower case, and the rowid key
+        // that a table without an identity gets there.
+        QSqlQuery q(almacen.Conexion().Base());
+        QVERIFY(q.exec(QStringLiteral("SELECT column_name FROM information_schema.columns "
+                                      "WHERE table_name = '") +
+                       tabla.toLower() + QStringLiteral("' AND column_name <> 'rowid' ORDER BY "
+                                                        "ordinal_position")));
+        QStringList servidor;
+        while (q.next())
+            servidor << q.value(0).toString();
+        QCOMPARE(servidor.join(QLatin1Char(',')), campos.toLower());
     }
 
     void unaFilaDeEncabezadoYNadaMas()

@@ -2,6 +2,7 @@
 #include "Modal.h"
 #include "TituloPrueba.h"
 
+#include "app/Almacen.h"
 #include "app/Claves.h"
 #include "app/Uconexion.h"
 #include "app/Udm.h"
@@ -15,6 +16,7 @@
 #include "plataforma/Dialogos.h"
 #include "plataforma/Mensajes.h"
 #include "plataforma/TDBGrid.h"
+#include "plataforma/TConexion.h"
 #include "plataforma/TQuery.h"
 #include "plataforma/TTable.h"
 #include "programa/Arranque.h"
@@ -46,7 +48,7 @@ private:
         Dialogos::ModoPrueba(true);
         Arranque::ModoPrueba(true);
         Arranque::ReiniciarTerminacion();
-        m_base = std::make_unique<AlmacenPrueba>();
+        m_base = std::make_unique<AlmacenPrueba>(MotorPrueba());
         FijarCarpetaPrograma(conBase ? m_base->Carpeta() : m_base->Carpeta() + "/no-existe");
         Arranque::CrearVentanas();
     }
@@ -64,7 +66,7 @@ private:
         Dialogos::ModoPrueba(true);
         Arranque::ModoPrueba(true);
         Arranque::ReiniciarTerminacion();
-        m_base = std::make_unique<AlmacenPrueba>();
+        m_base = std::make_unique<AlmacenPrueba>(MotorPrueba());
         for (const auto& [n, c] : usuarios)
             AgregarUsuario(n, c);
         FijarCarpetaPrograma(m_base->Carpeta());
@@ -93,7 +95,13 @@ private:
     }
 
 private Q_SLOTS:
+    void initTestCase_data() { FilasMotores(); }
     void initTestCase() { TAplicacion::Preparar(); }
+    void init()
+    {
+        QFETCH_GLOBAL(QString, motor);
+        SALTAR_SIN_SERVIDOR(motor);
+    }
 
     void cleanup()
     {
@@ -237,6 +245,32 @@ private Q_SLOTS:
         QCOMPARE(m_base->Valor("SELECT count(*) FROM Empleados").toInt(), filas);
     }
 
+    // Another workstation deletes the employee being edited here: saving says so, and what
+    // was typed stays, to be saved again as a new employee.
+    void otraEstacionBorraLoQueSeEdita()
+    {
+        Iniciar();
+        m_base->AgregarEmpleado("0000000001", "CURP1", {}, "ANA");
+        m_base->AgregarEmpleado("0000000002", "CURP2", {}, "BETO");
+        FPrincipal->TEmpleados->Refresh();
+        QTest::keyClicks(FPrincipal->DBEdit1, "X");
+        TConexion estacion("otra-estacion");
+        Almacen::Abrir(estacion, m_base->Ruta());
+        estacion.Ejecutar("DELETE FROM Empleados WHERE NumEmp = '0000000001'");
+        Mensajes::LimpiarHistorial();
+        Pulsar(FPrincipal->Navegador.BtnGuardar);
+        QVERIFY2(Mensajes::Ultimo().startsWith("Otra estación borró este registro"),
+                 qPrintable(Mensajes::Ultimo()));
+        QCOMPARE(FPrincipal->DBEdit1->text(), QString("XANA"));
+        QCOMPARE(FPrincipal->DBEdit4->text(), QString("0000000001"));
+        Pulsar(FPrincipal->Navegador.BtnGuardar);
+        QCOMPARE(Mensajes::Historial().size(), 1);
+        QCOMPARE(m_base->Valor("SELECT count(*) FROM Empleados").toInt(), 2);
+        QCOMPARE(m_base->Valor("SELECT Nombres FROM Empleados WHERE NumEmp = '0000000001'")
+                     .toString(),
+                 QString("XANA"));
+    }
+
     void nuevoGuardaYEscribirEdita()
     {
         Iniciar();
@@ -349,8 +383,8 @@ private Q_SLOTS:
         QCOMPARE(m_base->Valor("SELECT count(*) FROM Empleados").toInt(), 2);
         Mensajes::FijarSiguienteRespuesta(Mensajes::Si);
         Pulsar(FPrincipal->Navegador.BtnEliminar);
-        QCOMPARE(m_base->Valor("SELECT group_concat(NumEmp) FROM Empleados").toString(),
-                 QString("0000000002"));
+        QCOMPARE(m_base->Valor("SELECT count(*) FROM Empleados").toInt(), 1);
+        QCOMPARE(m_base->Valor("SELECT NumEmp FROM Empleados").toString(), QString("0000000002"));
         QCOMPARE(FPrincipal->DBEdit4->text(), QString("0000000002"));
     }
 

@@ -7,6 +7,7 @@
 #include "plataforma/DireccionPg.h"
 
 #include <QAtomicInt>
+#include <QFile>
 #include <QCoreApplication>
 #include <QSqlQuery>
 #include <QTest>
@@ -69,6 +70,17 @@ AlmacenPrueba::AlmacenPrueba(const QString& motor)
     if (motor == QLatin1String(kPostgres)) {
         m_pg = std::make_unique<BasePruebaPg>();
         m_ruta = m_pg->Direccion();
+        // The windows find the store as an office's workstation does: through the ini
+        // beside the program (the test points the program's folder here).
+        const DireccionPg d = DireccionPg::Leer(m_ruta);
+        QFile ini(m_dir.filePath(QStringLiteral("valtiner.ini")));
+        if (!ini.open(QIODevice::WriteOnly))
+            throw ErrorOperacion(QStringLiteral("No se puede escribir ") + ini.fileName());
+        QString texto = QStringLiteral("[almacen]\ntipo=postgresql\nbase=") + d.base +
+                        QStringLiteral("\nusuario=") + d.usuario + QLatin1Char('\n');
+        if (!d.host.isEmpty()) texto += QStringLiteral("host=") + d.host + QLatin1Char('\n');
+        if (d.puerto) texto += QStringLiteral("puerto=%1\n").arg(d.puerto);
+        ini.write(texto.toUtf8());
     } else {
         m_ruta = m_dir.filePath(QStringLiteral("valtiner.db"));
     }

@@ -40,7 +40,8 @@ private:
 };
 
 // A fresh store (a file in a temporary folder, or a database on the test server), opened on
-// its own connection, for one test.
+// its own connection, for one test. The program's windows, pointed at the folder, find it
+// there (a server's store through the folder's valtiner.ini).
 class AlmacenPrueba
 {
 public:

@@ -44,6 +44,18 @@ QString NombresEnBase(AlmacenPrueba& a)
     return Lista(a, QStringLiteral("SELECT Nombres FROM Empleados ORDER BY IdEmpleado"));
 }
 
+// A period of 1000 rows, NumEmp "0" to "999" in order, and q open on their numbers.
+void MilNumeros(AlmacenPrueba& a, TQuery& q)
+{
+    a.Conexion().IniciarGrupo();
+    for (int i = 0; i < 1000; ++i)
+        a.Ejecutar(QStringLiteral("INSERT INTO EmpleadosBim (IdBimestre, NumEmp) VALUES (1, ?)"),
+                   {QString::number(i)});
+    a.Conexion().ConfirmarGrupo();
+    q.SetSQL(QStringLiteral("SELECT NumEmp FROM EmpleadosBim ORDER BY rowid"));
+    q.Open();
+}
+
 QString Limites(const TDataSet& ds)
 {
     QStringList l;
@@ -532,15 +544,8 @@ private Q_SLOTS:
     void consultaSeguidaDeOtraSentencia()
     {
         AlmacenPrueba a(MotorPrueba());
-        a.Conexion().IniciarGrupo();
-        for (int i = 0; i < 1000; ++i)
-            a.Ejecutar(QStringLiteral("INSERT INTO EmpleadosBim (IdBimestre, NumEmp) VALUES "
-                                      "(1, ?)"),
-                       {QString::number(i)});
-        a.Conexion().ConfirmarGrupo();
         TQuery q(&a.Conexion());
-        q.SetSQL(QStringLiteral("SELECT NumEmp FROM EmpleadosBim ORDER BY rowid"));
-        q.Open();
+        MilNumeros(a, q);
         QVERIFY(q.HayMasFilas());
         TTable t(&a.Conexion(), QStringLiteral("Empleados"));
         t.Open();
@@ -575,15 +580,8 @@ private Q_SLOTS:
     void consultaUltimoSinRecorrer()
     {
         AlmacenPrueba a(MotorPrueba());
-        a.Conexion().IniciarGrupo();
-        for (int i = 0; i < 1000; ++i)
-            a.Ejecutar(QStringLiteral("INSERT INTO EmpleadosBim (IdBimestre, NumEmp) VALUES "
-                                      "(1, ?)"),
-                       {QString::number(i)});
-        a.Conexion().ConfirmarGrupo();
         TQuery q(&a.Conexion());
-        q.SetSQL(QStringLiteral("SELECT NumEmp FROM EmpleadosBim ORDER BY rowid"));
-        q.Open();
+        MilNumeros(a, q);
         q.Last();
         QCOMPARE(q.RecNo(), 1000);
         QCOMPARE(q.FieldByName(QStringLiteral("NumEmp")).AsString(), QStringLiteral("999"));
