@@ -43,6 +43,9 @@ QString ColumnasLista()
            QStringLiteral(" AS NombreCom, Curp, Elegido, IdEmpleado");
 }
 
+// The table's order, which a server does not keep by itself.
+const QString kOrden = QStringLiteral(" ORDER BY IdEmpleado");
+
 QString Lista()
 {
     return QStringLiteral("SELECT ") + ColumnasLista() + QStringLiteral(" FROM Empleados");
@@ -222,15 +225,15 @@ void TFImportarSIRI::FijarForma(Forma forma)
     QElegidos->Close();
     switch (forma) {
     case Forma::Todos:
-        QElegidos->SetSQL(Lista());
+        QElegidos->SetSQL(Lista() + kOrden);
         break;
     case Forma::Filtro:
         break; // made at each opening, see ReabrirLista
     case Forma::Elegidos:
-        QElegidos->SetSQL(Lista() + QStringLiteral(" WHERE Elegido <> 0"));
+        QElegidos->SetSQL(Lista() + QStringLiteral(" WHERE Elegido <> 0") + kOrden);
         break;
     case Forma::ElegidosCompletos:
-        QElegidos->SetSQL(QStringLiteral("SELECT * FROM Empleados WHERE Elegido <> 0"));
+        QElegidos->SetSQL(QStringLiteral("SELECT * FROM Empleados WHERE Elegido <> 0") + kOrden);
         break;
     }
     // The form with all columns shows every column of Empleados.

@@ -54,7 +54,7 @@ Sentencia Bajas::Elegidos(TConexion& base)
         QStringLiteral(
             "SELECT Rfc, Curp, NSS, Apaterno, Amaterno, Nombres, Fecha_nac, Sexo, FechaIngreso, "
             "FechaBaja, MotivoBaja, (SELECT x.NumEmp FROM Empleados x WHERE x.IdEmpleado = "
-            "siri.IdEmpleado) FROM siri WHERE Elegido <> 0"));
+            "siri.IdEmpleado) FROM siri WHERE Elegido <> 0 ORDER BY IdEmpleado"));
 }
 
 qint64 Bajas::ContarElegidos(TConexion& base)

@@ -26,7 +26,9 @@ TFBuscarPeriodo::TFBuscarPeriodo(const QString& tabla, const QString& titulo, QW
 
     QBimestres = new TQuery(dm->Conector, this);
     QBimestres->setObjectName(QStringLiteral("QBimestres"));
-    QBimestres->SetSQL(QStringLiteral("Select * from ") + m_tabla);
+    // In the table's order, which a server does not keep by itself.
+    QBimestres->SetSQL(QStringLiteral("Select * from ") + m_tabla +
+                       QStringLiteral(" ORDER BY IdBimestre"));
     QBimestres->AgregarCalculado(
         QStringLiteral("NomBimestre"), [](const TQuery& q, const QVector<QVariant>& fila) {
             const QVariant b = fila.value(q.IndiceCampo(QStringLiteral("Bimestre")));
@@ -99,7 +101,7 @@ void TFBuscarPeriodo::CBAnioChange()
     const int anio = CBAnio->currentText().trimmed().toInt(&ok);
     // A year that is not a whole number matches nothing; it never reaches the query as text.
     QBimestres->SetSQL(QStringLiteral("SELECT * FROM ") + m_tabla +
-                           QStringLiteral(" WHERE Anio = ? AND Bimestre = ?"),
+                           QStringLiteral(" WHERE Anio = ? AND Bimestre = ? ORDER BY IdBimestre"),
                        {ok ? QVariant(anio) : QVariant(), bimestre});
     Reabrir();
 }

@@ -35,7 +35,7 @@ class TstUImportarSiri : public QObject
 
 private:
     std::unique_ptr<VentanasPrueba> m_base;
-    QTemporaryDir m_dir;
+    std::unique_ptr<QTemporaryDir> m_dir; // one per test row: each engine writes its own files
 
     static void Empleados(AlmacenPrueba& base)
     {
@@ -76,9 +76,14 @@ private:
     static void Clic(QPushButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
 
 private Q_SLOTS:
+    void initTestCase_data() { FilasMotores(); }
     void init()
     {
-        m_base = std::make_unique<VentanasPrueba>([](AlmacenPrueba& base) { Empleados(base); });
+        QFETCH_GLOBAL(QString, motor);
+        SALTAR_SIN_SERVIDOR(motor);
+        m_dir = std::make_unique<QTemporaryDir>();
+        m_base = std::make_unique<VentanasPrueba>([](AlmacenPrueba& base) { Empleados(base); },
+                                                  motor);
     }
 
     void cleanup() { m_base.reset(); }
@@ -250,7 +255,7 @@ private Q_SLOTS:
     {
         m_base->Ejecutar("UPDATE Empleados SET Elegido = 1 WHERE IdEmpleado IN (2, 3, 4)");
         m_base->Ejecutar("UPDATE Empleados SET FechaBaja = '2024-01-01' WHERE IdEmpleado = 3");
-        const QString ruta = m_dir.filePath("anexo");
+        const QString ruta = m_dir->filePath("anexo");
         EnVentana([&] {
             FImportarSIRI->DTFecha->setDate(QDate(2026, 7, 1));
             FImportarSIRI->CBAhorro->setChecked(true);
@@ -313,7 +318,7 @@ private Q_SLOTS:
 
         // The command-line tool writes the same bytes for the same choices.
         m_base->Ejecutar("UPDATE Empleados SET Elegido = 1 WHERE IdEmpleado IN (2, 3, 4)");
-        const QString cli = m_dir.filePath("cli.txt");
+        const QString cli = m_dir->filePath("cli.txt");
         int codigo = -1;
         const QByteArray curps =
             EjecutarCli({"--base", m_base->Ruta(), "exportar", "anexo", "--fecha", "2026-07-01",
@@ -328,7 +333,7 @@ private Q_SLOTS:
 
     void importarSiri()
     {
-        const QString libro = m_dir.filePath("siri.xlsx");
+        const QString libro = m_dir->filePath("siri.xlsx");
         QVariantList titulos;
         for (const char* t :
              {"Curp",         "Nombres",   "Apaterno",     "Fecha_nac", "Entidad_Nac", "EdoCivil",
@@ -390,11 +395,14 @@ private Q_SLOTS:
                             }));
             QVERIFY(FImportarSIRI->isVisible());
         });
+        // The real amount is compared as a number: each engine writes reals its own way.
         QCOMPARE(m_base
-                     ->Valor("SELECT Fecha_nac || '|' || Entidad_Nac || '|' || SueldoViv "
-                             "FROM Empleados WHERE IdEmpleado = 2")
+                     ->Valor("SELECT Fecha_nac || '|' || Entidad_Nac FROM Empleados "
+                             "WHERE IdEmpleado = 2")
                      .toString(),
-                 QString("1980-02-03|9|4000.0"));
+                 QString("1980-02-03|9"));
+        QCOMPARE(m_base->Valor("SELECT SueldoViv FROM Empleados WHERE IdEmpleado = 2").toDouble(),
+                 4000.0);
     }
 };
 

@@ -29,7 +29,7 @@ class TstUBajas : public QObject
 
 private:
     std::unique_ptr<VentanasPrueba> m_base;
-    QTemporaryDir m_dir;
+    std::unique_ptr<QTemporaryDir> m_dir; // one per test row: each engine writes its own files
 
     // Opens the window from the hub's "Bajas" and runs the steps inside it.
     void EnVentana(const std::function<void()>& pasos)
@@ -60,7 +60,7 @@ private:
 
     QString Libro()
     {
-        const QString ruta = m_dir.filePath("bajas.xlsx");
+        const QString ruta = m_dir->filePath("bajas.xlsx");
         if (QFile::exists(ruta)) return ruta;
         CrearLibro(ruta, {{"Resumen", {{"Nada"}}},
                           {"Bajas",
@@ -76,9 +76,13 @@ private:
     }
 
 private Q_SLOTS:
+    void initTestCase_data() { FilasMotores(); }
     void init()
     {
-        m_base = std::make_unique<VentanasPrueba>();
+        QFETCH_GLOBAL(QString, motor);
+        SALTAR_SIN_SERVIDOR(motor);
+        m_dir = std::make_unique<QTemporaryDir>();
+        m_base = std::make_unique<VentanasPrueba>(nullptr, motor);
         m_base->AgregarEmpleado("0000000001", "AAAA800101HDFXXX01", {}, "JUAN", "PÉREZ", "LÓPEZ");
         m_base->AgregarEmpleado("0000000002", "BBBB800101HDFXXX02", "ERRB800101HDFXXX09", "ANA",
                                 "SOTO", "RUIZ");
@@ -118,7 +122,7 @@ private Q_SLOTS:
         m_base->Ejecutar("UPDATE encabezado SET ClaveEntOr='07', RFCDep='SEP921001AB1'");
         // Chosen earlier by the selection: stays chosen and gets a record.
         m_base->Ejecutar("UPDATE Empleados SET Elegido = 1 WHERE NumEmp = '0000000003'");
-        const QString ventana = m_dir.filePath("ventana");
+        const QString ventana = m_dir->filePath("ventana");
         EnVentana([&] {
             QTest::mouseClick(FBajas->BitBtn1, Qt::LeftButton);
             QCOMPARE(Mensajes::Ultimo(), QString("El usuario canceló la operación"));
@@ -159,7 +163,7 @@ private Q_SLOTS:
         const QList<QByteArray> lineas = escrito.split('\n');
         QCOMPARE(lineas.size(), 5); // header, three records, the piece after the last CRLF
         QVERIFY(lineas[0].startsWith("010996060720260131SEP921001AB1"));
-        QVERIFY(lineas[1].startsWith("B             AAAA800101HDFXXX01"));
+        QVERIFY2(lineas[1].startsWith("B             AAAA800101HDFXXX01"), lineas[1].constData());
         QVERIFY(lineas[1].contains("1899123020251231"
                                    "3T"));
         QVERIFY(lineas[2].startsWith("B             BBBB800101HDFXXX02"));
@@ -169,7 +173,7 @@ private Q_SLOTS:
         QVERIFY(lineas[3].contains("18991230189912300T"));
 
         // The command-line tool writes the very same file.
-        const QString cli = m_dir.filePath("cli.txt");
+        const QString cli = m_dir->filePath("cli.txt");
         QCOMPARE(
             CorrerCli({"--base", m_base->Ruta(), "exportar", "bajas", "--fecha", "2026-01-31", cli})
                 .codigo,
@@ -196,9 +200,9 @@ private Q_SLOTS:
             });
         });
         // The employee before the bad cell stays updated.
-        QCOMPARE(
-            m_base->Valor("SELECT group_concat(NumEmp) FROM Empleados WHERE Elegido").toString(),
-            QString("0000000003"));
+        QCOMPARE(m_base->Valor("SELECT count(*) FROM Empleados WHERE Elegido <> 0").toInt(), 1);
+        QCOMPARE(m_base->Valor("SELECT NumEmp FROM Empleados WHERE Elegido <> 0").toString(),
+                 QString("0000000003"));
         QCOMPARE(
             m_base->Valor("SELECT FechaBaja FROM Empleados WHERE NumEmp = '0000000003'").toString(),
             QString("2026-01-02"));

@@ -5,7 +5,9 @@
 #include "plataforma/Mensajes.h"
 #include "programa/Arranque.h"
 
-VentanasPrueba::VentanasPrueba(const std::function<void(AlmacenPrueba&)>& antes)
+VentanasPrueba::VentanasPrueba(const std::function<void(AlmacenPrueba&)>& antes,
+                               const QString& motor)
+    : AlmacenPrueba(motor)
 {
     Mensajes::ModoPrueba(true);
     Dialogos::ModoPrueba(true);

@@ -11,6 +11,7 @@
 class VentanasPrueba : public AlmacenPrueba
 {
 public:
-    explicit VentanasPrueba(const std::function<void(AlmacenPrueba&)>& antes = {});
+    explicit VentanasPrueba(const std::function<void(AlmacenPrueba&)>& antes = {},
+                            const QString& motor = QLatin1String(kSqlite));
     ~VentanasPrueba();
 };

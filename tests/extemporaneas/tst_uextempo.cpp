@@ -89,7 +89,13 @@ private:
     }
 
 private Q_SLOTS:
-    void init() { m_base = std::make_unique<VentanasPrueba>(); }
+    void initTestCase_data() { FilasMotores(); }
+    void init()
+    {
+        QFETCH_GLOBAL(QString, motor);
+        SALTAR_SIN_SERVIDOR(motor);
+        m_base = std::make_unique<VentanasPrueba>(nullptr, motor);
+    }
 
     void cleanup() { m_base.reset(); }
 

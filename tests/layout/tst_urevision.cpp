@@ -64,9 +64,12 @@ private:
     }
 
 private Q_SLOTS:
+    void initTestCase_data() { FilasMotores(); }
     void init()
     {
-        m_base = std::make_unique<VentanasPrueba>();
+        QFETCH_GLOBAL(QString, motor);
+        SALTAR_SIN_SERVIDOR(motor);
+        m_base = std::make_unique<VentanasPrueba>(nullptr, motor);
         // Two chosen employees; the second has no RFC and a wrong NSS check digit.
         m_base->Ejecutar(
             "INSERT INTO Empleados (NumEmp, Rfc, Curp, NSS, Apaterno, Amaterno, Nombres, "

@@ -39,7 +39,7 @@ class TstUBimestre : public QObject
 
 private:
     std::unique_ptr<VentanasPrueba> m_base;
-    QTemporaryDir m_dir;
+    std::unique_ptr<QTemporaryDir> m_dir; // one per test row: each engine writes its own files
 
     qint64 Periodo(int anio, int bimestre)
     {
@@ -85,7 +85,14 @@ private:
     }
 
 private Q_SLOTS:
-    void init() { m_base = std::make_unique<VentanasPrueba>(); }
+    void initTestCase_data() { FilasMotores(); }
+    void init()
+    {
+        QFETCH_GLOBAL(QString, motor);
+        SALTAR_SIN_SERVIDOR(motor);
+        m_dir = std::make_unique<QTemporaryDir>();
+        m_base = std::make_unique<VentanasPrueba>(nullptr, motor);
+    }
 
     void cleanup() { m_base.reset(); }
 
@@ -222,7 +229,7 @@ private Q_SLOTS:
         Q_UNUSED(vacio)
         Fila(a, "0000000001", 1);
         Fila(a, "0000000002", 2.5);
-        const QString ruta = m_dir.filePath("salida");
+        const QString ruta = m_dir->filePath("salida");
         EnVentana([&] {
             // A period without rows: message, no dialog.
             QTest::mouseClick(FBimestre->BitBtn4, Qt::LeftButton);
@@ -291,14 +298,14 @@ private Q_SLOTS:
         m_base->AgregarEmpleado("0000000002", "BBBB800101HDFXXX02", "ERRB800101HDFXXX09", "ANA",
                                 "SOTO", "RUIZ");
         const qint64 a = Periodo(2026, 5);
-        const QString libro = m_dir.filePath("aportaciones.xlsx");
+        const QString libro = m_dir->filePath("aportaciones.xlsx");
         CrearLibro(libro, {{"Resumen", {{"Nada"}}},
                            {"Aportaciones",
                             {{"CURP", "IMPORTE"},
                              {"AAAA800101HDFXXX01", 150.0},
                              {"NOEX000000HDFXXX00", 80.0},
                              {"ERRB800101HDFXXX09", 453.21}}}});
-        const QString salida = m_dir.filePath("vol.txt");
+        const QString salida = m_dir->filePath("vol.txt");
         {
             QFile viejo(salida);
             QVERIFY(viejo.open(QIODevice::WriteOnly));
@@ -335,7 +342,7 @@ private Q_SLOTS:
             bool pregunto = false;
             Dialogos::MostrarSiguienteReal([&](QFileDialog& dlg) {
                 QTimer::singleShot(0, &dlg, [&] {
-                    dlg.setDirectory(m_dir.path());
+                    dlg.setDirectory(m_dir->path());
                     dlg.selectFile("vol.txt");
                     // A question would wait for an answer: note it and close it.
                     auto* vigia = new QTimer(&dlg);
@@ -378,8 +385,8 @@ private Q_SLOTS:
         Fila(a, "0000000001", 1234.5);
         Fila(a, "1", 0.07);
         m_base->Ejecutar("UPDATE encabezado SET ClaveEntOr='AAA'");
-        const QString primero = m_dir.filePath("primero.txt");
-        const QString segundo = m_dir.filePath("segundo.txt");
+        const QString primero = m_dir->filePath("primero.txt");
+        const QString segundo = m_dir->filePath("segundo.txt");
         EnVentana([&] {
             FBimestre->FechaEm->setDate(QDate(2026, 12, 15));
             Dialogos::FijarSiguienteArchivo(primero);
@@ -399,7 +406,7 @@ private Q_SLOTS:
         QVERIFY(dos.startsWith("01098206BBB"));
         QCOMPARE(uno.mid(11), dos.mid(11));
 
-        const QString cli = m_dir.filePath("cli.txt");
+        const QString cli = m_dir->filePath("cli.txt");
         QProcess p;
         p.start(qEnvironmentVariable("VALTINER_CLI"),
                 {"--base", m_base->Ruta(), "exportar", "voluntarias", "--periodo",
