@@ -32,7 +32,7 @@ private:
         Dialogos::ModoPrueba(true);
         Arranque::ModoPrueba(true);
         Arranque::ReiniciarTerminacion();
-        m_base = std::make_unique<AlmacenPrueba>();
+        m_base = std::make_unique<AlmacenPrueba>(MotorPrueba());
         FijarCarpetaPrograma(m_base->Carpeta());
         Arranque::CrearVentanas();
     }
@@ -75,6 +75,12 @@ private:
     QVariant NomDep() { return m_base->Valor("SELECT NomDep FROM encabezado"); }
 
 private Q_SLOTS:
+    void initTestCase_data() { FilasMotores(); }
+    void init()
+    {
+        QFETCH_GLOBAL(QString, motor);
+        SALTAR_SIN_SERVIDOR(motor);
+    }
     void cleanup()
     {
         Arranque::DestruirVentanas();
@@ -224,8 +230,15 @@ private Q_SLOTS:
     void guardadoRechazado()
     {
         Iniciar();
-        m_base->Ejecutar("CREATE TRIGGER rechazo BEFORE UPDATE ON encabezado "
-                         "BEGIN SELECT RAISE(ABORT, 'rechazado'); END");
+        if (m_base->EsPostgres()) {
+            m_base->Ejecutar("CREATE FUNCTION rechazo() RETURNS trigger LANGUAGE plpgsql AS "
+                             "$$BEGIN RAISE EXCEPTION 'rechazado'; END$$");
+            m_base->Ejecutar("CREATE TRIGGER rechazo BEFORE UPDATE ON encabezado "
+                             "FOR EACH ROW EXECUTE FUNCTION rechazo()");
+        } else {
+            m_base->Ejecutar("CREATE TRIGGER rechazo BEFORE UPDATE ON encabezado "
+                             "BEGIN SELECT RAISE(ABORT, 'rechazado'); END");
+        }
         QVERIFY(EnVentana([&] {
             Pulsar(FEncabezado->BtnEditar);
             QTest::keyClicks(FEncabezado->DBEdit9, "5555");

@@ -40,7 +40,7 @@ private:
         Dialogos::ModoPrueba(true);
         Arranque::ModoPrueba(true);
         Arranque::ReiniciarTerminacion();
-        m_base = std::make_unique<AlmacenPrueba>();
+        m_base = std::make_unique<AlmacenPrueba>(MotorPrueba());
         for (const auto& [nombre, clave] : usuarios)
             m_base->Ejecutar("INSERT INTO Usuarios (Usuario, pass) VALUES (?, ?)",
                              {nombre, clave ? QVariant(Claves::Cifrar(*clave)) : QVariant()});
@@ -110,6 +110,12 @@ private:
     }
 
 private Q_SLOTS:
+    void initTestCase_data() { FilasMotores(); }
+    void init()
+    {
+        QFETCH_GLOBAL(QString, motor);
+        SALTAR_SIN_SERVIDOR(motor);
+    }
     void cleanup()
     {
         Arranque::DestruirVentanas();

@@ -70,6 +70,12 @@ private:
     }
 
 private Q_SLOTS:
+    void initTestCase_data() { FilasMotores(); }
+    void init()
+    {
+        QFETCH_GLOBAL(QString, motor);
+        SALTAR_SIN_SERVIDOR(motor);
+    }
     void LimpioSinHallazgos_data()
     {
         QTest::addColumn<QString>("archivo");
@@ -79,7 +85,7 @@ private Q_SLOTS:
     void LimpioSinHallazgos()
     {
         QFETCH(QString, archivo);
-        AlmacenPrueba base;
+        AlmacenPrueba base(MotorPrueba());
         Limpio(base);
         QCOMPARE(Claves(Revisar(base.Conexion(), archivo)), QStringList());
     }
@@ -142,7 +148,7 @@ private Q_SLOTS:
         QFETCH(QString, archivo);
         QFETCH(QString, falla);
         QFETCH(QStringList, esperado);
-        AlmacenPrueba base;
+        AlmacenPrueba base(MotorPrueba());
         Limpio(base);
         base.Ejecutar(falla);
         QCOMPARE(Claves(Revisar(base.Conexion(), archivo)), esperado);
@@ -151,7 +157,7 @@ private Q_SLOTS:
     // Employee and words of a finding.
     void MensajeYEmpleado()
     {
-        AlmacenPrueba base;
+        AlmacenPrueba base(MotorPrueba());
         Limpio(base);
         base.Ejecutar("UPDATE Empleados SET Nombres = 'ŞTEFAN', Cve_Pagaduria = 'P0001' "
                       "WHERE IdEmpleado = 2");
@@ -204,7 +210,7 @@ private Q_SLOTS:
         QFETCH(bool, falla);
         QFETCH(int, codigo);
         QFETCH(QByteArray, salida);
-        AlmacenPrueba base;
+        AlmacenPrueba base(MotorPrueba());
         Limpio(base);
         if (falla) base.Ejecutar("UPDATE Empleados SET NSS = '12345678904' WHERE IdEmpleado = 3");
         int obtenido = -1;
