@@ -67,6 +67,8 @@ void BM_ImportarBajas(benchmark::State& state)
         faltantes = 0;
         Bajas::Importar(base, *hoja, [&](const QString&) { ++faltantes; });
         state.PauseTiming();
+        // The log's copy into the file runs after the load; the next run starts without it.
+        base.EsperarPuntoControl();
         base.Ejecutar(QStringLiteral("UPDATE Empleados SET Elegido = 0, FechaBaja = NULL, "
                                      "MotivoBaja = NULL WHERE Elegido"));
         state.ResumeTiming();

@@ -71,6 +71,8 @@ void BM_ImportarExtemporaneas(benchmark::State& state)
         faltantes = 0;
         PagosExtemporaneos::Importar(base, 1, *hoja, true, [&](const QString&) { ++faltantes; });
         state.PauseTiming();
+        // The log's copy into the file runs after the load; the next run starts without it.
+        base.EsperarPuntoControl();
         base.Ejecutar(QStringLiteral("DELETE FROM EmpleadosBimExt"));
         state.ResumeTiming();
     }

@@ -64,6 +64,8 @@ void ImportarEn(benchmark::State& state, TConexion& base)
         AportacionesVoluntarias::Importar(base, periodo, *hoja,
                                           [&](const QString&) { ++faltantes; });
         state.PauseTiming();
+        // The log's copy into the file runs after the load; the next run starts without it.
+        base.EsperarPuntoControl();
         base.Ejecutar(QStringLiteral("DELETE FROM EmpleadosBim"));
         state.ResumeTiming();
     }

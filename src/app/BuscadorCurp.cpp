@@ -1,5 +1,9 @@
 #include "app/BuscadorCurp.h"
 
+#include "plataforma/TConexion.h"
+
+#include <algorithm>
+
 namespace
 {
 
@@ -27,6 +31,15 @@ void BuscadorCurp::Precargar(TConexion& base)
     m_indice.Limpiar();
     m_empleados.clear();
     m_numEmps.clear();
+    // Room for every employee up front: regrowing tables of this size costs more than
+    // reading the keys. The highest id bounds the count and costs one index probe; a stray
+    // huge id must not reserve the machine's memory.
+    const auto empleados = size_t(std::clamp<qint64>(
+        base.Valor(QStringLiteral("SELECT max(IdEmpleado) FROM Empleados")).toLongLong(), 0,
+        4'000'000));
+    m_empleados.reserve(empleados);
+    m_numEmps.reserve(empleados * 8);
+    m_indice.Reservar(empleados, empleados * 18);
     Sentencia q(base,
                 QStringLiteral(
                     "SELECT IdEmpleado, NumEmp, Curp, Curp_2 FROM Empleados ORDER BY IdEmpleado"));

@@ -4,6 +4,7 @@
 #include "plataforma/TConexion.h"
 
 #include <QFileInfo>
+#include <fcntl.h>
 #include <QIODevice>
 #include <cerrno>
 #include <cstdint>
@@ -169,6 +170,20 @@ void EscritorAnsi::Vaciar()
     if (m_pendiente.isEmpty()) return;
     if (m_destino->write(m_pendiente) != m_pendiente.size()) Fallar();
     m_pendiente.resize(0);
+    AdelantarEscritura();
+}
+
+void EscritorAnsi::AdelantarEscritura()
+{
+    // Cerrar syncs the whole file to disk before it takes the old one's place. Starting the
+    // disk's writing every few megabytes lets it run while the rest is built, so the sync
+    // at the end waits for the tail alone.
+    if (m_destino != &m_guardado) return;
+    const qint64 escrito = m_guardado.pos();
+    if (escrito - m_enviado < kAdelanto) return;
+    if (!m_guardado.flush()) Fallar();
+    ::sync_file_range(m_guardado.handle(), m_enviado, escrito - m_enviado, SYNC_FILE_RANGE_WRITE);
+    m_enviado = escrito;
 }
 
 void EscritorAnsi::Cerrar()

@@ -41,8 +41,10 @@ public:
 private:
     [[noreturn]] void Fallar() const;
     void Vaciar();
+    void AdelantarEscritura();
 
     static constexpr qsizetype kBloque = 1 << 16;
+    static constexpr qint64 kAdelanto = 4 << 20;
 
     QSaveFile m_guardado;
     QFile m_directo;
@@ -52,4 +54,5 @@ private:
     QByteArray m_pendiente; // encoded lines not yet handed to the device
     // Bytes gathered before a write: a device of the caller gets each line as it comes.
     qsizetype m_bloque = 0;
+    qint64 m_enviado = 0; // bytes of the file whose writing to disk has been started
 };

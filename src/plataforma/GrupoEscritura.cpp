@@ -62,5 +62,6 @@ void GrupoEscritura::RestablecerPuntos()
     if (!m_puntosAplazados) return;
     m_puntosAplazados = false;
     m_conexion.Ejecutar(QStringLiteral("PRAGMA wal_autocheckpoint=1000"));
-    m_conexion.Ejecutar(QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)"));
+    // The load is committed; the user need not wait for the copy.
+    m_conexion.PuntoControlEnFondo();
 }

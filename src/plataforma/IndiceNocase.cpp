@@ -37,9 +37,10 @@ std::string_view IndiceNocase::Plegar(std::string_view clave, char* corto, size_
     return {destino, clave.size()};
 }
 
-void IndiceNocase::Reservar(size_t claves)
+void IndiceNocase::Reservar(size_t claves, size_t bytes)
 {
     m_claves.reserve(claves);
+    m_textos.reserve(bytes);
     if (claves * 2 > m_tabla.size()) Crecer(claves * 2);
 }
 
@@ -48,13 +49,13 @@ void IndiceNocase::Crecer(size_t minimo)
     size_t tamano = m_tabla.empty() ? 1u << 12 : m_tabla.size() * 2;
     while (tamano < minimo)
         tamano *= 2;
-    m_tabla.assign(tamano, 0);
+    m_tabla.assign(tamano, Ranura{0, 0});
     const size_t mascara = tamano - 1;
     for (uint32_t k = 0; k < m_claves.size(); ++k) {
         size_t i = m_claves[k].hash & mascara;
-        while (m_tabla[i] != 0)
+        while (m_tabla[i].clave != 0)
             i = (i + 1) & mascara;
-        m_tabla[i] = k + 1;
+        m_tabla[i] = {m_claves[k].hash, k + 1};
     }
 }
 
@@ -63,9 +64,10 @@ uint32_t IndiceNocase::Posicion(std::string_view plegada, uint32_t hash) const
 {
     const size_t mascara = m_tabla.size() - 1;
     size_t i = hash & mascara;
-    for (; m_tabla[i] != 0; i = (i + 1) & mascara) {
-        const Clave& c = m_claves[m_tabla[i] - 1];
-        if (c.hash == hash && c.largo == plegada.size() &&
+    for (; m_tabla[i].clave != 0; i = (i + 1) & mascara) {
+        if (m_tabla[i].hash != hash) continue;
+        const Clave& c = m_claves[m_tabla[i].clave - 1];
+        if (c.largo == plegada.size() &&
             std::memcmp(m_textos.data() + c.texto, plegada.data(), plegada.size()) == 0)
             break;
     }
@@ -79,10 +81,10 @@ bool IndiceNocase::Agregar(std::string_view clave, uint32_t valor)
     const std::string_view plegada = Plegar(clave, corto, sizeof corto);
     const uint32_t hash = Hash(plegada);
     const uint32_t i = Posicion(plegada, hash);
-    if (m_tabla[i] != 0) return false;
+    if (m_tabla[i].clave != 0) return false;
     m_claves.push_back({uint32_t(m_textos.size()), uint32_t(plegada.size()), valor, hash});
     m_textos.append(plegada);
-    m_tabla[i] = uint32_t(m_claves.size());
+    m_tabla[i] = {hash, uint32_t(m_claves.size())};
     return true;
 }
 
@@ -92,5 +94,5 @@ uint32_t IndiceNocase::Buscar(std::string_view clave) const
     char corto[64];
     const std::string_view plegada = Plegar(clave, corto, sizeof corto);
     const uint32_t i = Posicion(plegada, Hash(plegada));
-    return m_tabla[i] == 0 ? kNinguno : m_claves[m_tabla[i] - 1].valor;
+    return m_tabla[i].clave == 0 ? kNinguno : m_claves[m_tabla[i].clave - 1].valor;
 }

@@ -15,7 +15,8 @@ public:
     static constexpr uint32_t kNinguno = UINT32_MAX;
 
     void Limpiar();
-    void Reservar(size_t claves);
+    // Room for this many keys of this many bytes in all, so that filling does not regrow.
+    void Reservar(size_t claves, size_t bytes = 0);
     // False when the key was already there (its first number stays).
     bool Agregar(std::string_view clave, uint32_t valor);
     // The key's number, or kNinguno.
@@ -37,6 +38,11 @@ private:
 
     std::string m_textos;
     std::vector<Clave> m_claves;
-    std::vector<uint32_t> m_tabla; // index in m_claves plus 1; 0 empty
+    // The hash beside the key's place, so a probe reads a key only when the hashes match.
+    struct Ranura {
+        uint32_t hash;
+        uint32_t clave; // index in m_claves plus 1; 0 empty
+    };
+    std::vector<Ranura> m_tabla;
     mutable std::string m_plegada;
 };

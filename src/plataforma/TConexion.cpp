@@ -4,6 +4,7 @@
 #include "plataforma/DireccionPg.h"
 #include "plataforma/ErrorOperacion.h"
 #include "plataforma/FuncionesSqlite.h"
+#include "plataforma/PuntoControl.h"
 
 #include <QDir>
 #include <QFile>
@@ -146,6 +147,7 @@ bool TConexion::Conectado() const
 
 void TConexion::Cerrar()
 {
+    m_punto.reset();
     if (!QSqlDatabase::contains(m_nombre)) return;
     if (m_canal) m_canal->Descartar();
     m_canal.reset();
@@ -158,6 +160,18 @@ void TConexion::Cerrar()
         g_abiertas.removeOne(m_ruta);
         m_registrada = false;
     }
+}
+
+void TConexion::PuntoControlEnFondo()
+{
+    if (EsPostgres() || !Conectado()) return;
+    if (!m_punto) m_punto = std::make_unique<PuntoControl>(m_ruta);
+    m_punto->Pedir();
+}
+
+void TConexion::EsperarPuntoControl()
+{
+    if (m_punto) m_punto->Esperar();
 }
 
 bool TConexion::EsArchivoDeBaseAbierta(const QString& ruta)

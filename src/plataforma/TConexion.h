@@ -10,6 +10,7 @@
 #include <memory>
 
 class CanalPg;
+class PuntoControl;
 
 // A connection to one store, shared by the tables and queries built on it: an SQLite file,
 // or a PostgreSQL database named by a postgresql:// address (DireccionPg).
@@ -74,6 +75,10 @@ public:
     void ConfirmarGrupo();
     void DeshacerGrupo();
     bool EnGrupo() const { return m_enGrupo; }
+    // SQLite: copies the write-ahead log back into the file on a thread of its own (see
+    // PuntoControl); closing the connection waits for it. Nothing on the server.
+    void PuntoControlEnFondo();
+    void EsperarPuntoControl();
 
     // True when ruta is, or belongs to (its -wal, -shm or -journal), a store that some
     // connection of this process holds open. Such a file must never be opened by anything
@@ -86,6 +91,7 @@ private:
     QString m_nombre;
     QString m_ruta;
     std::unique_ptr<CanalPg> m_canal;
+    std::unique_ptr<PuntoControl> m_punto;
     QString m_modelo; // name of the in-memory connection holding the file schema
     QHash<quint32, QString> m_tablasPg;
     bool m_enGrupo = false;

@@ -2,6 +2,7 @@
 
 #include "app/Almacen.h"
 #include "plataforma/ErrorOperacion.h"
+#include "plataforma/GrupoEscritura.h"
 #include "plataforma/TConexion.h"
 #include "plataforma/TTable.h"
 
@@ -314,6 +315,35 @@ private Q_SLOTS:
         QCOMPARE(bool(p & QFileDevice::WriteGroup), delGrupo);
         QVERIFY(p & QFileDevice::ReadGroup);
         QVERIFY(!(p & QFileDevice::WriteOther));
+    }
+
+    // A bulk load returns once its groups are committed; its pages reach the store file
+    // afterwards, while the program's connection stays open, and closing waits for that.
+    void cargaGrandeLlegaAlArchivoDespues()
+    {
+        SOLO_ARCHIVO();
+        AlmacenPrueba almacen(MotorPrueba());
+        TConexion& c = almacen.Conexion();
+        const qint64 antes = QFileInfo(almacen.Ruta()).size();
+        {
+            GrupoEscritura grupo(c);
+            for (int i = 0; i < 3000; ++i) {
+                c.Ejecutar(QStringLiteral("INSERT INTO Empleados (NumEmp, Curp, Domicilio) "
+                                          "VALUES (?, ?, ?)"),
+                           {QString::number(i), QStringLiteral("CURP%1").arg(i),
+                            QString(200, QLatin1Char('x'))});
+                grupo.Fila();
+            }
+            grupo.Terminar();
+        }
+        c.EsperarPuntoControl();
+        QVERIFY(QFileInfo(almacen.Ruta()).size() > antes + 3000 * 200);
+        // Nothing is left in the log for the next commit to copy.
+        QSqlQuery q(c.Base());
+        QVERIFY(q.exec(QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)")) && q.next());
+        QCOMPARE(q.value(0).toInt(), 0);
+        QCOMPARE(q.value(1).toInt(), q.value(2).toInt());
+        QCOMPARE(almacen.Valor(QStringLiteral("SELECT COUNT(*) FROM Empleados")).toInt(), 3000);
     }
 };
 
