@@ -9,6 +9,7 @@
 #include "plataforma/TConexion.h"
 #include "plataforma/TDataSet.h"
 
+#include <future>
 #include <vector>
 
 namespace
@@ -65,7 +66,8 @@ QString Importe7(double v)
 }
 
 // Of a period's rows (when one is chosen), the value of the first row of each employee
-// number, keyed as the store compares numbers.
+// number, keyed as the store compares numbers. The rows are read by the constructor, on the
+// thread that holds the store; Indexar may run on another.
 class ValoresPeriodo
 {
 public:
@@ -79,10 +81,22 @@ public:
         q.Enlazar(0, *periodo);
         while (q.Siguiente()) {
             if (q.EsNulo(0)) continue;
-            if (m_indice.Agregar(q.Utf8(0), uint32_t(m_valores.size())))
-                m_valores.push_back(q.Real(1));
+            const std::string_view numero = q.Utf8(0);
+            m_numeros.push_back({uint32_t(m_textos.size()), uint32_t(numero.size())});
+            m_textos.append(numero);
+            m_valores.push_back(q.Real(1));
         }
     }
+
+    void Indexar()
+    {
+        m_indice.Reservar(m_numeros.size(), m_textos.size());
+        for (size_t i = 0; i < m_numeros.size(); ++i)
+            m_indice.Agregar(std::string_view(m_textos).substr(m_numeros[i].inicio,
+                                                               m_numeros[i].largo),
+                             uint32_t(i));
+    }
+
     // Of none, 0.
     double Valor(std::string_view numEmp) const
     {
@@ -91,48 +105,63 @@ public:
     }
 
 private:
-    IndiceNocase m_indice;
-    std::vector<double> m_valores;
+    struct Rango {
+        uint32_t inicio;
+        uint32_t largo;
+    };
+    std::string m_textos;
+    std::vector<Rango> m_numeros;
+    std::vector<double> m_valores; // of the row in m_numeros at the same place
+    IndiceNocase m_indice;         // of the first row of each number
 };
 
-// The chosen employees in file order with the salary S and the amount A of each.
-class RecorridoAnexo
+// The period amounts of the chosen employees: the salary S and the amount A of each.
+class ImportesAnexo
 {
 public:
-    RecorridoAnexo(TConexion& base, const OpcionesAnexo& opciones)
-        : f(AnexoA::Seleccionados(base, opciones)), m_opciones(opciones),
+    ImportesAnexo(TConexion& base, const OpcionesAnexo& opciones)
+        : m_opciones(opciones),
           // The period amounts by employee number: of several rows the first one, of none 0.
-          m_sueldos(ValoresPeriodo(base, opciones.extemporanea, QStringLiteral("EmpleadosBimExt"),
-                                   QStringLiteral("SueldoBas"))),
-          m_ahorros(ValoresPeriodo(base, opciones.ahorroSolidario, QStringLiteral("EmpleadosBim"),
-                                   QStringLiteral("Ahorro_ST")))
+          m_sueldos(base, opciones.extemporanea, QStringLiteral("EmpleadosBimExt"),
+                    QStringLiteral("SueldoBas")),
+          m_ahorros(base, opciones.ahorroSolidario, QStringLiteral("EmpleadosBim"),
+                    QStringLiteral("Ahorro_ST"))
     {
     }
 
-    bool Siguiente()
+    void Indexar()
     {
-        if (!f.Siguiente()) return false;
+        m_sueldos.Indexar();
+        m_ahorros.Indexar();
+    }
+
+    // Of a row of the selection, from the statement or as the file's writer copied it.
+    template <typename Fila> void Calcular(const Fila& f, double& sueldo, double& ahorro) const
+    {
         // An employee without a number is in no period, as the store compares.
         const bool sinNumero = f.EsNulo(cNumEmp);
-        const std::string_view numEmp = f.Utf8(cNumEmp);
+        const std::string_view numEmp = sinNumero ? std::string_view() : f.Utf8(cNumEmp);
         sueldo = !m_opciones.extemporanea ? f.Real(cSueldo)
                  : sinNumero              ? 0.0
                                           : m_sueldos.Valor(numEmp);
         ahorro = !m_opciones.ahorroSolidario ? f.Real(cAhorro)
                  : sinNumero                 ? 0.0
                                              : m_ahorros.Valor(numEmp);
-        return true;
     }
-
-    Sentencia f;
-    double sueldo = 0;
-    double ahorro = 0;
 
 private:
     const OpcionesAnexo& m_opciones;
-    const ValoresPeriodo m_sueldos;
-    const ValoresPeriodo m_ahorros;
+    ValoresPeriodo m_sueldos;
+    ValoresPeriodo m_ahorros;
 };
+
+// The forms in which the file's writer copies the selection's columns.
+using F = FilaCopiada::Forma;
+const std::vector<F> kFormas{
+    F::Texto,  F::Texto, F::Texto,  F::Texto, F::Texto,  F::Texto,  F::Texto,  F::Texto,
+    F::Texto,  F::Entero, F::Texto, F::Entero, F::Texto, F::Texto,  F::Texto,  F::Texto,
+    F::Entero, F::Entero, F::Texto, F::Entero, F::Texto, F::Texto,  F::Entero, F::Texto,
+    F::Texto,  F::Texto, F::Real,   F::Entero, F::Real};
 
 } // namespace
 
@@ -163,7 +192,7 @@ qint64 AnexoA::ContarRegistros(TConexion& base, const OpcionesAnexo& opciones)
         .toLongLong();
 }
 
-QString AnexoA::Registro(const Sentencia& f, const QString& cveEntidad,
+QString AnexoA::Registro(const FilaCopiada& f, const QString& cveEntidad,
                          const OpcionesAnexo& opciones, double salario, double ahorro)
 {
     // Each column's text is decoded into one buffer and used at once.
@@ -220,6 +249,9 @@ void AnexoA::CrearArchivo(TConexion& base, const OpcionesAnexo& opciones, Escrit
 {
     LecturaUnica lectura(base);
     VerificarPeriodos(base, opciones);
+    // The period amounts are indexed on the second core while this one counts and reads.
+    ImportesAnexo importes(base, opciones);
+    std::future<void> indexados = std::async(std::launch::async, [&importes] { importes.Indexar(); });
     DatosEncabezado datos;
     datos.tipo = TipoLayout::AnexoA;
     datos.registros = ContarRegistros(base, opciones);
@@ -229,17 +261,17 @@ void AnexoA::CrearArchivo(TConexion& base, const OpcionesAnexo& opciones, Escrit
         base.Valor(QStringLiteral("SELECT Cve_entidad FROM encabezado ORDER BY rowid LIMIT 1"))
             .toString();
 
-    RecorridoAnexo recorrido(base, opciones);
-    ArchivoLayout::EscribirRegistros(
-        salida, encabezado, datos.registros,
-        [&](QString& registro) {
-            if (!recorrido.Siguiente()) return false;
-            registro =
-                Registro(recorrido.f, cveEntidad, opciones, recorrido.sueldo, recorrido.ahorro);
-            if (exportado) exportado(recorrido.f.Texto(cCurp));
-            return true;
-        },
-        progreso);
+    Sentencia seleccion = Seleccionados(base, opciones);
+    ArchivoLayout::Armado armado;
+    armado.preparar = [&indexados] { indexados.get(); };
+    armado.registro = [&](const FilaCopiada& f) {
+        double sueldo = 0, ahorro = 0;
+        importes.Calcular(f, sueldo, ahorro);
+        return Registro(f, cveEntidad, opciones, sueldo, ahorro);
+    };
+    if (exportado) armado.leida = [&exportado](const Sentencia& f) { exportado(f.Texto(cCurp)); };
+    ArchivoLayout::EscribirRegistros(salida, encabezado, seleccion, datos.registros, kFormas,
+                                     armado, progreso);
 }
 
 QVector<Hallazgo> AnexoA::Revisar(TConexion& base, const OpcionesAnexo& opciones)
@@ -247,8 +279,10 @@ QVector<Hallazgo> AnexoA::Revisar(TConexion& base, const OpcionesAnexo& opciones
     LecturaUnica lectura(base);
     VerificarPeriodos(base, opciones);
     RevisionLayout r(true);
-    RecorridoAnexo recorrido(base, opciones);
-    const Sentencia& f = recorrido.f;
+    ImportesAnexo importes(base, opciones);
+    importes.Indexar();
+    Sentencia f = Seleccionados(base, opciones);
+    double sueldo = 0, ahorro = 0;
     const struct {
         int columna;
         QString nombre;
@@ -281,7 +315,8 @@ QVector<Hallazgo> AnexoA::Revisar(TConexion& base, const OpcionesAnexo& opciones
     } fechas[] = {{cFechaNac, QStringLiteral("Fecha_nac")},
                   {cFechaIngreso, QStringLiteral("FechaIngreso")},
                   {cFechaCot, QStringLiteral("FechaCot")}};
-    while (recorrido.Siguiente()) {
+    while (f.Siguiente()) {
+        importes.Calcular(f, sueldo, ahorro);
         r.Registro(f.Texto(cCurp), f.Texto(cNumEmp));
         r.Persona(f.Texto(cRfc), f.Texto(cCurp), f.Texto(cNSS), f.Texto(cApaterno),
                   f.Texto(cAmaterno), f.Texto(cNombres));
@@ -297,13 +332,13 @@ QVector<Hallazgo> AnexoA::Revisar(TConexion& base, const OpcionesAnexo& opciones
         r.Texto(QStringLiteral("Entidad"), Entero(f, cEntidad), 2);
         for (const auto& c : fechas)
             r.Fecha(c.nombre, f.EsNulo(c.columna) ? QVariant() : QVariant(f.Texto(c.columna)));
-        const QString sueldo =
+        const QString nombreSueldo =
             opciones.extemporanea ? QStringLiteral("SueldoBas") : QStringLiteral("SueldoBasCot");
         if (!(opciones.soloVivienda && opciones.sinVivienda))
-            r.Importe(sueldo, recorrido.sueldo, 7);
+            r.Importe(nombreSueldo, sueldo, 7);
         r.Importe(opciones.ahorroSolidario ? QStringLiteral("Ahorro_ST")
                                            : QStringLiteral("ImpAhoSol"),
-                  recorrido.ahorro, 7);
+                  ahorro, 7);
     }
     return r.Terminar();
 }

@@ -10,6 +10,7 @@
 
 struct Hallazgo;
 class EscritorAnsi;
+class FilaCopiada;
 class Sentencia;
 class TConexion;
 
@@ -46,8 +47,8 @@ public:
     // What the clearing house may reject in the file CrearArchivo writes with those
     // options, in file order; the same read and rows as the file.
     static QVector<Hallazgo> Revisar(TConexion& base, const OpcionesAnexo& opciones);
-    // The "M" record of one row of the selection query; cveEntidad as stored in encabezado,
+    // The "M" record of one row of the selection query (as the writer copies it); cveEntidad as stored in encabezado,
     // salario the salary S, ahorro the amount A.
-    static QString Registro(const Sentencia& fila, const QString& cveEntidad,
+    static QString Registro(const FilaCopiada& fila, const QString& cveEntidad,
                             const OpcionesAnexo& opciones, double salario, double ahorro);
 };

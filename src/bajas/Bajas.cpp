@@ -95,15 +95,18 @@ void Bajas::CrearArchivo(TConexion& base, const QDate& fecha, EscritorAnsi& sali
     datos.fecha = fecha;
     const QString encabezado = ArchivoLayout::Encabezado(base, datos);
     Sentencia q = Elegidos(base);
-    ArchivoLayout::EscribirRegistros(
-        salida, encabezado, q, datos.registros,
-        // Each column decoded into its own buffer, reused from record to record.
-        [espacio = std::array<QString, 10>()](const Sentencia& f) mutable {
-            auto t = [&](int c) { return f.Texto(c, espacio[size_t(c)]); };
-            return Registro(t(0), t(1), t(2), t(3), t(4), t(5), FechaDeTexto(t(6)), t(7),
-                            FechaDeTexto(t(8)), FechaDeTexto(t(9)), f.Entero(10));
-        },
-        progreso);
+    using F = FilaCopiada::Forma;
+    ArchivoLayout::Armado armado;
+    // Each column decoded into its own buffer, reused from record to record.
+    armado.registro = [espacio = std::array<QString, 10>()](const FilaCopiada& f) mutable {
+        auto t = [&](int c) { return f.Texto(c, espacio[size_t(c)]); };
+        return Registro(t(0), t(1), t(2), t(3), t(4), t(5), FechaDeTexto(t(6)), t(7),
+                        FechaDeTexto(t(8)), FechaDeTexto(t(9)), f.Entero(10));
+    };
+    ArchivoLayout::EscribirRegistros(salida, encabezado, q, datos.registros,
+                                     {F::Texto, F::Texto, F::Texto, F::Texto, F::Texto, F::Texto,
+                                      F::Texto, F::Texto, F::Texto, F::Texto, F::Entero},
+                                     armado, progreso);
 }
 
 QVector<Hallazgo> Bajas::Revisar(TConexion& base)

@@ -75,13 +75,20 @@ Sentencia FilasExt(TConexion& base, qint64 idBimestre)
 }
 constexpr int kIdEmpleado = 17;
 
-EmpleadoExt EmpleadoDe(const Sentencia& r)
+// The forms in which the file's writer copies those columns.
+using F = FilaCopiada::Forma;
+const std::vector<F> kFormas{F::Texto, F::Texto, F::Texto, F::Texto, F::Texto, F::Texto,
+                             F::Texto, F::Texto, F::Texto, F::Texto, F::Texto, F::Texto,
+                             F::Real,  F::Real,  F::Texto, F::Real,  F::Real};
+
+// Of the statement itself or of its row as the file's writer copied it.
+template <typename Fila> EmpleadoExt EmpleadoDe(const Fila& r)
 {
     auto t = [&r](int i) { return r.Texto(i); };
     return {t(0), t(1), t(2), t(3), t(4), t(5), t(6), t(7)};
 }
 
-FilaExt FilaDe(const Sentencia& r)
+template <typename Fila> FilaExt FilaDe(const Fila& r)
 {
     auto t = [&r](int i) { return r.Texto(i); };
     auto n = [&r](int i) { return r.Real(i); };
@@ -229,13 +236,13 @@ void PagosExtemporaneos::CrearArchivo(TConexion& base, qint64 idBimestre, const 
         base.Valor(QStringLiteral("SELECT Cve_entidad FROM encabezado ORDER BY rowid LIMIT 1"))
             .toString();
     Sentencia q = Filas(base, idBimestre);
-    ArchivoLayout::EscribirRegistros(
-        salida, encabezado, q, datos.registros,
-        [&](const Sentencia& r) {
-            const EmpleadoExt e = EmpleadoDe(r);
-            return Registro(e, FilaDe(r), cveEntidad, periodo, modo);
-        },
-        progreso);
+    ArchivoLayout::Armado armado;
+    armado.registro = [&](const FilaCopiada& r) {
+        const EmpleadoExt e = EmpleadoDe(r);
+        return Registro(e, FilaDe(r), cveEntidad, periodo, modo);
+    };
+    ArchivoLayout::EscribirRegistros(salida, encabezado, q, datos.registros, kFormas, armado,
+                                     progreso);
 }
 
 QVector<Hallazgo> PagosExtemporaneos::Revisar(TConexion& base, qint64 idBimestre, ModoVivienda modo)

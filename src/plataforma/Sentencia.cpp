@@ -185,7 +185,11 @@ QString Sentencia::Texto(int columna) const
 
 QStringView Sentencia::Texto(int columna, QString& espacio) const
 {
-    const std::string_view t = Utf8(columna);
+    return DecodificarUtf8(Utf8(columna), espacio);
+}
+
+QStringView DecodificarUtf8(std::string_view t, QString& espacio)
+{
     const auto n = qsizetype(t.size());
     espacio.resize(n);
     char16_t* d = reinterpret_cast<char16_t*>(espacio.data());

@@ -26,6 +26,10 @@ private:
     std::string_view m_vista;
 };
 
+// UTF-8 decoded into espacio, whose buffer is reused from call to call (plain ASCII without
+// Qt's general decoder); valid until espacio changes.
+QStringView DecodificarUtf8(std::string_view texto, QString& espacio);
+
 // A statement over the store's own handle (SQLite or libpq), for bulk loops: prepared once,
 // then bound, run and reset per row, texts passed as UTF-8 without Qt's per-value work.
 // Values are positional, from 0; the SQL writes them ? or ?N. Failures throw ErrorOperacion

@@ -107,13 +107,16 @@ void AportacionesVoluntarias::CrearArchivo(TConexion& base, qint64 idBimestre, c
     if (datos.registros == 0) throw ErrorOperacion(ArchivoLayout::kSinRegistros);
     const QString encabezado = ArchivoLayout::Encabezado(base, datos);
     Sentencia q = Filas(base, idBimestre);
-    ArchivoLayout::EscribirRegistros(
-        salida, encabezado, q, datos.registros,
-        [](const Sentencia& f) {
-            return Registro(f.Texto(0), f.Texto(1), f.Texto(2), f.Texto(3), f.Texto(4), f.Texto(5),
-                            f.Texto(6), f.Real(7));
-        },
-        progreso);
+    using F = FilaCopiada::Forma;
+    ArchivoLayout::Armado armado;
+    armado.registro = [](const FilaCopiada& f) {
+        return Registro(f.Texto(0), f.Texto(1), f.Texto(2), f.Texto(3), f.Texto(4), f.Texto(5),
+                        f.Texto(6), f.Real(7));
+    };
+    ArchivoLayout::EscribirRegistros(salida, encabezado, q, datos.registros,
+                                     {F::Texto, F::Texto, F::Texto, F::Texto, F::Texto, F::Texto,
+                                      F::Texto, F::Real},
+                                     armado, progreso);
 }
 
 QVector<Hallazgo> AportacionesVoluntarias::Revisar(TConexion& base, qint64 idBimestre)
