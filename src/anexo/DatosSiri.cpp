@@ -8,7 +8,9 @@
 #include "plataforma/TDataSet.h"
 #include "plataforma/xlsx/HojaExcel.h"
 
+#include <array>
 #include <iterator>
+#include <string>
 
 namespace
 {
@@ -39,7 +41,8 @@ constexpr int kNumCampos = int(std::size(kCampos));
 
 // Binds the cell as its field keeps it. A cell that does not convert throws before the
 // statement runs, so nothing of its row is saved.
-void Enlazar(Sentencia& sentencia, int i, const HojaExcel& hoja, int columna, Tipo tipo)
+void Enlazar(Sentencia& sentencia, int i, const HojaExcel& hoja, int columna, Tipo tipo,
+             std::string& espacio)
 {
     switch (tipo) {
     case Tipo::Fecha:
@@ -52,7 +55,8 @@ void Enlazar(Sentencia& sentencia, int i, const HojaExcel& hoja, int columna, Ti
     case Tipo::Texto:
         break;
     }
-    sentencia.Enlazar(i, hoja.Texto(columna));
+    // Bound without copying: the text lives until the row changes, as the statement runs.
+    sentencia.EnlazarUtf8(i, hoja.Utf8(columna, espacio));
 }
 
 } // namespace
@@ -79,13 +83,15 @@ void DatosSiri::Importar(TConexion& base, HojaExcel& hoja,
                                          asignaciones.join(QLatin1Char(',')) +
                                          QStringLiteral(" WHERE IdEmpleado=?"));
     BuscadorCurp::Hallado empleado;
+    std::array<std::string, kNumCampos> espacios;
     RecorrerHoja(base, hoja, progreso, [&] {
         if (!empleados.Buscar(hoja.Texto(curp), empleado) || empleado.id < 1) {
             if (faltante) faltante(hoja.Texto(nombres) + QLatin1Char(' ') + hoja.Texto(apaterno));
             return false;
         }
         for (int i = 0; i < kNumCampos; ++i)
-            Enlazar(actualizar, i, hoja, columnas[size_t(i) + 3], kCampos[i].tipo);
+            Enlazar(actualizar, i, hoja, columnas[size_t(i) + 3], kCampos[i].tipo,
+                    espacios[size_t(i)]);
         actualizar.Enlazar(kNumCampos, empleado.id);
         actualizar.Ejecutar();
         return true;

@@ -83,8 +83,14 @@ QString PrimeraFila(LibroExcel& libro, int columnas = 3)
     auto hoja = libro.AbrirHoja(libro.Hojas().value(0));
     if (!hoja->Siguiente()) return QStringLiteral("<sin filas>");
     QStringList textos;
-    for (int i = 0; i < columnas; ++i)
+    std::string espacio;
+    for (int i = 0; i < columnas; ++i) {
         textos << hoja->Texto(i);
+        // The UTF-8 form is the same text, and an empty cell is an empty text, not a null.
+        const std::string_view utf8 = hoja->Utf8(i, espacio);
+        if (!utf8.data() || QByteArray(utf8.data(), qsizetype(utf8.size())) != textos.last().toUtf8())
+            return QStringLiteral("<Utf8 distinto en la columna %1>").arg(i);
+    }
     return textos.join(QLatin1Char('|'));
 }
 

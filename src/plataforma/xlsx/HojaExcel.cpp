@@ -390,6 +390,23 @@ QString HojaExcel::Texto(int columna) const
     }
 }
 
+std::string_view HojaExcel::Utf8(int columna, std::string& espacio) const
+{
+    const Celda* c = En(columna);
+    if (!c) return std::string_view("", 0);
+    if (c->tipo == Tipo::Cadena || c->tipo == Tipo::Compartida) {
+        // What Cadena would decode and give back unchanged: no escapes, nothing past ASCII.
+        const std::string_view s = Crudo(*c);
+        bool simple = s.find("_x") == std::string_view::npos;
+        for (size_t i = 0; simple && i < s.size(); ++i)
+            simple = uchar(s[i]) < 0x80;
+        if (simple) return s.data() ? s : std::string_view("", 0);
+    }
+    const QByteArray t = Texto(columna).toUtf8();
+    espacio.assign(t.constData(), size_t(t.size()));
+    return espacio;
+}
+
 double HojaExcel::Numero(int columna) const
 {
     return NumeroComo(columna, QStringLiteral("número"));

@@ -50,6 +50,10 @@ public:
     bool EnBlanco(int columna) const;
     // Numbers in general form; dates as dd/MM/yyyy.
     QString Texto(int columna) const;
+    // The same text as UTF-8: plain ASCII text straight from the sheet, anything else
+    // through Texto into espacio. An empty cell gives an empty text, never one without data.
+    // Valid until the next row or until espacio changes.
+    std::string_view Utf8(int columna, std::string& espacio) const;
     // Empty reads as 0; a text that is no number is an error.
     double Numero(int columna) const;
     // The number rounded half away from zero.
