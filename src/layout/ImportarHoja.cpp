@@ -38,6 +38,8 @@ void RecorrerHoja(TConexion& base, HojaExcel& hoja, const AvisoProgreso& progres
     int ultimaFila = 0;
     try {
         GrupoEscritura grupo(base);
+        // The store's work per row is the larger part: the sheet is parsed meanwhile.
+        hoja.AnalizarAdelantado();
         while (hoja.Siguiente()) {
             medidor.Avanzar(hoja.FilasLeidas(), hoja.FilasEstimadas());
             if (!fila()) continue;

@@ -101,6 +101,8 @@ QString LeerTodo(const QByteArray& datos, const LimitesLibro& limites = {})
         LibroExcel libro(datos, QStringLiteral("prueba.xlsx"), limites);
         for (const QString& nombre : libro.Hojas()) {
             auto hoja = libro.AbrirHoja(nombre);
+            // Read ahead, the rows are parsed on a thread of their own as well.
+            if (limites.adelanto == 0) hoja->AnalizarAdelantado();
             while (hoja->Siguiente())
                 for (int i = 0; i < 4; ++i)
                     hoja->Texto(i);
@@ -676,6 +678,7 @@ void TstLectorXlsx::adelantado_data()
     QStringList esperados;
     const QByteArray bueno = LibroPartido(esperados, true);
     QTest::newRow("valores partidos entre bloques") << bueno << esperados << QString();
+    QTest::newRow("sin analizar adelantado") << bueno << esperados << QString();
 
     QByteArray crc = LibroPartido(esperados = {}, false);
     crc[crc.indexOf("fila14998<")] = 'F'; // still good XML; only the part's CRC tells
@@ -712,6 +715,8 @@ void TstLectorXlsx::adelantado()
     try {
         LibroExcel libro(datos, QStringLiteral("prueba.xlsx"), limites);
         auto hoja = libro.AbrirHoja(QStringLiteral("Hoja1"));
+        if (QTest::currentDataTag() != QLatin1String("sin analizar adelantado"))
+            hoja->AnalizarAdelantado();
         while (hoja->Siguiente())
             leidos << hoja->Texto(0) + QLatin1Char('|') + hoja->Texto(1);
     } catch (const ErrorOperacion& e) {
@@ -723,9 +728,10 @@ void TstLectorXlsx::adelantado()
     unHilo.adelanto = std::numeric_limits<qint64>::max();
     QCOMPARE(error, LeerTodo(datos, unHilo));
 
-    // Closed after a few rows, with the thread blocked ahead of the reader.
+    // Closed after a few rows, with the threads blocked ahead of the reader.
     LibroExcel libro(datos, QStringLiteral("prueba.xlsx"), limites);
     auto hoja = libro.AbrirHoja(QStringLiteral("Hoja1"));
+    hoja->AnalizarAdelantado();
     for (int i = 0; i < 3; ++i)
         QVERIFY(hoja->Siguiente());
     QTest::qWait(20);

@@ -31,6 +31,7 @@ public:
     // ahead of Leer; a smaller one, or one where no thread can be started, stays on the
     // calling thread.
     void Adelantar(qint64 desde);
+    bool Adelantado() const { return m_adelanto != nullptr; }
     // Fills up to max bytes; 0 at the end of the part.
     qint64 Leer(char* destino, qint64 max);
     // Reads what is left, so the archive checks the part's CRC.
