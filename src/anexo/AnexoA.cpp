@@ -10,6 +10,7 @@
 #include "plataforma/TDataSet.h"
 
 #include <future>
+#include <system_error>
 #include <vector>
 
 namespace
@@ -251,7 +252,13 @@ void AnexoA::CrearArchivo(TConexion& base, const OpcionesAnexo& opciones, Escrit
     VerificarPeriodos(base, opciones);
     // The period amounts are indexed on the second core while this one counts and reads.
     ImportesAnexo importes(base, opciones);
-    std::future<void> indexados = std::async(std::launch::async, [&importes] { importes.Indexar(); });
+    std::future<void> indexados;
+    try {
+        indexados = std::async(std::launch::async, [&importes] { importes.Indexar(); });
+    } catch (const std::system_error&) {
+        // No thread to be had: indexed when first needed.
+        indexados = std::async(std::launch::deferred, [&importes] { importes.Indexar(); });
+    }
     DatosEncabezado datos;
     datos.tipo = TipoLayout::AnexoA;
     datos.registros = ContarRegistros(base, opciones);

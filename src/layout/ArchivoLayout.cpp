@@ -9,6 +9,7 @@
 #include <condition_variable>
 #include <exception>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 const QString ArchivoLayout::kSinRegistros = QStringLiteral("No existen registros para exportar");
@@ -41,7 +42,12 @@ public:
 
     void Correr(EscritorAnsi& salida, qint64 total, const AvisoProgreso& progreso)
     {
-        std::thread constructor([this, &salida] { Construir(salida); });
+        std::thread constructor;
+        try {
+            constructor = std::thread([this, &salida] { Construir(salida); });
+        } catch (const std::system_error&) {
+            return Solo(salida, total, progreso); // no thread to be had
+        }
         try {
             Leer(total, progreso);
         } catch (...) {
@@ -58,6 +64,21 @@ private:
         std::vector<FilaCopiada> filas;
         int cantidad = 0;
     };
+
+    // Everything on the caller's thread, row by row.
+    void Solo(EscritorAnsi& salida, qint64 total, const AvisoProgreso& progreso)
+    {
+        if (m_armado.preparar) m_armado.preparar();
+        MedidorProgreso medidor(progreso);
+        FilaCopiada fila;
+        qint64 hechas = 0;
+        while (m_consulta.Siguiente()) {
+            fila.Copiar(m_consulta, m_formas);
+            if (m_armado.leida) m_armado.leida(m_consulta);
+            salida.EscribirLinea(m_armado.registro(fila));
+            medidor.Avanzar(++hechas, total);
+        }
+    }
 
     // The caller's thread: the only one that touches the store's connection.
     void Leer(qint64 total, const AvisoProgreso& progreso)

@@ -1,6 +1,7 @@
 #include "plataforma/PuntoControl.h"
 
 #include <sqlite3.h>
+#include <system_error>
 
 PuntoControl::PuntoControl(const QString& ruta) : m_ruta(ruta.toUtf8()) {}
 
@@ -18,7 +19,11 @@ void PuntoControl::Pedir()
     m_copiando = true;
     bloqueo.unlock();
     if (m_hilo.joinable()) m_hilo.join(); // it ended before this copy was asked for
-    m_hilo = std::thread([this] { Correr(); });
+    try {
+        m_hilo = std::thread([this] { Correr(); });
+    } catch (const std::system_error&) {
+        Correr(); // no thread to be had: the copy is made here, as before
+    }
 }
 
 void PuntoControl::Esperar()
