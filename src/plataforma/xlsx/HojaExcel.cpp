@@ -78,6 +78,9 @@ void HojaExcel::AnalizarAdelantado()
     if (m_productor.joinable() || m_leidas > 0 || m_terminada || !m_flujo ||
         !m_flujo->Adelantado())
         return;
+    // The heading row's text moves out of the parsing state the thread is about to take.
+    m_textoPropio = m_texto;
+    m_vTexto = m_textoPropio;
     constexpr int kLotes = 4;
     for (int i = 0; i < kLotes; ++i)
         m_libres.push_back(std::make_unique<Lote>());
@@ -177,8 +180,8 @@ void HojaExcel::InstalarLeida()
         m_vCeldas[size_t(i)] = m_celdas[size_t(i)];
     }
     m_vAncho = m_ancho;
-    m_textoPropio = m_texto;
-    m_vTexto = m_textoPropio;
+    // Read in place: it stays until this thread parses the next row.
+    m_vTexto = m_texto;
 }
 
 bool HojaExcel::BuscarDatos()

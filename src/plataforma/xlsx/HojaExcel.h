@@ -149,7 +149,7 @@ private:
     std::vector<int> m_vUsadas;
     int m_vAncho = 0;
     std::string_view m_vTexto;
-    std::string m_textoPropio; // of a row parsed on this thread
+    std::string m_textoPropio; // the heading row's, once the parsing thread takes m_texto
     bool m_agotada = false;    // Siguiente found the end
     double m_progreso = 0;
 
