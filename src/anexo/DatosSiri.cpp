@@ -39,24 +39,21 @@ const Campo kCampos[] = {
 };
 constexpr int kNumCampos = int(std::size(kCampos));
 
-// Binds the cell as its field keeps it. A cell that does not convert throws before the
-// statement runs, so nothing of its row is saved.
-void Enlazar(Sentencia& sentencia, int i, const HojaExcel& hoja, int columna, Tipo tipo,
-             std::string& espacio)
+// Takes the cell as its field keeps it. A cell that does not convert stops the row's values
+// there, so nothing of the row is saved if it names an employee.
+void Tomar(FilaLeida& fila, const HojaExcel& hoja, int columna, Tipo tipo)
 {
     switch (tipo) {
     case Tipo::Fecha:
         // An empty cell reads as the store's zero date.
-        return sentencia.Enlazar(i, FechaAlmacen(hoja.Fecha(columna)));
+        return fila.Texto(FechaAlmacen(hoja.Fecha(columna)));
     case Tipo::Entero:
-        return sentencia.Enlazar(i, hoja.Entero(columna));
+        return fila.Entero(hoja.Entero(columna));
     case Tipo::Importe:
-        return sentencia.Enlazar(i, ImporteMoneda(hoja.Numero(columna)));
+        return fila.Real(ImporteMoneda(hoja.Numero(columna)));
     case Tipo::Texto:
-        break;
+        return fila.Celda(hoja, columna);
     }
-    // Bound without copying: the text lives until the row changes, as the statement runs.
-    sentencia.EnlazarUtf8(i, hoja.Utf8(columna, espacio));
 }
 
 } // namespace
@@ -76,24 +73,36 @@ void DatosSiri::Importar(TConexion& base, HojaExcel& hoja,
     const std::vector<int> columnas = hoja.BuscarColumnas(titulos);
     const int curp = columnas[0], nombres = columnas[1], apaterno = columnas[2];
 
-    // A SIRI sheet carries most employees: their keys are read once.
+    // Values 0 to 2 are the CURP and the names, then the fields in kCampos' order.
+    auto leer = [&](const HojaExcel& h, FilaLeida& fila) {
+        fila.Celda(h, curp);
+        fila.Celda(h, nombres);
+        fila.Celda(h, apaterno);
+        for (int i = 0; i < kNumCampos; ++i)
+            Tomar(fila, h, columnas[size_t(i) + 3], kCampos[i].tipo);
+    };
     BuscadorCurp empleados(base);
-    empleados.Precargar(base);
     Sentencia actualizar(base, QStringLiteral("UPDATE Empleados SET ") +
                                          asignaciones.join(QLatin1Char(',')) +
                                          QStringLiteral(" WHERE IdEmpleado=?"));
     BuscadorCurp::Hallado empleado;
-    std::array<std::string, kNumCampos> espacios;
-    RecorrerHoja(base, hoja, progreso, [&] {
-        if (!empleados.Buscar(hoja.Texto(curp), empleado) || empleado.id < 1) {
-            if (faltante) faltante(hoja.Texto(nombres) + QLatin1Char(' ') + hoja.Texto(apaterno));
-            return false;
-        }
-        for (int i = 0; i < kNumCampos; ++i)
-            Enlazar(actualizar, i, hoja, columnas[size_t(i) + 3], kCampos[i].tipo,
-                    espacios[size_t(i)]);
-        actualizar.Enlazar(kNumCampos, empleado.id);
-        actualizar.Ejecutar();
-        return true;
-    });
+    RecorrerHoja(
+        base, hoja, progreso, leer,
+        [&](const FilaLeida& fila) {
+            if (!empleados.Buscar(fila.Texto(0), empleado) || empleado.id < 1) {
+                if (faltante)
+                    faltante(fila.TextoQ(1) + QLatin1Char(' ') + fila.TextoQ(2));
+                return false;
+            }
+            fila.Exigir();
+            for (int i = 0; i < kNumCampos; ++i)
+                fila.Enlazar(actualizar, i, i + 3);
+            actualizar.Enlazar(kNumCampos, empleado.id);
+            actualizar.Ejecutar();
+            return true;
+        },
+        {},
+        // A SIRI sheet carries most employees: their keys are read once, while the
+        // sheet's first rows are read.
+        [&] { empleados.Precargar(base); });
 }

@@ -63,8 +63,32 @@ bool BuscadorCurp::Buscar(const QString& curp, Hallado& hallado)
 {
     // A cell without a CURP names no one, not an employee whose second CURP was left empty.
     if (EnBlanco(curp)) return false;
+    return BuscarClave(Utf8Breve(curp).Vista(), hallado);
+}
+
+bool BuscadorCurp::Buscar(std::string_view curp, Hallado& hallado)
+{
+    bool blanco = true;
+    for (const char c : curp) {
+        if (uchar(c) >= 0x80) {
+            // Blanks past ASCII are told by Qt's rule, as for a QString.
+            if (EnBlanco(QString::fromUtf8(curp.data(), qsizetype(curp.size())))) return false;
+            blanco = false;
+            break;
+        }
+        if (c != ' ' && (c < '\t' || c > '\r')) {
+            blanco = false;
+            break;
+        }
+    }
+    if (blanco) return false;
+    return BuscarClave(curp, hallado);
+}
+
+bool BuscadorCurp::BuscarClave(std::string_view curp, Hallado& hallado)
+{
     if (m_precargado) {
-        const uint32_t n = m_indice.Buscar(Utf8Breve(curp).Vista());
+        const uint32_t n = m_indice.Buscar(curp);
         if (n == IndiceNocase::kNinguno) return false;
         const Empleado& e = m_empleados[n];
         hallado.id = e.id;
@@ -73,7 +97,7 @@ bool BuscadorCurp::Buscar(const QString& curp, Hallado& hallado)
                              : std::string_view(m_numEmps.data() + e.numEmp, size_t(e.largoNumEmp));
         return true;
     }
-    m_consulta.Enlazar(0, curp);
+    m_consulta.EnlazarUtf8(0, curp);
     if (!m_consulta.Siguiente()) return false;
     hallado.id = m_consulta.Entero(1);
     m_numEmp.assign(m_consulta.Utf8(0));

@@ -26,6 +26,7 @@ public:
     explicit BuscadorCurp(TConexion& base);
     // False when the CURP names no one.
     bool Buscar(const QString& curp, Hallado& hallado);
+    bool Buscar(std::string_view curp, Hallado& hallado); // UTF-8
     // For a run of many lookups: reads every employee's keys once, so that each lookup is a
     // probe in memory with the same result (texts equal as the store compares them, ASCII
     // letters without regard to case). The keys are not read again during the run.
@@ -39,6 +40,8 @@ private:
         uint32_t numEmp;     // offset in m_numEmps
         int32_t largoNumEmp; // -1: no NumEmp
     };
+
+    bool BuscarClave(std::string_view curp, Hallado& hallado);
 
     Sentencia m_consulta;
     std::string m_numEmp; // NumEmp of the last lookup in the store

@@ -18,31 +18,36 @@ void Bajas::Importar(TConexion& base, HojaExcel& hoja,
                      const AvisoProgreso& progreso)
 {
     BuscadorCurp empleados(base);
-    empleados.PrepararPara(base, hoja.FilasEstimadas());
+    const qint64 filas = hoja.FilasEstimadas();
     Sentencia actualizar(
         base, QStringLiteral("UPDATE Empleados SET Elegido = 1, FechaBaja = ?, MotivoBaja = ? "
                              "WHERE IdEmpleado = ?"));
     BuscadorCurp::Hallado empleado;
-    RecorrerHoja(base, hoja, progreso, [&] {
-        const QString curp = hoja.Texto(0);
-        if (!empleados.Buscar(curp, empleado)) {
-            if (faltante) faltante(curp);
-            return false;
-        }
-        // Both cells are read before the row is written, so one that does not convert
-        // changes nothing of its employee.
-        const bool sinFecha = hoja.EnBlanco(1);
-        const QString fecha = sinFecha ? QString() : FechaAlmacen(hoja.Fecha(1));
-        const qint64 motivo = hoja.Entero(2);
-        if (sinFecha)
-            actualizar.EnlazarNulo(0);
-        else
-            actualizar.Enlazar(0, fecha);
-        actualizar.Enlazar(1, motivo);
-        actualizar.Enlazar(2, empleado.id);
-        actualizar.Ejecutar();
-        return true;
-    });
+    RecorrerHoja(
+        base, hoja, progreso,
+        [](const HojaExcel& h, FilaLeida& fila) {
+            fila.Celda(h, 0);
+            // Both cells are taken before the row is written, so one that does not convert
+            // changes nothing of its employee.
+            if (h.EnBlanco(1))
+                fila.Nulo();
+            else
+                fila.Texto(FechaAlmacen(h.Fecha(1)));
+            fila.Entero(h.Entero(2));
+        },
+        [&](const FilaLeida& fila) {
+            if (!empleados.Buscar(fila.Texto(0), empleado)) {
+                if (faltante) faltante(fila.TextoQ(0));
+                return false;
+            }
+            fila.Exigir();
+            fila.Enlazar(actualizar, 0, 1);
+            fila.Enlazar(actualizar, 1, 2);
+            actualizar.Enlazar(2, empleado.id);
+            actualizar.Ejecutar();
+            return true;
+        },
+        {}, [&] { empleados.PrepararPara(base, filas); });
 }
 
 // The chosen employees in file order: Rfc, Curp, NSS, Apaterno, Amaterno, Nombres,

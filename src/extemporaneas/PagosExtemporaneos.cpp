@@ -116,7 +116,7 @@ void PagosExtemporaneos::Importar(TConexion& base, qint64 idBimestre, HojaExcel&
     if (idBimestre <= 0) throw ErrorOperacion(Periodos::kSinPeriodo);
     VerificarColumnas(hoja, incluirVivienda);
     BuscadorCurp empleados(base);
-    empleados.PrepararPara(base, hoja.FilasEstimadas());
+    const qint64 filas = hoja.FilasEstimadas();
     // Without "Incluir vivienda" the housing amount is left without a value.
     Sentencia insertar(
         base,
@@ -125,29 +125,39 @@ void PagosExtemporaneos::Importar(TConexion& base, qint64 idBimestre, HojaExcel&
             "PagosFijos, "
             "AhorroSol, ImporteSol, IdBimestre, Vivienda) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     BuscadorCurp::Hallado empleado;
-    RecorrerHoja(base, hoja, progreso, [&] {
-        const QString curp = hoja.Texto(kCurp);
-        if (!empleados.Buscar(curp, empleado)) {
-            if (faltante) faltante(curp);
-            return false;
-        }
-        // A cell that does not convert throws before the row is written.
-        insertar.EnlazarUtf8(0, empleado.numEmp);
-        insertar.Enlazar(1, hoja.Texto(kDiasCot));
-        insertar.Enlazar(2, hoja.Texto(kDiasInc));
-        insertar.Enlazar(3, hoja.Texto(kDiasAus));
-        insertar.Enlazar(4, hoja.Numero(kSueldoBas));
-        insertar.Enlazar(5, hoja.Numero(kPagosFijos));
-        insertar.Enlazar(6, hoja.Texto(kAhorroSol));
-        insertar.Enlazar(7, hoja.Numero(kImporteSol));
-        insertar.Enlazar(8, idBimestre);
-        if (incluirVivienda)
-            insertar.Enlazar(9, hoja.Numero(kVivienda));
-        else
-            insertar.EnlazarNulo(9);
-        insertar.Ejecutar();
-        return true;
-    });
+    RecorrerHoja(
+        base, hoja, progreso,
+        // Values in the order of the statement's from DiasCot on, the CURP last.
+        [incluirVivienda](const HojaExcel& h, FilaLeida& fila) {
+            fila.Celda(h, kCurp);
+            fila.Celda(h, kDiasCot);
+            fila.Celda(h, kDiasInc);
+            fila.Celda(h, kDiasAus);
+            fila.Real(h.Numero(kSueldoBas));
+            fila.Real(h.Numero(kPagosFijos));
+            fila.Celda(h, kAhorroSol);
+            fila.Real(h.Numero(kImporteSol));
+            if (incluirVivienda)
+                fila.Real(h.Numero(kVivienda));
+            else
+                fila.Nulo();
+        },
+        [&](const FilaLeida& fila) {
+            if (!empleados.Buscar(fila.Texto(0), empleado)) {
+                if (faltante) faltante(fila.TextoQ(0));
+                return false;
+            }
+            // A cell that does not convert stops the load before the row is written.
+            fila.Exigir();
+            insertar.EnlazarUtf8(0, empleado.numEmp);
+            for (int i = 1; i <= 7; ++i)
+                fila.Enlazar(insertar, i, i);
+            insertar.Enlazar(8, idBimestre);
+            fila.Enlazar(insertar, 9, 8);
+            insertar.Ejecutar();
+            return true;
+        },
+        {}, [&] { empleados.PrepararPara(base, filas); });
 }
 
 Sentencia PagosExtemporaneos::Filas(TConexion& base, qint64 idBimestre)

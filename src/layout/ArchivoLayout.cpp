@@ -1,14 +1,12 @@
 #include "layout/ArchivoLayout.h"
 
 #include "plataforma/EscritorAnsi.h"
+#include "plataforma/Relevo.h"
 #include "plataforma/Sentencia.h"
 #include "plataforma/TConexion.h"
 #include "plataforma/TTable.h"
 
-#include <array>
-#include <condition_variable>
 #include <exception>
-#include <mutex>
 #include <system_error>
 #include <thread>
 
@@ -36,7 +34,7 @@ public:
             const ArchivoLayout::Armado& armado)
         : m_consulta(consulta), m_formas(formas), m_armado(armado)
     {
-        for (Lote& l : m_lotes)
+        for (Lote& l : m_relevo.Lotes())
             l.filas.resize(kFilasPorLote);
     }
 
@@ -51,7 +49,7 @@ public:
         try {
             Leer(total, progreso);
         } catch (...) {
-            Parar();
+            m_relevo.Parar();
             constructor.join();
             throw;
         }
@@ -80,36 +78,25 @@ private:
         }
     }
 
-    // The caller's thread: the only one that touches the store's connection.
+    // The caller's thread: the only one that touches the store's connection. Stops when
+    // the builder fails.
     void Leer(qint64 total, const AvisoProgreso& progreso)
     {
         MedidorProgreso medidor(progreso);
         qint64 hechas = 0;
-        for (;;) {
-            {
-                std::unique_lock<std::mutex> bloqueo(m_mutex);
-                m_cambio.wait(bloqueo, [this] { return m_error || m_llenos - m_vaciados < kLotes; });
-                if (m_error) return;
-            }
-            // Free until it is counted as filled.
-            Lote& lote = m_lotes[size_t(m_llenos % kLotes)];
-            lote.cantidad = 0;
+        while (Lote* lote = m_relevo.Vacio()) {
+            lote->cantidad = 0;
             bool fin = false;
-            while (lote.cantidad < kFilasPorLote) {
+            while (lote->cantidad < kFilasPorLote) {
                 if (!m_consulta.Siguiente()) {
                     fin = true;
                     break;
                 }
-                lote.filas[size_t(lote.cantidad++)].Copiar(m_consulta, m_formas);
+                lote->filas[size_t(lote->cantidad++)].Copiar(m_consulta, m_formas);
                 if (m_armado.leida) m_armado.leida(m_consulta);
                 medidor.Avanzar(++hechas, total);
             }
-            {
-                const std::lock_guard<std::mutex> bloqueo(m_mutex);
-                ++m_llenos;
-                m_fin = fin;
-            }
-            m_cambio.notify_all();
+            m_relevo.Entregar(fin);
             if (fin) return;
         }
     }
@@ -119,53 +106,24 @@ private:
         try {
             if (m_armado.preparar) m_armado.preparar();
             QString registro;
-            for (;;) {
-                {
-                    std::unique_lock<std::mutex> bloqueo(m_mutex);
-                    m_cambio.wait(bloqueo,
-                                  [this] { return m_parar || m_vaciados < m_llenos || m_fin; });
-                    if (m_parar || m_vaciados == m_llenos) return;
-                }
-                const Lote& lote = m_lotes[size_t(m_vaciados % kLotes)];
-                for (int i = 0; i < lote.cantidad; ++i) {
-                    registro = m_armado.registro(lote.filas[size_t(i)]);
+            while (const Lote* lote = m_relevo.Lleno()) {
+                for (int i = 0; i < lote->cantidad; ++i) {
+                    registro = m_armado.registro(lote->filas[size_t(i)]);
                     salida.EscribirLinea(registro);
                 }
-                {
-                    const std::lock_guard<std::mutex> bloqueo(m_mutex);
-                    ++m_vaciados;
-                }
-                m_cambio.notify_all();
+                m_relevo.Devolver();
             }
         } catch (...) {
-            {
-                const std::lock_guard<std::mutex> bloqueo(m_mutex);
-                m_error = std::current_exception();
-            }
-            m_cambio.notify_all();
+            m_error = std::current_exception(); // read after the join
+            m_relevo.Parar();
         }
-    }
-
-    void Parar()
-    {
-        {
-            const std::lock_guard<std::mutex> bloqueo(m_mutex);
-            m_parar = true;
-        }
-        m_cambio.notify_all();
     }
 
     Sentencia& m_consulta;
     const std::vector<FilaCopiada::Forma>& m_formas;
     const ArchivoLayout::Armado& m_armado;
-    std::array<Lote, kLotes> m_lotes;
-    std::mutex m_mutex;
-    std::condition_variable m_cambio;
-    qint64 m_llenos = 0;   // batches the reader handed over
-    qint64 m_vaciados = 0; // batches the builder wrote
-    bool m_fin = false;    // the reader handed over its last batch
-    bool m_parar = false;  // the reader failed: the builder stops
-    std::exception_ptr m_error; // the builder failed: the reader stops
+    Relevo<Lote, kLotes> m_relevo;
+    std::exception_ptr m_error; // the builder's failure
 };
 
 } // namespace

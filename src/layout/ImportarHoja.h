@@ -3,9 +3,14 @@
 #include "plataforma/Progreso.h"
 
 #include <QString>
+#include <exception>
 #include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 class HojaExcel;
+class Sentencia;
 class TConexion;
 
 // How a stopped import tells what it kept: the rows of its kind the store holds now
@@ -15,9 +20,72 @@ struct ConteoGuardadas {
     QString nombre;
 };
 
-// The loop every import shares: each data row of the sheet in order, with progress. fila
-// handles the current row and tells whether it wrote to the store; writes are committed in
-// short groups, and what was written before a failure stays. With a conteo, a failure's
-// message ends saying how many rows stayed and up to which row of the sheet.
+// The values an import took from one sheet row, in the order it took them, held apart from
+// the sheet so that the row can be read on one thread and written on another. Texts are
+// UTF-8.
+class FilaLeida
+{
+public:
+    // Taking the values (the reading side).
+    void Texto(std::string_view utf8);
+    void Texto(const QString& texto); // a null QString is an empty text, as the store binds it
+    void Entero(qint64 entero);
+    void Real(double real);
+    void Nulo();
+    // The cell's text as HojaExcel::Texto gives it.
+    void Celda(const HojaExcel& hoja, int columna);
+
+    // Reading them back (the writing side), by their order of taking.
+    int Fila() const { return m_fila; } // in the sheet, 1-based
+    bool EsNulo(int i) const;
+    std::string_view Texto(int i) const;
+    QString TextoQ(int i) const;
+    qint64 Entero(int i) const;
+    double Real(int i) const;
+    // Binds value i at position p of the statement, as it was taken.
+    void Enlazar(Sentencia& sentencia, int p, int i) const;
+    // Raises the error that stopped the taking of this row's values (a cell that does not
+    // convert), if there was one; the values taken before it stay readable.
+    void Exigir() const
+    {
+        if (m_error) std::rethrow_exception(m_error);
+    }
+
+private:
+    friend class LecturaFilas;
+    enum class Tipo : quint8 { Nulo, Entero, Real, Texto };
+    struct Valor {
+        Tipo tipo = Tipo::Nulo;
+        quint32 largo = 0;
+        union {
+            qint64 entero;
+            double real;
+            size_t inicio; // of a text, in m_texto
+        };
+    };
+    void Limpiar(int fila, qint64 leidas);
+    const Valor& De(int i, Tipo tipo) const;
+
+    int m_fila = 0;
+    qint64 m_leidas = 0;
+    std::vector<Valor> m_valores;
+    std::string m_texto;
+    std::string m_espacio;
+    std::exception_ptr m_error;
+};
+
+// The loop every import shares: each data row of the sheet in order, with progress. leer
+// takes the row's values from the sheet; fila writes them and tells whether it wrote to the
+// store. For a large sheet leer runs on a thread of its own, some thousand rows ahead, and
+// must not touch the store; fila runs on the caller's thread, in the sheet's order. An
+// ErrorOperacion that leer raises stays with its row (FilaLeida::Exigir), so fila decides
+// whether the row needed the value. antes runs on the caller's thread once the reading has
+// started, before the first row (a preload of the store's keys, say).
+//
+// Writes are committed in short groups, and what was written before a failure stays. With
+// a conteo, a failure's message ends saying how many rows stayed and up to which row of the
+// sheet.
 void RecorrerHoja(TConexion& base, HojaExcel& hoja, const AvisoProgreso& progreso,
-                  const std::function<bool()>& fila, const ConteoGuardadas& conteo = {});
+                  const std::function<void(const HojaExcel&, FilaLeida&)>& leer,
+                  const std::function<bool(const FilaLeida&)>& fila,
+                  const ConteoGuardadas& conteo = {}, const std::function<void()>& antes = {});

@@ -23,7 +23,7 @@ void AportacionesVoluntarias::Importar(TConexion& base, qint64 idBimestre, HojaE
 {
     if (idBimestre <= 0) throw ErrorOperacion(Periodos::kSinPeriodo);
     BuscadorCurp empleados(base);
-    empleados.PrepararPara(base, hoja.FilasEstimadas());
+    const qint64 filas = hoja.FilasEstimadas();
     Sentencia insertar(base, QStringLiteral("INSERT INTO EmpleadosBim (NumEmp, "
                                             "Ahorro_ST, IdBimestre, CURP) VALUES (?, ?, ?, ?)"));
     const ConteoGuardadas conteo{[&] { return ContarRegistros(base, idBimestre); },
@@ -31,22 +31,27 @@ void AportacionesVoluntarias::Importar(TConexion& base, qint64 idBimestre, HojaE
     BuscadorCurp::Hallado empleado;
     RecorrerHoja(
         base, hoja, progreso,
-        [&] {
-            const double importe = hoja.Numero(1);
-            if (!(importe > 0)) return false;
-            const QString curp = hoja.Texto(0);
-            if (!empleados.Buscar(curp, empleado)) {
-                if (faltante) faltante(curp + QStringLiteral(" Faltante"));
+        [](const HojaExcel& h, FilaLeida& fila) {
+            fila.Real(h.Numero(1));
+            fila.Celda(h, 0);
+        },
+        [&](const FilaLeida& fila) {
+            // The amount is checked first: a row without one is skipped, one that is no
+            // number stops the load whether or not its CURP names anyone.
+            fila.Exigir();
+            if (!(fila.Real(0) > 0)) return false;
+            if (!empleados.Buscar(fila.Texto(1), empleado)) {
+                if (faltante) faltante(fila.TextoQ(1) + QStringLiteral(" Faltante"));
                 return false;
             }
             insertar.EnlazarUtf8(0, empleado.numEmp);
-            insertar.Enlazar(1, importe);
+            fila.Enlazar(insertar, 1, 0);
             insertar.Enlazar(2, idBimestre);
-            insertar.Enlazar(3, curp);
+            fila.Enlazar(insertar, 3, 1);
             insertar.Ejecutar();
             return true;
         },
-        conteo);
+        conteo, [&] { empleados.PrepararPara(base, filas); });
 }
 
 Sentencia AportacionesVoluntarias::Filas(TConexion& base, qint64 idBimestre)

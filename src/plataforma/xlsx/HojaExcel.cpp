@@ -91,6 +91,11 @@ void HojaExcel::AnalizarAdelantado()
     }
 }
 
+bool HojaExcel::InflaEnHilo() const
+{
+    return m_flujo && m_flujo->Adelantado() && !m_terminada;
+}
+
 HojaExcel::~HojaExcel()
 {
     Parar();

@@ -45,6 +45,8 @@ public:
     // part is still reported by Siguiente at the row where it was found, after the rows
     // before it. Before the first Siguiente; a small sheet stays on the caller's thread.
     void AnalizarAdelantado();
+    // The sheet is large enough that its part is inflated on a thread of its own.
+    bool InflaEnHilo() const;
     // Moves to the next data row; false after the last one.
     bool Siguiente();
     // Row number in the sheet (1-based) of the current data row.
