@@ -81,7 +81,7 @@ void DatosSiri::Importar(TConexion& base, HojaExcel& hoja,
         for (int i = 0; i < kNumCampos; ++i)
             Tomar(fila, h, columnas[size_t(i) + 3], kCampos[i].tipo);
     };
-    BuscadorCurp empleados(base);
+    BuscadorCurp empleados(base, false);
     Sentencia actualizar(base, QStringLiteral("UPDATE Empleados SET ") +
                                          asignaciones.join(QLatin1Char(',')) +
                                          QStringLiteral(" WHERE IdEmpleado=?"));

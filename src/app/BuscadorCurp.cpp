@@ -16,13 +16,14 @@ bool EnBlanco(const QString& texto)
 
 } // namespace
 
-BuscadorCurp::BuscadorCurp(TConexion& base)
+BuscadorCurp::BuscadorCurp(TConexion& base, bool conNumEmp)
     // Each key on its own index; an OR would sort through a temporary table every row. The
     // least of the two is taken by an aggregate, as both engines read it the same.
     : m_consulta(base, QStringLiteral("SELECT NumEmp, IdEmpleado FROM Empleados WHERE IdEmpleado "
                                       "= (SELECT min(p) FROM (SELECT min(IdEmpleado) AS p FROM "
                                       "Empleados WHERE Curp = ?1 UNION ALL SELECT min(IdEmpleado) "
-                                      "FROM Empleados WHERE Curp_2 = ?1) AS primeros)"))
+                                      "FROM Empleados WHERE Curp_2 = ?1) AS primeros)")),
+      m_conNumEmp(conNumEmp)
 {
 }
 
@@ -34,9 +35,26 @@ void BuscadorCurp::Precargar(TConexion& base)
     // Room for every employee up front: regrowing tables of this size costs more than
     // reading the keys. The highest id bounds the count and costs one index probe; a stray
     // huge id must not reserve the machine's memory.
-    const auto empleados = size_t(std::clamp<qint64>(
-        base.Valor(QStringLiteral("SELECT max(IdEmpleado) FROM Empleados")).toLongLong(), 0,
-        4'000'000));
+    const qint64 maximo =
+        base.Valor(QStringLiteral("SELECT max(IdEmpleado) FROM Empleados")).toLongLong();
+    const auto empleados = size_t(std::clamp<qint64>(maximo, 0, 4'000'000));
+    m_precargado = m_idEnIndice = false;
+    // The ids themselves serve as the index's numbers when they all fit.
+    const bool soloId =
+        !m_conNumEmp && maximo < qint64(IndiceNocase::kNinguno) &&
+        base.Valor(QStringLiteral("SELECT min(IdEmpleado) FROM Empleados")).toLongLong() >= 0;
+    if (soloId) {
+        // Each key's least id, from the keys' indexes alone.
+        m_indice.Reservar(empleados, empleados * 18);
+        for (const char* sql : {"SELECT Curp, IdEmpleado FROM Empleados WHERE Curp IS NOT NULL",
+                                "SELECT Curp_2, IdEmpleado FROM Empleados WHERE Curp_2 IS NOT NULL"}) {
+            Sentencia q(base, QString::fromLatin1(sql));
+            while (q.Siguiente())
+                m_indice.AgregarMenor(q.Utf8(0), uint32_t(q.Entero(1)));
+        }
+        m_precargado = m_idEnIndice = true;
+        return;
+    }
     m_empleados.reserve(empleados);
     m_numEmps.reserve(empleados * 8);
     m_indice.Reservar(empleados, empleados * 18);
@@ -90,6 +108,11 @@ bool BuscadorCurp::BuscarClave(std::string_view curp, Hallado& hallado)
     if (m_precargado) {
         const uint32_t n = m_indice.Buscar(curp);
         if (n == IndiceNocase::kNinguno) return false;
+        if (m_idEnIndice) {
+            hallado.id = n;
+            hallado.numEmp = {};
+            return true;
+        }
         const Empleado& e = m_empleados[n];
         hallado.id = e.id;
         hallado.numEmp = e.largoNumEmp < 0

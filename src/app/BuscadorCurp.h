@@ -23,7 +23,9 @@ public:
         std::string_view numEmp;
     };
 
-    explicit BuscadorCurp(TConexion& base);
+    // Without conNumEmp a lookup gives the id alone (numEmp without data), and a preload
+    // reads only the two CURP indexes, a small part of the table's pages.
+    explicit BuscadorCurp(TConexion& base, bool conNumEmp = true);
     // False when the CURP names no one.
     bool Buscar(const QString& curp, Hallado& hallado);
     bool Buscar(std::string_view curp, Hallado& hallado); // UTF-8
@@ -45,7 +47,9 @@ private:
 
     Sentencia m_consulta;
     std::string m_numEmp; // NumEmp of the last lookup in the store
+    bool m_conNumEmp = true;
     bool m_precargado = false;
+    bool m_idEnIndice = false; // the preload keeps the id itself as each key's number
     IndiceNocase m_indice; // Curp and Curp_2 -> index in m_empleados
     std::vector<Empleado> m_empleados;
     std::string m_numEmps;

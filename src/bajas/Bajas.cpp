@@ -17,7 +17,7 @@ void Bajas::Importar(TConexion& base, HojaExcel& hoja,
                      const std::function<void(const QString&)>& faltante,
                      const AvisoProgreso& progreso)
 {
-    BuscadorCurp empleados(base);
+    BuscadorCurp empleados(base, false);
     const qint64 filas = hoja.FilasEstimadas();
     Sentencia actualizar(
         base, QStringLiteral("UPDATE Empleados SET Elegido = 1, FechaBaja = ?, MotivoBaja = ? "

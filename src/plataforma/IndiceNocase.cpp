@@ -74,18 +74,29 @@ uint32_t IndiceNocase::Posicion(std::string_view plegada, uint32_t hash) const
     return uint32_t(i);
 }
 
-bool IndiceNocase::Agregar(std::string_view clave, uint32_t valor)
+IndiceNocase::Clave* IndiceNocase::AgregarO(std::string_view clave, uint32_t valor)
 {
     if ((m_claves.size() + 1) * 2 > m_tabla.size()) Crecer(0);
     char corto[64];
     const std::string_view plegada = Plegar(clave, corto, sizeof corto);
     const uint32_t hash = Hash(plegada);
     const uint32_t i = Posicion(plegada, hash);
-    if (m_tabla[i].clave != 0) return false;
+    if (m_tabla[i].clave != 0) return &m_claves[m_tabla[i].clave - 1];
     m_claves.push_back({uint32_t(m_textos.size()), uint32_t(plegada.size()), valor, hash});
     m_textos.append(plegada);
     m_tabla[i] = {hash, uint32_t(m_claves.size())};
-    return true;
+    return nullptr;
+}
+
+bool IndiceNocase::Agregar(std::string_view clave, uint32_t valor)
+{
+    return AgregarO(clave, valor) == nullptr;
+}
+
+void IndiceNocase::AgregarMenor(std::string_view clave, uint32_t valor)
+{
+    Clave* ya = AgregarO(clave, valor);
+    if (ya && valor < ya->valor) ya->valor = valor;
 }
 
 uint32_t IndiceNocase::Buscar(std::string_view clave) const

@@ -19,6 +19,8 @@ public:
     void Reservar(size_t claves, size_t bytes = 0);
     // False when the key was already there (its first number stays).
     bool Agregar(std::string_view clave, uint32_t valor);
+    // Of equal keys, the least number stays, whatever the order of adding.
+    void AgregarMenor(std::string_view clave, uint32_t valor);
     // The key's number, or kNinguno.
     uint32_t Buscar(std::string_view clave) const;
     size_t Tamano() const { return m_claves.size(); }
@@ -31,6 +33,8 @@ private:
         uint32_t hash;
     };
     static uint32_t Hash(std::string_view plegada);
+    // Adds the key, or gives the one already there.
+    Clave* AgregarO(std::string_view clave, uint32_t valor);
     // The key folded, in corto when it fits, else in m_plegada.
     std::string_view Plegar(std::string_view clave, char* corto, size_t cabe) const;
     uint32_t Posicion(std::string_view plegada, uint32_t hash) const;

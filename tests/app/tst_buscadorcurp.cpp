@@ -1,0 +1,74 @@
+#include "AlmacenPrueba.h"
+
+#include "app/BuscadorCurp.h"
+#include "plataforma/TConexion.h"
+
+#include <QtTest>
+
+// The CURP rule of the imports (Curp or Curp_2, the first employee, blanks name no one),
+// the same through the store's query and both preloads.
+class TstBuscadorCurp : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase_data() { FilasMotores(); }
+    void init()
+    {
+        QFETCH_GLOBAL(QString, motor);
+        SALTAR_SIN_SERVIDOR(motor);
+    }
+
+    void regla_data()
+    {
+        QTest::addColumn<QString>("curp");
+        QTest::addColumn<qlonglong>("id"); // 0: no one
+        QTest::addColumn<QString>("numEmp");
+        QTest::newRow("Curp") << "AAAA800101HDFXXX01" << 1ll << "0000000001";
+        QTest::newRow("otra caja") << "aaaa800101hdfxxx01" << 1ll << "0000000001";
+        // Employee 2 holds it as Curp, employee 1 before it as Curp_2.
+        QTest::newRow("Curp_2 de uno anterior") << "BBBB800101HDFXXX02" << 1ll << "0000000001";
+        QTest::newRow("Curp de uno anterior") << "CCCC800101HDFXXX03" << 3ll << "";
+        QTest::newRow("sólo Curp_2, dos veces") << "DDDD800101HDFXXX04" << 4ll << "0000000004";
+        QTest::newRow("nadie") << "ZZZZ800101HDFXXX99" << 0ll << "";
+        QTest::newRow("en blanco") << "  " << 0ll << "";
+        QTest::newRow("vacía") << "" << 0ll << "";
+        QTest::newRow("Ñ") << "ÑAAA800101HDFXXX05" << 6ll << "0000000006";
+    }
+    void regla()
+    {
+        QFETCH_GLOBAL(QString, motor);
+        QFETCH(QString, curp);
+        QFETCH(qlonglong, id);
+        QFETCH(QString, numEmp);
+        AlmacenPrueba almacen(motor);
+        almacen.AgregarEmpleado("0000000001", "AAAA800101HDFXXX01", "BBBB800101HDFXXX02");
+        almacen.AgregarEmpleado("0000000002", "bbbb800101hdfxxx02");
+        almacen.AgregarEmpleado(QString(), "CCCC800101HDFXXX03");
+        almacen.AgregarEmpleado("0000000004", "", "DDDD800101HDFXXX04");
+        almacen.AgregarEmpleado("0000000005", "cccc800101hdfxxx03", "dddd800101hdfxxx04");
+        almacen.AgregarEmpleado("0000000006", "ÑAAA800101HDFXXX05", "AAAA800101HDFXXX01");
+        TConexion& base = almacen.Conexion();
+
+        // Store query, preload with NumEmp, preload of the id alone.
+        for (int modo = 0; modo < 3; ++modo) {
+            BuscadorCurp buscador(base, modo != 2);
+            if (modo > 0) buscador.Precargar(base);
+            BuscadorCurp::Hallado h;
+            const bool hallado = buscador.Buscar(curp, h);
+            const QByteArray utf8 = curp.toUtf8();
+            BuscadorCurp::Hallado h8;
+            const bool hallado8 =
+                buscador.Buscar(std::string_view(utf8.constData(), size_t(utf8.size())), h8);
+            QCOMPARE(hallado8, hallado);
+            QCOMPARE(h8.id, h.id);
+            QCOMPARE(hallado ? h.id : 0, id);
+            if (!hallado || modo == 2) continue;
+            QCOMPARE(QString::fromUtf8(h.numEmp.data(), qsizetype(h.numEmp.size())), numEmp);
+            QCOMPARE(h.numEmp.data() == nullptr, numEmp.isEmpty());
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TstBuscadorCurp)
+#include "tst_buscadorcurp.moc"
