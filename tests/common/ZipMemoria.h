@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDataStream>
+#include <QIODevice>
 #include <QList>
 #include <QString>
 #include <utility>
@@ -32,4 +34,22 @@ inline QByteArray ZipMemoria(const QList<std::pair<QString, QByteArray>>& partes
     zip_source_free(fuente);
     zip_error_fini(&error);
     return salida;
+}
+
+// The archive with its directory saying that the part's compressed data is half as long:
+// inflating the part stops midway, as in a damaged file.
+inline QByteArray ParteCortada(QByteArray zip, const QByteArray& parte)
+{
+    // The part's name stands in its local header and then in the directory's entry, 46
+    // bytes into it.
+    const qsizetype central = zip.indexOf(parte, zip.indexOf(parte) + 1) - 46;
+    if (central < 0) return zip;
+    QDataStream s(&zip, QIODevice::ReadWrite);
+    s.setByteOrder(QDataStream::LittleEndian);
+    quint32 comprimido = 0;
+    s.device()->seek(central + 20);
+    s >> comprimido;
+    s.device()->seek(central + 20);
+    s << comprimido / 2;
+    return zip;
 }

@@ -1,5 +1,6 @@
 #include "AlmacenPrueba.h"
 #include "LibrosPrueba.h"
+#include "ZipMemoria.h"
 
 #include "layout/ImportarHoja.h"
 #include "plataforma/ErrorOperacion.h"
@@ -166,13 +167,9 @@ private Q_SLOTS:
     // damage is reported.
     void libroDanado()
     {
-        const QString ruta = Libro("buenas.xlsx");
-        QFile archivo(ruta);
-        QVERIFY(archivo.open(QIODevice::ReadWrite));
-        QByteArray datos = archivo.readAll();
-        // The sheet is nearly all of the file: its middle is inside the sheet's data.
-        for (qsizetype i = datos.size() / 2; i < datos.size() / 2 + 64; ++i)
-            datos[i] = char(~datos[i]);
+        QFile archivo(Libro("buenas.xlsx"));
+        QVERIFY(archivo.open(QIODevice::ReadOnly));
+        const QByteArray datos = ParteCortada(archivo.readAll(), "xl/worksheets/sheet1.xml");
         const QString danado = m_dir.filePath("danado.xlsx");
         QFile salida(danado);
         QVERIFY(salida.open(QIODevice::WriteOnly));
@@ -181,11 +178,18 @@ private Q_SLOTS:
 
         AlmacenPrueba almacen;
         const QString error = Cargar(almacen, danado);
-        QVERIFY2(error.contains(QStringLiteral("dañad")), qPrintable(error));
-        const QList<int> guardadas = Guardadas(almacen);
-        QVERIFY(guardadas.size() > 1000);
-        QVERIFY(guardadas.size() < kFilas);
-        QCOMPARE(guardadas, Rango(2, guardadas.size() + 1));
+        QVERIFY2(error.contains(QStringLiteral("está dañado")), qPrintable(error));
+        // Every row the sheet gives before the damage, as a plain read sees them.
+        int legibles = 0;
+        try {
+            LibroExcel libro(danado);
+            auto hoja = libro.AbrirHoja(QStringLiteral("Hoja1"));
+            while (hoja->Siguiente())
+                ++legibles;
+        } catch (const ErrorOperacion&) {
+        }
+        QVERIFY(legibles > 1000 && legibles < kFilas);
+        QCOMPARE(Guardadas(almacen), Rango(2, legibles + 1));
     }
 };
 

@@ -101,8 +101,6 @@ QString LeerTodo(const QByteArray& datos, const LimitesLibro& limites = {})
         LibroExcel libro(datos, QStringLiteral("prueba.xlsx"), limites);
         for (const QString& nombre : libro.Hojas()) {
             auto hoja = libro.AbrirHoja(nombre);
-            // Read ahead, the rows are parsed on a thread of their own as well.
-            if (limites.adelanto == 0) hoja->AnalizarAdelantado();
             while (hoja->Siguiente())
                 for (int i = 0; i < 4; ++i)
                     hoja->Texto(i);
@@ -678,7 +676,6 @@ void TstLectorXlsx::adelantado_data()
     QStringList esperados;
     const QByteArray bueno = LibroPartido(esperados, true);
     QTest::newRow("valores partidos entre bloques") << bueno << esperados << QString();
-    QTest::newRow("sin analizar adelantado") << bueno << esperados << QString();
 
     QByteArray crc = LibroPartido(esperados = {}, false);
     crc[crc.indexOf("fila14998<")] = 'F'; // still good XML; only the part's CRC tells
@@ -687,17 +684,7 @@ void TstLectorXlsx::adelantado_data()
                                          << "está dañado: no se puede leer la parte "
                                             "xl/worksheets/sheet1.xml";
 
-    // The directory says the sheet's deflate data is half as long: inflating stops midway.
-    QByteArray cortado = bueno;
-    const QByteArray nombre = "xl/worksheets/sheet1.xml";
-    const qsizetype central = cortado.indexOf(nombre, cortado.indexOf(nombre) + 1) - 46;
-    QDataStream s(&cortado, QIODevice::ReadWrite);
-    s.setByteOrder(QDataStream::LittleEndian);
-    quint32 comprimido = 0;
-    s.device()->seek(central + 20);
-    s >> comprimido;
-    s.device()->seek(central + 20);
-    s << comprimido / 2;
+    const QByteArray cortado = ParteCortada(bueno, "xl/worksheets/sheet1.xml");
     QTest::newRow("deflate cortado") << cortado << QStringList()
                                      << "está dañado: no se puede leer la parte "
                                         "xl/worksheets/sheet1.xml";
@@ -715,8 +702,6 @@ void TstLectorXlsx::adelantado()
     try {
         LibroExcel libro(datos, QStringLiteral("prueba.xlsx"), limites);
         auto hoja = libro.AbrirHoja(QStringLiteral("Hoja1"));
-        if (QTest::currentDataTag() != QLatin1String("sin analizar adelantado"))
-            hoja->AnalizarAdelantado();
         while (hoja->Siguiente())
             leidos << hoja->Texto(0) + QLatin1Char('|') + hoja->Texto(1);
     } catch (const ErrorOperacion& e) {
@@ -728,10 +713,9 @@ void TstLectorXlsx::adelantado()
     unHilo.adelanto = std::numeric_limits<qint64>::max();
     QCOMPARE(error, LeerTodo(datos, unHilo));
 
-    // Closed after a few rows, with the threads blocked ahead of the reader.
+    // Closed after a few rows, with the inflating thread blocked ahead of the reader.
     LibroExcel libro(datos, QStringLiteral("prueba.xlsx"), limites);
     auto hoja = libro.AbrirHoja(QStringLiteral("Hoja1"));
-    hoja->AnalizarAdelantado();
     for (int i = 0; i < 3; ++i)
         QVERIFY(hoja->Siguiente());
     QTest::qWait(20);

@@ -71,123 +71,12 @@ HojaExcel::HojaExcel(std::shared_ptr<DatosLibro> datos, QString nombre, const QS
     LeerEncabezado();
 }
 
-void HojaExcel::AnalizarAdelantado()
-{
-    // From here on the parsing state (the reader, m_celdas, m_texto...) is the parsing
-    // thread's alone.
-    if (m_productor.joinable() || m_leidas > 0 || m_terminada || !m_flujo ||
-        !m_flujo->Adelantado())
-        return;
-    // The heading row's text moves out of the parsing state the thread is about to take.
-    m_textoPropio = m_texto;
-    m_vTexto = m_textoPropio;
-    constexpr int kLotes = 4;
-    for (int i = 0; i < kLotes; ++i)
-        m_libres.push_back(std::make_unique<Lote>());
-    try {
-        m_productor = std::thread([this] { Producir(); });
-    } catch (const std::system_error&) {
-        m_libres.clear(); // no thread to be had: parsed on this one
-    }
-}
-
 bool HojaExcel::InflaEnHilo() const
 {
     return m_flujo && m_flujo->Adelantado() && !m_terminada;
 }
 
-HojaExcel::~HojaExcel()
-{
-    Parar();
-}
-
-void HojaExcel::Parar()
-{
-    if (!m_productor.joinable()) return;
-    {
-        const std::lock_guard<std::mutex> bloqueo(m_mutex);
-        m_parar = true;
-    }
-    m_cambio.notify_all();
-    m_productor.join();
-}
-
-void HojaExcel::Producir()
-{
-    constexpr size_t kFilasPorLote = 512;
-    constexpr size_t kTextoPorLote = 1u << 20;
-    for (;;) {
-        std::unique_ptr<Lote> lote;
-        {
-            std::unique_lock<std::mutex> bloqueo(m_mutex);
-            m_cambio.wait(bloqueo, [this] { return m_parar || !m_libres.empty(); });
-            if (m_parar) return;
-            lote = std::move(m_libres.back());
-            m_libres.pop_back();
-        }
-        lote->filas.clear();
-        lote->celdas.clear();
-        lote->texto.clear();
-        lote->fin = false;
-        lote->error = nullptr;
-        try {
-            while (lote->filas.size() < kFilasPorLote && lote->texto.size() < kTextoPorLote) {
-                if (!LeerFila()) {
-                    lote->fin = true;
-                    break;
-                }
-                lote->filas.push_back({m_filaXml, quint32(lote->celdas.size()),
-                                       quint32(m_usadas.size()), quint32(lote->texto.size()),
-                                       quint32(m_texto.size())});
-                for (const int i : m_usadas)
-                    lote->celdas.emplace_back(i, m_celdas[size_t(i)]);
-                lote->texto += m_texto;
-            }
-        } catch (...) {
-            lote->error = std::current_exception();
-            lote->fin = true;
-        }
-        lote->progreso = m_xml ? m_xml->Progreso() : 1.0;
-        const bool fin = lote->fin;
-        {
-            const std::lock_guard<std::mutex> bloqueo(m_mutex);
-            m_llenos.push_back(std::move(lote));
-        }
-        m_cambio.notify_all();
-        if (fin) return;
-    }
-}
-
-void HojaExcel::Instalar(const Lote& lote, const Lote::Fila& fila)
-{
-    for (const int i : m_vUsadas)
-        m_vCeldas[size_t(i)] = Celda();
-    m_vUsadas.clear();
-    m_vAncho = 0;
-    for (quint32 k = fila.celda0; k < fila.celda0 + fila.celdas; ++k) {
-        const auto& [i, c] = lote.celdas[k];
-        if (size_t(i) >= m_vCeldas.size()) m_vCeldas.resize(size_t(i) + 1);
-        m_vCeldas[size_t(i)] = c;
-        m_vUsadas.push_back(i);
-        m_vAncho = qMax(m_vAncho, i + 1);
-    }
-    m_vTexto = std::string_view(lote.texto).substr(fila.texto0, fila.largo);
-}
-
-// The row parsed on this thread, as the cells are read.
-void HojaExcel::InstalarLeida()
-{
-    for (const int i : m_vUsadas)
-        m_vCeldas[size_t(i)] = Celda();
-    m_vUsadas = m_usadas;
-    for (const int i : m_usadas) {
-        if (size_t(i) >= m_vCeldas.size()) m_vCeldas.resize(size_t(i) + 1);
-        m_vCeldas[size_t(i)] = m_celdas[size_t(i)];
-    }
-    m_vAncho = m_ancho;
-    // Read in place: it stays until this thread parses the next row.
-    m_vTexto = m_texto;
-}
+HojaExcel::~HojaExcel() = default;
 
 bool HojaExcel::BuscarDatos()
 {
@@ -208,7 +97,6 @@ bool HojaExcel::BuscarDatos()
 void HojaExcel::LeerEncabezado()
 {
     if (!LeerFila()) return;
-    InstalarLeida();
     m_filaEncabezado = m_filaXml;
     for (int i = 0; i < m_ancho; ++i) {
         const QString titulo = Vacia(i) ? QStringLiteral("F%1").arg(i + 1) : Texto(i);
@@ -220,54 +108,14 @@ void HojaExcel::LeerEncabezado()
 
 bool HojaExcel::Siguiente()
 {
-    if (m_error) std::rethrow_exception(m_error);
-    if (!m_productor.joinable()) {
-        if (!LeerFila()) {
-            VaciarFila();
-            InstalarLeida();
-            m_agotada = true;
-            return false;
-        }
-        InstalarLeida();
-        m_fila = m_filaXml;
-        ++m_leidas;
-        return true;
+    if (!LeerFila()) {
+        VaciarFila();
+        m_agotada = true;
+        return false;
     }
-    for (;;) {
-        if (m_actual && m_posicion < m_actual->filas.size()) {
-            const Lote::Fila& f = m_actual->filas[m_posicion++];
-            Instalar(*m_actual, f);
-            m_fila = f.fila;
-            ++m_leidas;
-            return true;
-        }
-        if (m_actual) {
-            m_progreso = m_actual->progreso;
-            if (m_actual->fin) {
-                // The rows before a damaged place are read first, then the damage is told.
-                m_vUsadas.clear();
-                m_vCeldas.clear();
-                m_vAncho = 0;
-                m_vTexto = {};
-                m_agotada = !m_actual->error;
-                if (m_actual->error) {
-                    m_error = m_actual->error;
-                    std::rethrow_exception(m_error);
-                }
-                return false;
-            }
-            {
-                const std::lock_guard<std::mutex> bloqueo(m_mutex);
-                m_libres.push_back(std::move(m_actual));
-            }
-            m_cambio.notify_all();
-        }
-        std::unique_lock<std::mutex> bloqueo(m_mutex);
-        m_cambio.wait(bloqueo, [this] { return !m_llenos.empty(); });
-        m_actual = std::move(m_llenos.front());
-        m_llenos.pop_front();
-        m_posicion = 0;
-    }
+    m_fila = m_filaXml;
+    ++m_leidas;
+    return true;
 }
 
 bool HojaExcel::LeerFila()
@@ -480,15 +328,15 @@ const HojaExcel::Celda* HojaExcel::En(int columna) const
         throw ErrorOperacion(QStringLiteral("No existe la columna %1 en la hoja \"%2\".")
                                  .arg(columna + 1)
                                  .arg(ValoresExcel::ParaMensaje(m_nombre)));
-    if (columna >= m_vAncho) return nullptr;
-    const Celda& c = m_vCeldas[static_cast<size_t>(columna)];
+    if (columna >= m_ancho) return nullptr;
+    const Celda& c = m_celdas[static_cast<size_t>(columna)];
     return c.tipo == Tipo::Vacia ? nullptr : &c;
 }
 
 std::string_view HojaExcel::Crudo(const Celda& c) const
 {
     if (c.tipo == Tipo::Compartida) return m_datos->cadenas.Cadena(c.inicio);
-    return m_vTexto.substr(c.inicio, c.largo);
+    return std::string_view(m_texto).substr(c.inicio, c.largo);
 }
 
 QString HojaExcel::Cadena(const Celda& c) const
@@ -652,8 +500,6 @@ void HojaExcel::NoConvierte(int columna, const QString& tipo) const
 double HojaExcel::Progreso() const
 {
     if (m_agotada) return 1.0;
-    // Ahead: as far as the batch in hand reached.
-    if (m_productor.joinable()) return m_progreso;
     if (m_terminada || !m_xml) return 1.0;
     return m_xml->Progreso();
 }

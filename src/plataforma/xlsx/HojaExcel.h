@@ -4,14 +4,9 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
-#include <condition_variable>
-#include <deque>
-#include <exception>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 struct DatosLibro;
@@ -40,12 +35,8 @@ public:
     // row does not hold is an error naming it, so a sheet can be checked before any write.
     std::vector<int> BuscarColumnas(const QStringList& nombres) const;
 
-    // For a reader with much work per row (a load into the store): a large sheet's rows are
-    // then parsed on a thread of their own, a few hundred rows ahead of Siguiente. A damaged
-    // part is still reported by Siguiente at the row where it was found, after the rows
-    // before it. Before the first Siguiente; a small sheet stays on the caller's thread.
-    void AnalizarAdelantado();
-    // The sheet is large enough that its part is inflated on a thread of its own.
+    // The sheet is large enough that its part is inflated on a thread of its own: a load
+    // with much work per row then reads it on another thread too (ImportarHoja).
     bool InflaEnHilo() const;
     // Moves to the next data row; false after the last one.
     bool Siguiente();
@@ -90,26 +81,7 @@ private:
         quint32 largo = 0;
     };
 
-    // Rows parsed ahead, each with its set cells and its text.
-    struct Lote {
-        struct Fila {
-            int fila;
-            quint32 celda0, celdas; // in celdas
-            quint32 texto0, largo;  // in texto
-        };
-        std::vector<Fila> filas;
-        std::vector<std::pair<int, Celda>> celdas;
-        std::string texto;
-        double progreso = 0;   // of the part, after the last row
-        bool fin = false;      // the part ends after these rows
-        std::exception_ptr error; // raised after these rows
-    };
-
     HojaExcel(std::shared_ptr<DatosLibro> datos, QString nombre, const QString& parte);
-    void Producir();
-    void Instalar(const Lote& lote, const Lote::Fila& fila);
-    void InstalarLeida();
-    void Parar();
 
     bool BuscarDatos();
     bool LeerFila();
@@ -146,23 +118,5 @@ private:
     std::string m_texto;
     bool m_conValores = false;
 
-    // The row the cells are read from (the parsed one is above, on the parsing thread).
-    std::vector<Celda> m_vCeldas;
-    std::vector<int> m_vUsadas;
-    int m_vAncho = 0;
-    std::string_view m_vTexto;
-    std::string m_textoPropio; // the heading row's, once the parsing thread takes m_texto
-    bool m_agotada = false;    // Siguiente found the end
-    double m_progreso = 0;
-
-    // Parsing ahead: batches go from the parsing thread to Siguiente and back.
-    std::thread m_productor;
-    std::mutex m_mutex;
-    std::condition_variable m_cambio;
-    std::deque<std::unique_ptr<Lote>> m_llenos;
-    std::vector<std::unique_ptr<Lote>> m_libres;
-    std::unique_ptr<Lote> m_actual;
-    size_t m_posicion = 0;
-    bool m_parar = false;
-    std::exception_ptr m_error;
+    bool m_agotada = false; // Siguiente found the end
 };
