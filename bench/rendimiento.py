@@ -2,9 +2,11 @@
 """Runs every benchmark of the build and prints one table: each figure with its target and
 the floor measured beside it (bare inflate of the same sheet part, the file's query alone).
 
-    python3 bench/rendimiento.py [carpeta de los bench_*] [--repeticiones N]
+    python3 bench/rendimiento.py [carpeta de los bench_*] [--repeticiones N] [--nucleos N]
 
 Figures are the minimum of N runs (3 by default), wall time and CPU time in milliseconds.
+The benchmarks run on 2 of the machine's cores (--nucleos), the size the targets are set
+for, however many the machine has; 0 leaves them on all.
 Exit code 1 when a figure misses its target, 2 when a benchmark could not run.
 """
 
@@ -68,14 +70,15 @@ FILAS = [
 A_MS = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
 
 
-def correr(carpeta, binario, repeticiones):
+def correr(carpeta, binario, repeticiones, nucleos):
     """Every benchmark of one binary: name -> (min wall ms, min CPU ms)."""
     ruta = os.path.join(carpeta, binario)
     if not os.path.exists(ruta):
         return None
     salida = subprocess.run(
         [ruta, "--benchmark_format=json", "--benchmark_repetitions=%d" % repeticiones],
-        capture_output=True, text=True, env=dict(os.environ, QT_QPA_PLATFORM="offscreen"))
+        capture_output=True, text=True, env=dict(os.environ, QT_QPA_PLATFORM="offscreen"),
+        preexec_fn=(lambda: os.sched_setaffinity(0, nucleos)) if nucleos else None)
     if salida.returncode != 0:
         sys.stderr.write(salida.stderr)
         return None
@@ -97,12 +100,17 @@ def main():
     p = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     p.add_argument("carpeta", nargs="?", default="build/bin")
     p.add_argument("--repeticiones", type=int, default=3)
+    p.add_argument("--nucleos", type=int, default=2)
     args = p.parse_args()
+    # The first cores this process may use.
+    nucleos = sorted(os.sched_getaffinity(0))[:args.nucleos] if args.nucleos > 0 else None
+    if nucleos:
+        sys.stderr.write("en los núcleos %s\n" % ",".join(map(str, nucleos)))
 
     resultados = {}
     for binario in sorted({f[0] for f in FILAS}):
         sys.stderr.write("corriendo %s...\n" % binario)
-        resultados[binario] = correr(args.carpeta, binario, args.repeticiones)
+        resultados[binario] = correr(args.carpeta, binario, args.repeticiones, nucleos)
 
     def ms(v):
         return "%.1f" % v if v < 100 else "%.0f" % v

@@ -102,7 +102,7 @@ double FilaLeida::Real(int i) const
 
 void FilaLeida::Enlazar(Sentencia& sentencia, int p, int i) const
 {
-    if (size_t(i) >= m_valores.size()) De(i, Tipo::Nulo); // raises
+    if (size_t(i) >= m_valores.size()) De(i, Tipo::Nulo); // raises: no value i was taken
     switch (m_valores[size_t(i)].tipo) {
     case Tipo::Nulo:
         return sentencia.EnlazarNulo(p);
