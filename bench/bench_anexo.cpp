@@ -7,6 +7,7 @@
 #include "anexo/Seleccion.h"
 #include "app/Almacen.h"
 #include "plataforma/EscritorAnsi.h"
+#include "plataforma/GrupoEscritura.h"
 #include "plataforma/Sentencia.h"
 #include "plataforma/TConexion.h"
 #include "plataforma/xlsx/HojaExcel.h"
@@ -204,6 +205,69 @@ void BM_PisoInflarSiri(benchmark::State& state)
     PisoInflarHoja(state, LibroSiri());
 }
 BENCHMARK(BM_PisoInflarSiri)->Unit(benchmark::kMillisecond);
+
+// The SIRI load's floor in the store: the same UPDATEs of the same employees in the sheet's
+// order, committed in the same groups, with values ready to bind (no sheet, no lookups).
+void BM_PisoEscrituraSiri(benchmark::State& state)
+{
+    std::vector<qint64> ids;
+    for (int i = 0; i < kFilas; ++i)
+        if (i % 50 != 0) ids.push_back((i * 7) % kEmpleados + 1);
+    TConexion base(QStringLiteral("bench-piso-siri"));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto dir = std::make_unique<QTemporaryDir>();
+        Almacen::Abrir(base, CopiaAlmacen(*dir));
+        state.ResumeTiming();
+        {
+            Sentencia actualizar(
+                base, QStringLiteral("UPDATE Empleados SET Fecha_nac=?,Entidad_Nac=?,EdoCivil=?,"
+                                     "Sexo=?,Domicilio=?,Colonia=?,Poblacion=?,CodPos=?,Entidad=?,"
+                                     "Nombramiento=?,RegAfore=?,FechaIngreso=?,FechaCot=?,"
+                                     "CredFov=?,DiasCot=?,DiasInc=?,DiasAus=?,SueldoBasCot=?,"
+                                     "SueldoRCV=?,SueldoViv=?,AhorroSol=?,ImpAhoSol=? "
+                                     "WHERE IdEmpleado=?"));
+            GrupoEscritura grupo(base);
+            for (size_t n = 0; n < ids.size(); ++n) {
+                const qint64 i = qint64(n);
+                const double sueldo = 8000.0 + double(i % 400) * 87.2535;
+                int p = 0;
+                actualizar.EnlazarUtf8(p++, "1970-01-02");
+                actualizar.Enlazar(p++, 1 + i % 32);
+                actualizar.EnlazarUtf8(p++, i % 2 ? "1" : "0");
+                actualizar.EnlazarUtf8(p++, i % 2 ? "M" : "F");
+                actualizar.EnlazarUtf8(p++, "CALLE REFORMA NUM 123");
+                actualizar.EnlazarUtf8(p++, "CENTRO");
+                actualizar.EnlazarUtf8(p++, "TOLUCA");
+                actualizar.EnlazarUtf8(p++, "50000");
+                actualizar.Enlazar(p++, qint64(15));
+                actualizar.Enlazar(p++, 1 + i % 3);
+                actualizar.Enlazar(p++, qint64(1));
+                actualizar.EnlazarUtf8(p++, "1995-02-03");
+                actualizar.EnlazarUtf8(p++, "1995-02-03");
+                actualizar.Enlazar(p++, qint64(i % 5 == 0));
+                actualizar.EnlazarUtf8(p++, "61");
+                actualizar.EnlazarUtf8(p++, "0");
+                actualizar.EnlazarUtf8(p++, "0");
+                actualizar.Enlazar(p++, sueldo);
+                actualizar.Enlazar(p++, sueldo + 100);
+                actualizar.Enlazar(p++, sueldo + 100);
+                actualizar.Enlazar(p++, qint64(i % 3 == 0));
+                actualizar.Enlazar(p++, i % 3 == 0 ? 250.0 : 0.0);
+                actualizar.Enlazar(p++, ids[n]);
+                actualizar.Ejecutar();
+                grupo.Fila();
+            }
+            grupo.Terminar();
+        }
+        state.PauseTiming();
+        base.Cerrar();
+        dir.reset();
+        state.ResumeTiming();
+    }
+    state.counters["filas"] = double(ids.size());
+}
+BENCHMARK(BM_PisoEscrituraSiri)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_PisoConsultaAnexoA(benchmark::State& state)
 {

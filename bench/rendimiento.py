@@ -32,6 +32,8 @@ FILAS = [
      "BM_PisoConsultaExtemporaneas"),
     ("bench_anexo", "BM_ImportarSiri/iterations:3", "Carga de datos del SIRI (100 000 filas)",
      700, "BM_PisoInflarSiri"),
+    ("bench_anexo", "BM_PisoEscrituraSiri/iterations:3",
+     "Piso de la carga del SIRI en la base: los mismos UPDATE y grupos, sin hoja", None, None),
     ("bench_anexo", "BM_ArchivoAnexoA", "Archivo del Anexo A", 400, "BM_PisoConsultaAnexoA"),
     ("bench_anexo", "BM_ElegirCurps", "Selección por lista de CURP (100 000 líneas)", 1000, None),
     ("bench_bajas", "BM_ImportarBajas/iterations:3", "Carga de bajas (100 000 filas)", 700,
