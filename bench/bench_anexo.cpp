@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
 #include <benchmark/benchmark.h>
 #include <xlsxwriter.h>
@@ -97,30 +98,35 @@ QString CopiaAlmacen(const QTemporaryDir& dir)
     return copia;
 }
 
-void BM_ImportarSiri(benchmark::State& state)
+// Each run writes into a fresh copy of the large store: writing the same values again
+// leaves every page as it was, and would measure no writing at all. Copying the store and
+// closing it (which waits for the log's copy into the file, after the writes) are not timed.
+void EnCopiaNueva(benchmark::State& state, TConexion& base, const std::function<void()>& correr)
 {
-    const QString libro = LibroSiri();
-    qint64 faltantes = 0;
-    TConexion base(QStringLiteral("bench-siri"));
     for (auto _ : state) {
-        // Each run loads into a store that has not seen the sheet: loading the same values
-        // again leaves every page as it was, and would measure no writing at all.
         state.PauseTiming();
         auto dir = std::make_unique<QTemporaryDir>();
         Almacen::Abrir(base, CopiaAlmacen(*dir));
         state.ResumeTiming();
-        {
-            LibroExcel excel(libro);
-            auto hoja = excel.AbrirHoja(QStringLiteral("SIRI"));
-            faltantes = 0;
-            DatosSiri::Importar(base, *hoja, [&](const QString&) { ++faltantes; });
-        }
-        // Closing waits for the log's copy into the file, which runs after the load.
+        correr();
         state.PauseTiming();
         base.Cerrar();
         dir.reset();
         state.ResumeTiming();
     }
+}
+
+void BM_ImportarSiri(benchmark::State& state)
+{
+    const QString libro = LibroSiri();
+    qint64 faltantes = 0;
+    TConexion base(QStringLiteral("bench-siri"));
+    EnCopiaNueva(state, base, [&] {
+        LibroExcel excel(libro);
+        auto hoja = excel.AbrirHoja(QStringLiteral("SIRI"));
+        faltantes = 0;
+        DatosSiri::Importar(base, *hoja, [&](const QString&) { ++faltantes; });
+    });
     if (faltantes != kFilas / 50) state.SkipWithError("faltantes inesperados");
     state.counters["filas"] = kFilas;
 }
@@ -214,57 +220,47 @@ void BM_PisoEscrituraSiri(benchmark::State& state)
     for (int i = 0; i < kFilas; ++i)
         if (i % 50 != 0) ids.push_back((i * 7) % kEmpleados + 1);
     TConexion base(QStringLiteral("bench-piso-siri"));
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto dir = std::make_unique<QTemporaryDir>();
-        Almacen::Abrir(base, CopiaAlmacen(*dir));
-        state.ResumeTiming();
-        {
-            Sentencia actualizar(
-                base, QStringLiteral("UPDATE Empleados SET Fecha_nac=?,Entidad_Nac=?,EdoCivil=?,"
-                                     "Sexo=?,Domicilio=?,Colonia=?,Poblacion=?,CodPos=?,Entidad=?,"
-                                     "Nombramiento=?,RegAfore=?,FechaIngreso=?,FechaCot=?,"
-                                     "CredFov=?,DiasCot=?,DiasInc=?,DiasAus=?,SueldoBasCot=?,"
-                                     "SueldoRCV=?,SueldoViv=?,AhorroSol=?,ImpAhoSol=? "
-                                     "WHERE IdEmpleado=?"));
-            GrupoEscritura grupo(base);
-            for (size_t n = 0; n < ids.size(); ++n) {
-                const qint64 i = qint64(n);
-                const double sueldo = 8000.0 + double(i % 400) * 87.2535;
-                int p = 0;
-                actualizar.EnlazarUtf8(p++, "1970-01-02");
-                actualizar.Enlazar(p++, 1 + i % 32);
-                actualizar.EnlazarUtf8(p++, i % 2 ? "1" : "0");
-                actualizar.EnlazarUtf8(p++, i % 2 ? "M" : "F");
-                actualizar.EnlazarUtf8(p++, "CALLE REFORMA NUM 123");
-                actualizar.EnlazarUtf8(p++, "CENTRO");
-                actualizar.EnlazarUtf8(p++, "TOLUCA");
-                actualizar.EnlazarUtf8(p++, "50000");
-                actualizar.Enlazar(p++, qint64(15));
-                actualizar.Enlazar(p++, 1 + i % 3);
-                actualizar.Enlazar(p++, qint64(1));
-                actualizar.EnlazarUtf8(p++, "1995-02-03");
-                actualizar.EnlazarUtf8(p++, "1995-02-03");
-                actualizar.Enlazar(p++, qint64(i % 5 == 0));
-                actualizar.EnlazarUtf8(p++, "61");
-                actualizar.EnlazarUtf8(p++, "0");
-                actualizar.EnlazarUtf8(p++, "0");
-                actualizar.Enlazar(p++, sueldo);
-                actualizar.Enlazar(p++, sueldo + 100);
-                actualizar.Enlazar(p++, sueldo + 100);
-                actualizar.Enlazar(p++, qint64(i % 3 == 0));
-                actualizar.Enlazar(p++, i % 3 == 0 ? 250.0 : 0.0);
-                actualizar.Enlazar(p++, ids[n]);
-                actualizar.Ejecutar();
-                grupo.Fila();
-            }
-            grupo.Terminar();
+    EnCopiaNueva(state, base, [&] {
+        Sentencia actualizar(
+            base, QStringLiteral("UPDATE Empleados SET Fecha_nac=?,Entidad_Nac=?,EdoCivil=?,"
+                                 "Sexo=?,Domicilio=?,Colonia=?,Poblacion=?,CodPos=?,Entidad=?,"
+                                 "Nombramiento=?,RegAfore=?,FechaIngreso=?,FechaCot=?,"
+                                 "CredFov=?,DiasCot=?,DiasInc=?,DiasAus=?,SueldoBasCot=?,"
+                                 "SueldoRCV=?,SueldoViv=?,AhorroSol=?,ImpAhoSol=? "
+                                 "WHERE IdEmpleado=?"));
+        GrupoEscritura grupo(base);
+        for (size_t n = 0; n < ids.size(); ++n) {
+            const qint64 i = qint64(n);
+            const double sueldo = 8000.0 + double(i % 400) * 87.2535;
+            int p = 0;
+            actualizar.EnlazarUtf8(p++, "1970-01-02");
+            actualizar.Enlazar(p++, 1 + i % 32);
+            actualizar.EnlazarUtf8(p++, i % 2 ? "1" : "0");
+            actualizar.EnlazarUtf8(p++, i % 2 ? "M" : "F");
+            actualizar.EnlazarUtf8(p++, "CALLE REFORMA NUM 123");
+            actualizar.EnlazarUtf8(p++, "CENTRO");
+            actualizar.EnlazarUtf8(p++, "TOLUCA");
+            actualizar.EnlazarUtf8(p++, "50000");
+            actualizar.Enlazar(p++, qint64(15));
+            actualizar.Enlazar(p++, 1 + i % 3);
+            actualizar.Enlazar(p++, qint64(1));
+            actualizar.EnlazarUtf8(p++, "1995-02-03");
+            actualizar.EnlazarUtf8(p++, "1995-02-03");
+            actualizar.Enlazar(p++, qint64(i % 5 == 0));
+            actualizar.EnlazarUtf8(p++, "61");
+            actualizar.EnlazarUtf8(p++, "0");
+            actualizar.EnlazarUtf8(p++, "0");
+            actualizar.Enlazar(p++, sueldo);
+            actualizar.Enlazar(p++, sueldo + 100);
+            actualizar.Enlazar(p++, sueldo + 100);
+            actualizar.Enlazar(p++, qint64(i % 3 == 0));
+            actualizar.Enlazar(p++, i % 3 == 0 ? 250.0 : 0.0);
+            actualizar.Enlazar(p++, ids[n]);
+            actualizar.Ejecutar();
+            grupo.Fila();
         }
-        state.PauseTiming();
-        base.Cerrar();
-        dir.reset();
-        state.ResumeTiming();
-    }
+        grupo.Terminar();
+    });
     state.counters["filas"] = double(ids.size());
 }
 BENCHMARK(BM_PisoEscrituraSiri)->Unit(benchmark::kMillisecond)->Iterations(3);
