@@ -46,13 +46,14 @@ void Tomar(FilaLeida& fila, const HojaExcel& hoja, int columna, Tipo tipo)
     switch (tipo) {
     case Tipo::Fecha:
         // An empty cell reads as the store's zero date.
-        return fila.Texto(FechaAlmacen(hoja.Fecha(columna)));
+        return fila.TomarTexto(FechaAlmacen(hoja.Fecha(columna)));
     case Tipo::Entero:
-        return fila.Entero(hoja.Entero(columna));
+        return fila.TomarEntero(hoja.Entero(columna));
     case Tipo::Importe:
-        return fila.Real(ImporteMoneda(hoja.Numero(columna)));
+        return fila.TomarReal(ImporteMoneda(hoja.Numero(columna)));
     case Tipo::Texto:
-        return fila.Celda(hoja, columna);
+        fila.TomarCelda(hoja, columna);
+        return;
     }
 }
 
@@ -73,36 +74,36 @@ void DatosSiri::Importar(TConexion& base, HojaExcel& hoja,
     const std::vector<int> columnas = hoja.BuscarColumnas(titulos);
     const int curp = columnas[0], nombres = columnas[1], apaterno = columnas[2];
 
-    // Values 0 to 2 are the CURP and the names, then the fields in kCampos' order.
+    BuscadorCurp empleados(base, false);
+    // Values: 0 the CURP, 1 to 3 its employee (TomarEmpleado), 4 and 5 the names, then the
+    // fields in kCampos' order.
+    constexpr int kPrimerCampo = 6;
     auto leer = [&](const HojaExcel& h, FilaLeida& fila) {
-        fila.Celda(h, curp);
-        fila.Celda(h, nombres);
-        fila.Celda(h, apaterno);
+        TomarEmpleado(fila, empleados, fila.TomarCelda(h, curp));
+        fila.TomarCelda(h, nombres);
+        fila.TomarCelda(h, apaterno);
         for (int i = 0; i < kNumCampos; ++i)
             Tomar(fila, h, columnas[size_t(i) + 3], kCampos[i].tipo);
     };
-    BuscadorCurp empleados(base, false);
     Sentencia actualizar(base, QStringLiteral("UPDATE Empleados SET ") +
                                          asignaciones.join(QLatin1Char(',')) +
                                          QStringLiteral(" WHERE IdEmpleado=?"));
-    BuscadorCurp::Hallado empleado;
     RecorrerHoja(
         base, hoja, progreso, leer,
         [&](const FilaLeida& fila) {
-            if (!empleados.Buscar(fila.Texto(0), empleado) || empleado.id < 1) {
+            if (!fila.Entero(1) || fila.Entero(2) < 1) {
                 if (faltante)
-                    faltante(fila.TextoQ(1) + QLatin1Char(' ') + fila.TextoQ(2));
+                    faltante(fila.TextoQ(4) + QLatin1Char(' ') + fila.TextoQ(5));
                 return false;
             }
             fila.Exigir();
             for (int i = 0; i < kNumCampos; ++i)
-                fila.Enlazar(actualizar, i, i + 3);
-            actualizar.Enlazar(kNumCampos, empleado.id);
+                fila.Enlazar(actualizar, i, kPrimerCampo + i);
+            actualizar.Enlazar(kNumCampos, fila.Entero(2));
             actualizar.Ejecutar();
             return true;
         },
         {},
-        // A SIRI sheet carries most employees: their keys are read once, while the
-        // sheet's first rows are read.
+        // A SIRI sheet carries most employees: their keys are read once.
         [&] { empleados.Precargar(base); });
 }

@@ -1,6 +1,7 @@
 #include "app/BuscadorCurp.h"
 
 #include "plataforma/TConexion.h"
+#include "plataforma/xlsx/HojaExcel.h"
 
 #include <algorithm>
 
@@ -130,9 +131,9 @@ bool BuscadorCurp::BuscarClave(std::string_view curp, Hallado& hallado)
     return true;
 }
 
-void BuscadorCurp::PrepararPara(TConexion& base, qint64 busquedas)
+void BuscadorCurp::PrepararPara(TConexion& base, const HojaExcel& hoja)
 {
     // An indexed lookup costs a few microseconds; reading every key, about a microsecond
     // per employee. Past a few thousand rows the preload wins on any store.
-    if (busquedas > 2000) Precargar(base);
+    if (hoja.FilasEstimadas() > 2000 || hoja.InflaEnHilo()) Precargar(base);
 }

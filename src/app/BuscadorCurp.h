@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+class HojaExcel;
 class TConexion;
 
 // The CURP rule of the imports: a CURP names the employee whose Curp or Curp_2 equals it
@@ -26,15 +27,18 @@ public:
     // Without conNumEmp a lookup gives the id alone (numEmp without data), and a preload
     // reads only the two CURP indexes, a small part of the table's pages.
     explicit BuscadorCurp(TConexion& base, bool conNumEmp = true);
-    // False when the CURP names no one.
+    // False when the CURP names no one. Once preloaded, lookups read memory only and may
+    // run on another thread than the store's.
     bool Buscar(const QString& curp, Hallado& hallado);
     bool Buscar(std::string_view curp, Hallado& hallado); // UTF-8
     // For a run of many lookups: reads every employee's keys once, so that each lookup is a
     // probe in memory with the same result (texts equal as the store compares them, ASCII
     // letters without regard to case). The keys are not read again during the run.
     void Precargar(TConexion& base);
-    // Preloads when a run of about `busquedas` lookups pays for reading every key.
-    void PrepararPara(TConexion& base, qint64 busquedas);
+    // For a load of the sheet: preloads when its rows are many enough to pay for reading
+    // every key, and always when they are read on a thread of their own (ImportarHoja), so
+    // that the lookups can be made there.
+    void PrepararPara(TConexion& base, const HojaExcel& hoja);
 
 private:
     struct Empleado {

@@ -18,36 +18,35 @@ void Bajas::Importar(TConexion& base, HojaExcel& hoja,
                      const AvisoProgreso& progreso)
 {
     BuscadorCurp empleados(base, false);
-    const qint64 filas = hoja.FilasEstimadas();
     Sentencia actualizar(
         base, QStringLiteral("UPDATE Empleados SET Elegido = 1, FechaBaja = ?, MotivoBaja = ? "
                              "WHERE IdEmpleado = ?"));
-    BuscadorCurp::Hallado empleado;
     RecorrerHoja(
         base, hoja, progreso,
-        [](const HojaExcel& h, FilaLeida& fila) {
-            fila.Celda(h, 0);
+        // Values: 0 the CURP, 1 to 3 its employee (TomarEmpleado), 4 the date, 5 the reason.
+        [&](const HojaExcel& h, FilaLeida& fila) {
+            TomarEmpleado(fila, empleados, fila.TomarCelda(h, 0));
             // Both cells are taken before the row is written, so one that does not convert
             // changes nothing of its employee.
             if (h.EnBlanco(1))
-                fila.Nulo();
+                fila.TomarNulo();
             else
-                fila.Texto(FechaAlmacen(h.Fecha(1)));
-            fila.Entero(h.Entero(2));
+                fila.TomarTexto(FechaAlmacen(h.Fecha(1)));
+            fila.TomarEntero(h.Entero(2));
         },
         [&](const FilaLeida& fila) {
-            if (!empleados.Buscar(fila.Texto(0), empleado)) {
+            if (!fila.Entero(1)) {
                 if (faltante) faltante(fila.TextoQ(0));
                 return false;
             }
             fila.Exigir();
-            fila.Enlazar(actualizar, 0, 1);
-            fila.Enlazar(actualizar, 1, 2);
-            actualizar.Enlazar(2, empleado.id);
+            fila.Enlazar(actualizar, 0, 4);
+            fila.Enlazar(actualizar, 1, 5);
+            actualizar.Enlazar(2, fila.Entero(2));
             actualizar.Ejecutar();
             return true;
         },
-        {}, [&] { empleados.PrepararPara(base, filas); });
+        {}, [&] { empleados.PrepararPara(base, hoja); });
 }
 
 // The chosen employees in file order: Rfc, Curp, NSS, Apaterno, Amaterno, Nombres,

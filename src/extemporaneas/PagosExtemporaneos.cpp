@@ -116,7 +116,6 @@ void PagosExtemporaneos::Importar(TConexion& base, qint64 idBimestre, HojaExcel&
     if (idBimestre <= 0) throw ErrorOperacion(Periodos::kSinPeriodo);
     VerificarColumnas(hoja, incluirVivienda);
     BuscadorCurp empleados(base);
-    const qint64 filas = hoja.FilasEstimadas();
     // Without "Incluir vivienda" the housing amount is left without a value.
     Sentencia insertar(
         base,
@@ -124,40 +123,41 @@ void PagosExtemporaneos::Importar(TConexion& base, qint64 idBimestre, HojaExcel&
             "INSERT INTO EmpleadosBimExt (NumEmp, DiasCot, DiasInc, DiasAus, SueldoBas, "
             "PagosFijos, "
             "AhorroSol, ImporteSol, IdBimestre, Vivienda) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-    BuscadorCurp::Hallado empleado;
+    // Values: 0 the CURP, 1 to 3 its employee (TomarEmpleado), then the statement's from
+    // DiasCot on.
+    constexpr int kDesdeDiasCot = 4;
     RecorrerHoja(
         base, hoja, progreso,
-        // Values in the order of the statement's from DiasCot on, the CURP last.
-        [incluirVivienda](const HojaExcel& h, FilaLeida& fila) {
-            fila.Celda(h, kCurp);
-            fila.Celda(h, kDiasCot);
-            fila.Celda(h, kDiasInc);
-            fila.Celda(h, kDiasAus);
-            fila.Real(h.Numero(kSueldoBas));
-            fila.Real(h.Numero(kPagosFijos));
-            fila.Celda(h, kAhorroSol);
-            fila.Real(h.Numero(kImporteSol));
+        [&](const HojaExcel& h, FilaLeida& fila) {
+            TomarEmpleado(fila, empleados, fila.TomarCelda(h, kCurp));
+            fila.TomarCelda(h, kDiasCot);
+            fila.TomarCelda(h, kDiasInc);
+            fila.TomarCelda(h, kDiasAus);
+            fila.TomarReal(h.Numero(kSueldoBas));
+            fila.TomarReal(h.Numero(kPagosFijos));
+            fila.TomarCelda(h, kAhorroSol);
+            fila.TomarReal(h.Numero(kImporteSol));
             if (incluirVivienda)
-                fila.Real(h.Numero(kVivienda));
+                fila.TomarReal(h.Numero(kVivienda));
             else
-                fila.Nulo();
+                fila.TomarNulo();
         },
         [&](const FilaLeida& fila) {
-            if (!empleados.Buscar(fila.Texto(0), empleado)) {
+            if (!fila.Entero(1)) {
                 if (faltante) faltante(fila.TextoQ(0));
                 return false;
             }
             // A cell that does not convert stops the load before the row is written.
             fila.Exigir();
-            insertar.EnlazarUtf8(0, empleado.numEmp);
+            fila.Enlazar(insertar, 0, 3);
             for (int i = 1; i <= 7; ++i)
-                fila.Enlazar(insertar, i, i);
+                fila.Enlazar(insertar, i, kDesdeDiasCot + i - 1);
             insertar.Enlazar(8, idBimestre);
-            fila.Enlazar(insertar, 9, 8);
+            fila.Enlazar(insertar, 9, kDesdeDiasCot + 7);
             insertar.Ejecutar();
             return true;
         },
-        {}, [&] { empleados.PrepararPara(base, filas); });
+        {}, [&] { empleados.PrepararPara(base, hoja); });
 }
 
 Sentencia PagosExtemporaneos::Filas(TConexion& base, qint64 idBimestre)

@@ -1,5 +1,6 @@
 #include "layout/ImportarHoja.h"
 
+#include "app/BuscadorCurp.h"
 #include "plataforma/ErrorOperacion.h"
 #include "plataforma/GrupoEscritura.h"
 #include "plataforma/Relevo.h"
@@ -18,7 +19,7 @@ void FilaLeida::Limpiar(int fila, qint64 leidas)
     m_error = nullptr;
 }
 
-void FilaLeida::Texto(std::string_view utf8)
+std::string_view FilaLeida::TomarTexto(std::string_view utf8)
 {
     Valor v;
     v.tipo = Tipo::Texto;
@@ -26,15 +27,16 @@ void FilaLeida::Texto(std::string_view utf8)
     v.largo = quint32(utf8.size());
     m_texto.append(utf8);
     m_valores.push_back(v);
+    return Texto(int(m_valores.size()) - 1);
 }
 
-void FilaLeida::Texto(const QString& texto)
+void FilaLeida::TomarTexto(const QString& texto)
 {
     const Utf8Breve utf8(texto);
-    Texto(utf8.Vista());
+    TomarTexto(utf8.Vista());
 }
 
-void FilaLeida::Entero(qint64 entero)
+void FilaLeida::TomarEntero(qint64 entero)
 {
     Valor v;
     v.tipo = Tipo::Entero;
@@ -42,7 +44,7 @@ void FilaLeida::Entero(qint64 entero)
     m_valores.push_back(v);
 }
 
-void FilaLeida::Real(double real)
+void FilaLeida::TomarReal(double real)
 {
     Valor v;
     v.tipo = Tipo::Real;
@@ -50,14 +52,14 @@ void FilaLeida::Real(double real)
     m_valores.push_back(v);
 }
 
-void FilaLeida::Nulo()
+void FilaLeida::TomarNulo()
 {
     m_valores.push_back(Valor{});
 }
 
-void FilaLeida::Celda(const HojaExcel& hoja, int columna)
+std::string_view FilaLeida::TomarCelda(const HojaExcel& hoja, int columna)
 {
-    Texto(hoja.Utf8(columna, m_espacio));
+    return TomarTexto(hoja.Utf8(columna, m_espacio));
 }
 
 const FilaLeida::Valor& FilaLeida::De(int i, Tipo tipo) const
@@ -122,18 +124,7 @@ class LecturaFilas
 public:
     using Leer = std::function<void(const HojaExcel&, FilaLeida&)>;
 
-    LecturaFilas(HojaExcel& hoja, const Leer& leer) : m_hoja(hoja), m_leer(leer)
-    {
-        // A small sheet costs less read in place than handed over.
-        if (!m_hoja.InflaEnHilo()) return;
-        for (Lote& l : m_relevo.Lotes())
-            l.filas.resize(kFilasPorLote);
-        try {
-            m_hilo = std::thread([this] { Producir(); });
-        } catch (const std::system_error&) {
-            // No thread to be had: read in place.
-        }
-    }
+    LecturaFilas(HojaExcel& hoja, const Leer& leer) : m_hoja(hoja), m_leer(leer) {}
     ~LecturaFilas()
     {
         if (!m_hilo.joinable()) return;
@@ -147,6 +138,7 @@ public:
     // part) is raised after the rows before it.
     const FilaLeida* Siguiente()
     {
+        if (!m_empezada) Empezar();
         if (!m_hilo.joinable()) return EnLugar();
         for (;;) {
             if (m_lote && m_posicion < m_lote->cantidad) return &m_lote->filas[m_posicion++];
@@ -177,6 +169,21 @@ private:
         qint64 estimadas = 0;
         std::exception_ptr error; // raised after these rows
     };
+
+    // At the first row, so that leer may use what the caller prepared before it.
+    void Empezar()
+    {
+        m_empezada = true;
+        // A small sheet costs less read in place than handed over.
+        if (!m_hoja.InflaEnHilo()) return;
+        for (Lote& l : m_relevo.Lotes())
+            l.filas.resize(kFilasPorLote);
+        try {
+            m_hilo = std::thread([this] { Producir(); });
+        } catch (const std::system_error&) {
+            // No thread to be had: read in place.
+        }
+    }
 
     // Takes the current row's values; a cell that does not convert stays with the row.
     void Tomar(FilaLeida& fila)
@@ -225,6 +232,7 @@ private:
     const Leer& m_leer;
     FilaLeida m_enLugar;
     Relevo<Lote, kLotes> m_relevo;
+    bool m_empezada = false;
     std::thread m_hilo;
     Lote* m_lote = nullptr;
     size_t m_posicion = 0;
@@ -265,9 +273,9 @@ void RecorrerHoja(TConexion& base, HojaExcel& hoja, const AvisoProgreso& progres
     qint64 escritas = 0;
     int ultimaFila = 0;
     try {
+        if (antes) antes();
         // The store's work per row is the larger part: the sheet is read meanwhile.
         LecturaFilas lectura(hoja, leer);
-        if (antes) antes();
         GrupoEscritura grupo(base);
         while (const FilaLeida* f = lectura.Siguiente()) {
             medidor.Avanzar(lectura.Leidas(*f), lectura.Estimadas());
@@ -281,4 +289,16 @@ void RecorrerHoja(TConexion& base, HojaExcel& hoja, const AvisoProgreso& progres
         if (!conteo.contar) throw;
         throw ErrorOperacion(e.Mensaje() + Guardadas(conteo, previas, escritas, ultimaFila));
     }
+}
+
+void TomarEmpleado(FilaLeida& fila, BuscadorCurp& empleados, std::string_view curp)
+{
+    BuscadorCurp::Hallado e;
+    const bool hallado = empleados.Buscar(curp, e);
+    fila.TomarEntero(hallado ? 1 : 0);
+    fila.TomarEntero(hallado ? e.id : 0);
+    if (hallado && e.numEmp.data())
+        fila.TomarTexto(e.numEmp);
+    else
+        fila.TomarNulo();
 }

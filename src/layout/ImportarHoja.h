@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+class BuscadorCurp;
 class HojaExcel;
 class Sentencia;
 class TConexion;
@@ -26,14 +27,15 @@ struct ConteoGuardadas {
 class FilaLeida
 {
 public:
-    // Taking the values (the reading side).
-    void Texto(std::string_view utf8);
-    void Texto(const QString& texto); // a null QString is an empty text, as the store binds it
-    void Entero(qint64 entero);
-    void Real(double real);
-    void Nulo();
+    // Taking the values (the reading side). A text taken reads back at once through the
+    // view given, until the next value is taken.
+    std::string_view TomarTexto(std::string_view utf8);
+    void TomarTexto(const QString& texto); // a null QString is an empty text, as the store binds it
+    void TomarEntero(qint64 entero);
+    void TomarReal(double real);
+    void TomarNulo();
     // The cell's text as HojaExcel::Texto gives it.
-    void Celda(const HojaExcel& hoja, int columna);
+    std::string_view TomarCelda(const HojaExcel& hoja, int columna);
 
     // Reading them back (the writing side), by their order of taking.
     int Fila() const { return m_fila; } // in the sheet, 1-based
@@ -76,11 +78,12 @@ private:
 
 // The loop every import shares: each data row of the sheet in order, with progress. leer
 // takes the row's values from the sheet; fila writes them and tells whether it wrote to the
-// store. For a large sheet leer runs on a thread of its own, some thousand rows ahead, and
-// must not touch the store; fila runs on the caller's thread, in the sheet's order. An
-// ErrorOperacion that leer raises stays with its row (FilaLeida::Exigir), so fila decides
-// whether the row needed the value. antes runs on the caller's thread once the reading has
-// started, before the first row (a preload of the store's keys, say).
+// store. For a large sheet (HojaExcel::InflaEnHilo) leer runs on a thread of its own, some
+// thousand rows ahead, and must not touch the store; fila runs on the caller's thread, in
+// the sheet's order. An ErrorOperacion that leer raises stays with its row
+// (FilaLeida::Exigir), so fila decides whether the row needed the value. antes runs on the
+// caller's thread before any row is read: what it prepares (a preload of the store's keys,
+// say), leer may read.
 //
 // Writes are committed in short groups, and what was written before a failure stays. With
 // a conteo, a failure's message ends saying how many rows stayed and up to which row of the
@@ -89,3 +92,10 @@ void RecorrerHoja(TConexion& base, HojaExcel& hoja, const AvisoProgreso& progres
                   const std::function<void(const HojaExcel&, FilaLeida&)>& leer,
                   const std::function<bool(const FilaLeida&)>& fila,
                   const ConteoGuardadas& conteo = {}, const std::function<void()>& antes = {});
+
+// For a load's reading side: the employee the CURP names, taken as three values of the row:
+// 1 if the CURP names someone (else 0), its IdEmpleado and its NumEmp (a null when it has
+// none).
+// The lookup is in memory on the reading thread: BuscadorCurp::PrepararPara preloads the
+// keys whenever the rows are read there.
+void TomarEmpleado(FilaLeida& fila, BuscadorCurp& empleados, std::string_view curp);

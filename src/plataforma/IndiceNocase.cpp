@@ -25,12 +25,13 @@ uint32_t IndiceNocase::Hash(std::string_view t)
     return uint32_t(h ^ (h >> 32));
 }
 
-std::string_view IndiceNocase::Plegar(std::string_view clave, char* corto, size_t cabe) const
+std::string_view IndiceNocase::Plegar(std::string_view clave, char* corto, size_t cabe,
+                                      std::string& largo)
 {
     char* destino = corto;
     if (clave.size() > cabe) {
-        m_plegada.resize(clave.size());
-        destino = m_plegada.data();
+        largo.resize(clave.size());
+        destino = largo.data();
     }
     for (size_t i = 0; i < clave.size(); ++i)
         destino[i] = PlegarByte(clave[i]);
@@ -78,7 +79,7 @@ IndiceNocase::Clave* IndiceNocase::AgregarO(std::string_view clave, uint32_t val
 {
     if ((m_claves.size() + 1) * 2 > m_tabla.size()) Crecer(0);
     char corto[64];
-    const std::string_view plegada = Plegar(clave, corto, sizeof corto);
+    const std::string_view plegada = Plegar(clave, corto, sizeof corto, m_plegada);
     const uint32_t hash = Hash(plegada);
     const uint32_t i = Posicion(plegada, hash);
     if (m_tabla[i].clave != 0) return &m_claves[m_tabla[i].clave - 1];
@@ -103,7 +104,8 @@ uint32_t IndiceNocase::Buscar(std::string_view clave) const
 {
     if (m_tabla.empty()) return kNinguno;
     char corto[64];
-    const std::string_view plegada = Plegar(clave, corto, sizeof corto);
+    std::string largo;
+    const std::string_view plegada = Plegar(clave, corto, sizeof corto, largo);
     const uint32_t i = Posicion(plegada, Hash(plegada));
     return m_tabla[i].clave == 0 ? kNinguno : m_claves[m_tabla[i].clave - 1].valor;
 }

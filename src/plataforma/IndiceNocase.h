@@ -21,7 +21,8 @@ public:
     bool Agregar(std::string_view clave, uint32_t valor);
     // Of equal keys, the least number stays, whatever the order of adding.
     void AgregarMenor(std::string_view clave, uint32_t valor);
-    // The key's number, or kNinguno.
+    // The key's number, or kNinguno. Changes nothing: once filled, the index may be read
+    // from several threads.
     uint32_t Buscar(std::string_view clave) const;
     size_t Tamano() const { return m_claves.size(); }
 
@@ -35,8 +36,9 @@ private:
     static uint32_t Hash(std::string_view plegada);
     // Adds the key, or gives the one already there.
     Clave* AgregarO(std::string_view clave, uint32_t valor);
-    // The key folded, in corto when it fits, else in m_plegada.
-    std::string_view Plegar(std::string_view clave, char* corto, size_t cabe) const;
+    // The key folded, in corto when it fits, else in largo.
+    static std::string_view Plegar(std::string_view clave, char* corto, size_t cabe,
+                                   std::string& largo);
     uint32_t Posicion(std::string_view plegada, uint32_t hash) const;
     void Crecer(size_t minimo);
 
@@ -48,5 +50,5 @@ private:
         uint32_t clave; // index in m_claves plus 1; 0 empty
     };
     std::vector<Ranura> m_tabla;
-    mutable std::string m_plegada;
+    std::string m_plegada; // a long key's folded text while it is added
 };

@@ -23,35 +23,34 @@ void AportacionesVoluntarias::Importar(TConexion& base, qint64 idBimestre, HojaE
 {
     if (idBimestre <= 0) throw ErrorOperacion(Periodos::kSinPeriodo);
     BuscadorCurp empleados(base);
-    const qint64 filas = hoja.FilasEstimadas();
     Sentencia insertar(base, QStringLiteral("INSERT INTO EmpleadosBim (NumEmp, "
                                             "Ahorro_ST, IdBimestre, CURP) VALUES (?, ?, ?, ?)"));
     const ConteoGuardadas conteo{[&] { return ContarRegistros(base, idBimestre); },
                                  QStringLiteral("aportaciones")};
-    BuscadorCurp::Hallado empleado;
     RecorrerHoja(
         base, hoja, progreso,
-        [](const HojaExcel& h, FilaLeida& fila) {
-            fila.Real(h.Numero(1));
-            fila.Celda(h, 0);
+        // Values: 0 the amount, 1 the CURP, 2 to 4 its employee (TomarEmpleado).
+        [&](const HojaExcel& h, FilaLeida& fila) {
+            fila.TomarReal(h.Numero(1));
+            TomarEmpleado(fila, empleados, fila.TomarCelda(h, 0));
         },
         [&](const FilaLeida& fila) {
             // The amount is checked first: a row without one is skipped, one that is no
             // number stops the load whether or not its CURP names anyone.
             fila.Exigir();
             if (!(fila.Real(0) > 0)) return false;
-            if (!empleados.Buscar(fila.Texto(1), empleado)) {
+            if (!fila.Entero(2)) {
                 if (faltante) faltante(fila.TextoQ(1) + QStringLiteral(" Faltante"));
                 return false;
             }
-            insertar.EnlazarUtf8(0, empleado.numEmp);
+            fila.Enlazar(insertar, 0, 4);
             fila.Enlazar(insertar, 1, 0);
             insertar.Enlazar(2, idBimestre);
             fila.Enlazar(insertar, 3, 1);
             insertar.Ejecutar();
             return true;
         },
-        conteo, [&] { empleados.PrepararPara(base, filas); });
+        conteo, [&] { empleados.PrepararPara(base, hoja); });
 }
 
 Sentencia AportacionesVoluntarias::Filas(TConexion& base, qint64 idBimestre)

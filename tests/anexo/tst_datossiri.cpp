@@ -180,7 +180,7 @@ private:
 
     QStringList Importar(AlmacenPrueba& base, const QString& hoja = "SIRI")
     {
-        LibroExcel libro(Libro());
+        LibroExcel libro(Libro(), LimitesLectura());
         auto tabla = libro.AbrirHoja(hoja);
         QStringList faltantes;
         DatosSiri::Importar(base.Conexion(), *tabla, [&](const QString& l) { faltantes << l; });
@@ -203,7 +203,7 @@ private:
     }
 
 private Q_SLOTS:
-    void initTestCase_data() { FilasMotores(); }
+    void initTestCase_data() { FilasMotoresYLecturas(); }
 
     void init()
     {

@@ -105,7 +105,7 @@ private:
 
     QStringList Importar(AlmacenPrueba& base, const QString& hoja)
     {
-        LibroExcel libro(Libro());
+        LibroExcel libro(Libro(), LimitesLectura());
         auto tabla = libro.AbrirHoja(hoja);
         QStringList faltantes;
         Bajas::Importar(base.Conexion(), *tabla, [&](const QString& l) { faltantes << l; });
@@ -125,7 +125,7 @@ private:
     }
 
 private Q_SLOTS:
-    void initTestCase_data() { FilasMotores(); }
+    void initTestCase_data() { FilasMotoresYLecturas(); }
 
     void init()
     {

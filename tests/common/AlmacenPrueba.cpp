@@ -38,6 +38,25 @@ void FilasMotores()
     QTest::newRow(kPostgres) << QString::fromLatin1(kPostgres);
 }
 
+void FilasMotoresYLecturas()
+{
+    QTest::addColumn<QString>("motor");
+    QTest::addColumn<bool>("enHilo");
+    for (const char* motor : {kSqlite, kPostgres}) {
+        QTest::newRow(motor) << QString::fromLatin1(motor) << false;
+        QTest::newRow(QByteArray(QByteArray(motor) + " en hilo").constData())
+            << QString::fromLatin1(motor) << true;
+    }
+}
+
+LimitesLibro LimitesLectura()
+{
+    LimitesLibro limites;
+    if (*static_cast<bool*>(QTest::qGlobalData("enHilo", qMetaTypeId<bool>())))
+        limites.adelanto = 0;
+    return limites;
+}
+
 QString MotorPrueba()
 {
     return *static_cast<QString*>(QTest::qGlobalData("motor", qMetaTypeId<QString>()));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "plataforma/xlsx/LimitesLibro.h"
+
 #include <QString>
 #include <QTemporaryDir>
 #include <QVariantList>
@@ -16,6 +18,12 @@ inline constexpr char kPostgres[] = "postgresql";
 QString ServidorPrueba();
 // Adds the column "motor" and one row per engine, named by the engine.
 void FilasMotores();
+// As FilasMotores, with a column "enHilo": each engine once with the sheets read in place
+// and once read on threads of their own, as a large sheet is (LimitesLectura).
+void FilasMotoresYLecturas();
+// The workbook limits of the running row: with "enHilo" set, every sheet inflates and is
+// read on threads of its own whatever its size.
+LimitesLibro LimitesLectura();
 // The engine of the running row of a test case whose initTestCase_data() is FilasMotores():
 // every test of such a case runs once per engine.
 QString MotorPrueba();

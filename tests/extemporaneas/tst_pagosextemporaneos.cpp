@@ -118,7 +118,7 @@ private:
     QStringList Importar(AlmacenPrueba& base, qint64 periodo, bool vivienda,
                          const QString& hoja = "Pagos")
     {
-        LibroExcel libro(Libro());
+        LibroExcel libro(Libro(), LimitesLectura());
         auto tabla = libro.AbrirHoja(hoja);
         QStringList faltantes;
         PagosExtemporaneos::Importar(base.Conexion(), periodo, *tabla, vivienda,
@@ -152,7 +152,7 @@ private:
     }
 
 private Q_SLOTS:
-    void initTestCase_data() { FilasMotores(); }
+    void initTestCase_data() { FilasMotoresYLecturas(); }
 
     void init()
     {

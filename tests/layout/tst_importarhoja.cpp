@@ -50,9 +50,9 @@ private:
 
     static void Leer(const HojaExcel& h, FilaLeida& fila)
     {
-        fila.Celda(h, 0);
-        fila.Real(h.Numero(1));
-        fila.Celda(h, 2);
+        fila.TomarCelda(h, 0);
+        fila.TomarReal(h.Numero(1));
+        fila.TomarCelda(h, 2);
     }
 
     // Loads the sheet into EmpleadosBim; escribir may skip or stop a row. Returns the error.

@@ -73,7 +73,7 @@ private:
 
     QStringList Importar(AlmacenPrueba& base, qint64 periodo, const QString& hoja = "Aportaciones")
     {
-        LibroExcel libro(Libro());
+        LibroExcel libro(Libro(), LimitesLectura());
         auto tabla = libro.AbrirHoja(hoja);
         QStringList faltantes;
         AportacionesVoluntarias::Importar(base.Conexion(), periodo, *tabla,
@@ -96,7 +96,7 @@ private:
     }
 
 private Q_SLOTS:
-    void initTestCase_data() { FilasMotores(); }
+    void initTestCase_data() { FilasMotoresYLecturas(); }
 
     void init()
     {
@@ -141,7 +141,7 @@ private Q_SLOTS:
                             {"BBBB800101HDFXXX02", 2.0},
                             {"AAAA800101HDFXXX01", "doce"},
                             {"BBBB800101HDFXXX02", 4.0}}}});
-        LibroExcel libro(ruta);
+        LibroExcel libro(ruta, LimitesLectura());
         auto hoja = libro.AbrirHoja("Hoja1");
         try {
             AportacionesVoluntarias::Importar(base.Conexion(), periodo, *hoja, {});
