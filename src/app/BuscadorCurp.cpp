@@ -78,15 +78,9 @@ void BuscadorCurp::Precargar(TConexion& base)
     m_precargado = true;
 }
 
-bool BuscadorCurp::Buscar(const QString& curp, Hallado& hallado)
-{
-    // A cell without a CURP names no one, not an employee whose second CURP was left empty.
-    if (EnBlanco(curp)) return false;
-    return BuscarClave(Utf8Breve(curp).Vista(), hallado);
-}
-
 bool BuscadorCurp::Buscar(std::string_view curp, Hallado& hallado)
 {
+    // A cell without a CURP names no one, not an employee whose second CURP was left empty.
     bool blanco = true;
     for (const char c : curp) {
         if (uchar(c) >= 0x80) {
@@ -101,11 +95,6 @@ bool BuscadorCurp::Buscar(std::string_view curp, Hallado& hallado)
         }
     }
     if (blanco) return false;
-    return BuscarClave(curp, hallado);
-}
-
-bool BuscadorCurp::BuscarClave(std::string_view curp, Hallado& hallado)
-{
     if (m_precargado) {
         const uint32_t n = m_indice.Buscar(curp);
         if (n == IndiceNocase::kNinguno) return false;

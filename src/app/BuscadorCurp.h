@@ -29,7 +29,6 @@ public:
     explicit BuscadorCurp(TConexion& base, bool conNumEmp = true);
     // False when the CURP names no one. Once preloaded, lookups read memory only and may
     // run on another thread than the store's.
-    bool Buscar(const QString& curp, Hallado& hallado);
     bool Buscar(std::string_view curp, Hallado& hallado); // UTF-8
     // For a run of many lookups: reads every employee's keys once, so that each lookup is a
     // probe in memory with the same result (texts equal as the store compares them, ASCII
@@ -46,8 +45,6 @@ private:
         uint32_t numEmp;     // offset in m_numEmps
         int32_t largoNumEmp; // -1: no NumEmp
     };
-
-    bool BuscarClave(std::string_view curp, Hallado& hallado);
 
     Sentencia m_consulta;
     std::string m_numEmp; // NumEmp of the last lookup in the store

@@ -73,11 +73,6 @@ const FilaLeida::Valor& FilaLeida::De(int i, Tipo tipo) const
     return m_valores[size_t(i)];
 }
 
-bool FilaLeida::EsNulo(int i) const
-{
-    return size_t(i) < m_valores.size() && m_valores[size_t(i)].tipo == Tipo::Nulo;
-}
-
 std::string_view FilaLeida::Texto(int i) const
 {
     const Valor& v = De(i, Tipo::Texto);

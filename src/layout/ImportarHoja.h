@@ -39,7 +39,6 @@ public:
 
     // Reading them back (the writing side), by their order of taking.
     int Fila() const { return m_fila; } // in the sheet, 1-based
-    bool EsNulo(int i) const;
     std::string_view Texto(int i) const;
     QString TextoQ(int i) const;
     qint64 Entero(int i) const;

@@ -54,14 +54,10 @@ private Q_SLOTS:
         for (int modo = 0; modo < 3; ++modo) {
             BuscadorCurp buscador(base, modo != 2);
             if (modo > 0) buscador.Precargar(base);
-            BuscadorCurp::Hallado h;
-            const bool hallado = buscador.Buscar(curp, h);
             const QByteArray utf8 = curp.toUtf8();
-            BuscadorCurp::Hallado h8;
-            const bool hallado8 =
-                buscador.Buscar(std::string_view(utf8.constData(), size_t(utf8.size())), h8);
-            QCOMPARE(hallado8, hallado);
-            QCOMPARE(h8.id, h.id);
+            BuscadorCurp::Hallado h;
+            const bool hallado =
+                buscador.Buscar(std::string_view(utf8.constData(), size_t(utf8.size())), h);
             QCOMPARE(hallado ? h.id : 0, id);
             if (!hallado || modo == 2) continue;
             QCOMPARE(QString::fromUtf8(h.numEmp.data(), qsizetype(h.numEmp.size())), numEmp);
