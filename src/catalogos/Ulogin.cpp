@@ -4,6 +4,7 @@
 #include "almacen/TConexion.h"
 #include "app/Acceso.h"
 #include "app/Almacen.h"
+#include "app/Sesion.h"
 #include "app/Terminacion.h"
 #include "app/Uconexion.h"
 #include "app/Udm.h"
@@ -181,6 +182,7 @@ void TForm1::BitBtn1Click()
             this))
         return;
     if (intento.resultado == Acceso::Resultado::Entra) {
+        Sesion::FijarQuien(DBLookupComboBox1->currentText());
         hide();
         Q_EMIT Entro();
         return;

@@ -1,6 +1,7 @@
 #include "cli/OrdenesCli.h"
 
 #include "almacen/DireccionPg.h"
+#include "app/Sesion.h"
 #include "app/Uconexion.h"
 #include "base/ErrorOperacion.h"
 #include "cli/OrdenCli.h"
@@ -75,6 +76,7 @@ QString UsoCli()
 int EjecutarCli(const QStringList& args, QTextStream& salida, QTextStream& errores,
                 std::function<QString(const QString&, bool)> leerClave)
 {
+    Sesion::FijarQuien(Sesion::QuienCli());
     try {
         QString ruta;
         QStringList resto;
