@@ -16,9 +16,11 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QMetaMethod>
 #include <QPushButton>
 #include <QStyle>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace
@@ -113,6 +115,20 @@ void TFPrincipal::CrearControles()
     BitBtn3 =
         BotonInferior("BitBtn3", QStringLiteral("&Buscar..."), QStyle::SP_FileDialogContentsView);
     arriba->addWidget(BitBtn3);
+    // The registers and the store's upkeep, beside the search: the row of window buttons
+    // below stays as it is.
+    BtnRegistros = new QToolButton(this);
+    BtnRegistros->setObjectName(QStringLiteral("BtnRegistros"));
+    BtnRegistros->setText(QStringLiteral("Registros"));
+    BtnRegistros->setIcon(style()->standardIcon(QStyle::SP_FileDialogListView));
+    BtnRegistros->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    BtnRegistros->setPopupMode(QToolButton::InstantPopup);
+    BtnRegistros->setMinimumHeight(34);
+    MenuRegistros = new QMenu(BtnRegistros);
+    MenuRegistros->setObjectName(QStringLiteral("MenuRegistros"));
+    BtnRegistros->setMenu(MenuRegistros);
+    BtnRegistros->setEnabled(false);
+    arriba->addWidget(BtnRegistros);
     raiz->addLayout(arriba);
 
     auto edit = [this](const char* nombre, const QString& campo) {
@@ -253,4 +269,12 @@ void TFPrincipal::closeEvent(QCloseEvent* e)
     // Ends the program without a question; a pending edit is not saved.
     e->accept();
     Terminacion::Terminar();
+}
+
+QAction* TFPrincipal::AgregarRegistro(const char* nombre, const QString& texto)
+{
+    QAction* accion = MenuRegistros->addAction(texto);
+    accion->setObjectName(QLatin1String(nombre));
+    BtnRegistros->setEnabled(true);
+    return accion;
 }

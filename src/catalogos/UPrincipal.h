@@ -8,7 +8,9 @@
 
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPushButton;
+class QToolButton;
 class TDataSource;
 class TDBComboBox;
 class TDBDateTimePicker;
@@ -28,6 +30,13 @@ public:
     TDataSource* DSEmpleados;
     BotonesNavegador Navegador;
     QPushButton* BitBtn3;
+    // "Registros": a menu of the windows that list what the store has recorded (loads, files
+    // sent, changes, backups). Each entry is an action of MenuRegistros that the program
+    // wires to its window; the button is enabled once the menu has an entry.
+    QToolButton* BtnRegistros;
+    QMenu* MenuRegistros;
+    // Adds an entry to MenuRegistros (objectName nombre) and enables the button.
+    QAction* AgregarRegistro(const char* nombre, const QString& texto);
 
     TDBEdit* DBEdit1;
     TDBEdit* DBEdit2;
