@@ -1,5 +1,7 @@
 #include "app/Sesion.h"
 
+#include "base/ErrorOperacion.h"
+
 #include <QtGlobal>
 
 #ifdef Q_OS_UNIX
@@ -13,6 +15,12 @@ QString& Actual()
 {
     static QString quien;
     return quien;
+}
+
+Sesion::Rol& RolDe()
+{
+    static Sesion::Rol rol = Sesion::Rol::Administrador;
+    return rol;
 }
 
 QString LoginSistema()
@@ -44,5 +52,35 @@ void FijarQuien(const QString& quien)
 QString QuienCli()
 {
     return QStringLiteral("cli:") + LoginSistema();
+}
+
+Rol RolActual()
+{
+    return RolDe();
+}
+
+void FijarRol(Rol rol)
+{
+    RolDe() = rol;
+}
+
+QString NombreRol(Rol rol)
+{
+    switch (rol) {
+    case Rol::Administrador:
+        return QStringLiteral("administrador");
+    case Rol::Capturista:
+        return QStringLiteral("capturista");
+    case Rol::Consulta:
+        return QStringLiteral("consulta");
+    }
+    return {};
+}
+
+void Exigir(std::initializer_list<Rol> permitidos, const QString& que)
+{
+    for (Rol r : permitidos)
+        if (r == RolDe()) return;
+    throw ErrorOperacion(QStringLiteral("Su rol (%1) no permite %2.").arg(NombreRol(RolDe()), que));
 }
 } // namespace Sesion
