@@ -81,9 +81,11 @@ private:
         const QString ruta = m_salida.filePath(nombre + QStringLiteral(".png"));
         QVERIFY2(imagen.save(ruta, "PNG"), qPrintable(ruta));
         m_dibujadas << ventana->objectName();
+        m_imagenes << nombre + QStringLiteral(".png");
     }
 
     QStringList m_dibujadas; // object names of the windows drawn
+    QStringList m_imagenes;  // the pictures' file names
 
     // A workbook of one sheet for the sheet choosers: each road's own columns do not matter,
     // the chooser is drawn before it loads.
@@ -302,6 +304,23 @@ private Q_SLOTS:
             if (!m_dibujadas.contains(QLatin1String(otra))) faltan << QLatin1String(otra);
         QVERIFY2(faltan.isEmpty(),
                  qPrintable(QStringLiteral("Sin imagen: ") + faltan.join(QStringLiteral(", "))));
+        // Each picture is one the guide shows, and its copy is kept in the sources' docs/
+        // (the guide is built from those): a new window's picture must be copied there.
+        const QString fuentes = qEnvironmentVariable("VALTINER_FUENTES_DOCS");
+        if (fuentes.isEmpty()) QSKIP("VALTINER_FUENTES_DOCS no indica la carpeta docs/");
+        QFile guia(fuentes + QStringLiteral("/guia/guia.md"));
+        QVERIFY2(guia.open(QIODevice::ReadOnly), qPrintable(guia.fileName()));
+        const QString texto = QString::fromUtf8(guia.readAll());
+        QStringList sinCopia, fueraDeLaGuia;
+        for (const QString& nombre : std::as_const(m_imagenes)) {
+            if (!QFileInfo::exists(fuentes + QLatin1Char('/') + nombre)) sinCopia << nombre;
+            if (!texto.contains(QStringLiteral("](") + nombre + QLatin1Char(')')))
+                fueraDeLaGuia << nombre;
+        }
+        QVERIFY2(sinCopia.isEmpty(), qPrintable(QStringLiteral("Sin copia en docs/: ") +
+                                                sinCopia.join(QStringLiteral(", "))));
+        QVERIFY2(fueraDeLaGuia.isEmpty(), qPrintable(QStringLiteral("La guía no muestra: ") +
+                                                     fueraDeLaGuia.join(QStringLiteral(", "))));
     }
 };
 
