@@ -280,16 +280,19 @@ private Q_SLOTS:
     void claveServidor()
     {
         Dialogos::ModoPrueba(false);
-        QTimer::singleShot(0, [this] {
-            auto* dialogo = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
-            QVERIFY(dialogo);
-            Guardar(dialogo, QStringLiteral("clave-servidor"));
-            dialogo->reject();
-        });
-        const QString clave = Dialogos::PedirClave(
-            QStringLiteral("postgresql://nomina@bd.oficina.example:5432/valtiner"), FPrincipal);
+        const bool dibujada = EnModal(
+            [] {
+                Dialogos::PedirClave(
+                    QStringLiteral("postgresql://nomina@bd.oficina.example:5432/valtiner"),
+                    FPrincipal);
+            },
+            [this] {
+                auto* dialogo = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+                QVERIFY(dialogo);
+                Guardar(dialogo, QStringLiteral("clave-servidor"));
+            });
         Dialogos::ModoPrueba(true);
-        QVERIFY(clave.isNull());
+        QVERIFY(dibujada);
     }
 
     // Every window of the program got its picture (the guide shows each).

@@ -1,3 +1,4 @@
+#include "Modal.h"
 #include "VentanasPrueba.h"
 
 #include "caminos/URevision.h"
@@ -15,7 +16,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
-#include <QTimer>
 #include <QtTest>
 #include <memory>
 
@@ -151,14 +151,16 @@ private Q_SLOTS:
     void f1ClaveServidor()
     {
         Dialogos::ModoPrueba(false);
-        QTimer::singleShot(0, [] {
-            auto* dialogo = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
-            if (!dialogo) return;
-            PulsarF1(dialogo);
-            dialogo->reject();
-        });
-        Dialogos::PedirClave(QStringLiteral("postgresql://nomina@bd/valtiner"));
+        const bool pedida =
+            EnModal([] { Dialogos::PedirClave(QStringLiteral("postgresql://nomina@bd/valtiner")); },
+                    [] {
+                        auto* dialogo =
+                            qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+                        QVERIFY(dialogo);
+                        PulsarF1(dialogo);
+                    });
         Dialogos::ModoPrueba(true);
+        QVERIFY(pedida);
         QCOMPARE(Abierta(), Esperada(QStringLiteral("varias-estaciones")));
     }
 
