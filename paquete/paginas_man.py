@@ -9,6 +9,7 @@ import sys
 
 INI = "/etc/valtiner/valtiner.ini"
 BASE = "/var/lib/valtiner/valtiner.db"
+GUIA = "/usr/share/doc/valtiner/guia/index.html"
 
 
 def roff(texto):
@@ -141,6 +142,21 @@ def pagina_programa(version):
         "El programa no crea la base; se crea con",
         ".BR valtiner\\-cli (1)",
         "(orden \\fBcrear\\-base\\fR), ejecutada por un miembro del grupo \\fBvaltiner\\fR.",
+        ".SH USO",
+        "Se entra en la ventana de acceso con el usuario y la contraseña. La ventana principal es",
+        "el catálogo de empleados; sus botones abren las ventanas de aportaciones voluntarias,",
+        "pagos extemporáneos, datos del SIRI y Anexo A, bajas, valores del encabezado y usuarios.",
+        "Cada archivo se revisa antes de escribirlo y se guarda donde el usuario elige.",
+        ".SH AYUDA",
+        "La guía del usuario, en español, explica cada ventana, cada observación de la revisión",
+        "y los mensajes de error. La tecla \\fBF1\\fR en cualquier ventana la abre en el navegador",
+        "del sistema, en la sección de esa ventana; la ventana \\(lqAcerca de...\\(rq la enlaza.",
+        ".TP",
+        ".I " + roff(GUIA),
+        "La guía instalada, con las imágenes de las ventanas junto a ella. El programa la busca",
+        "desde su propia carpeta en \\fI../share/doc/valtiner/guia\\fR (instalado, la de arriba;",
+        "también en un paquete desempacado) y luego en \\fI../guia\\fR (una compilación la deja",
+        "en \\fIguia\\fR de su carpeta de compilación).",
     ]
     p += ARCHIVOS
     p += [".SH VÉASE TAMBIÉN", ".BR valtiner\\-cli (1)"]

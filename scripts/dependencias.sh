@@ -3,7 +3,7 @@
 set -euo pipefail
 paquetes=(g++ cmake make pkg-config ccache qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql libpq-dev postgresql
   qt6-translations-l10n libsqlite3-dev libsodium-dev libzip-dev libpugixml-dev libxlsxwriter-dev
-  clang-format-14 libbenchmark-dev python3 python3-openpyxl dpkg-dev file lintian)
+  clang-format-14 libbenchmark-dev python3 python3-openpyxl python3-markdown appstream dpkg-dev file lintian)
 faltan=()
 for p in "${paquetes[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || faltan+=("$p")

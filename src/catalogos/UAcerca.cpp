@@ -1,6 +1,8 @@
 #include "catalogos/UAcerca.h"
 
+#include "controles/Ayuda.h"
 #include "controles/Imagenes.h"
+#include "controles/Manejador.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -48,6 +50,16 @@ TFAcerca::TFAcerca(QWidget* padre)
     v->addSpacing(8);
     v->addWidget(Departamento);
     v->addWidget(Producto);
+    Guia = new QLabel(
+        QStringLiteral("<a href=\"guia\">Guía del usuario</a> (también con F1 en cada ventana)"),
+        panel);
+    Guia->setObjectName(QStringLiteral("Guia"));
+    Guia->setAlignment(Qt::AlignCenter);
+    Guia->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    ConectarManejador(
+        Guia, &QLabel::linkActivated, this, [this] { Ayuda::Abrir(QString(), this); }, this);
+    v->addSpacing(8);
+    v->addWidget(Guia);
 
     auto* franja = new QLabel(this);
     franja->setObjectName(QStringLiteral("Image2"));

@@ -5,7 +5,7 @@
 class QLabel;
 class QPushButton;
 
-// About box: who runs the system. No behaviour of its own.
+// About box: who runs the system, and the way to the user's guide.
 class TFAcerca : public QDialog
 {
     Q_OBJECT
@@ -15,5 +15,7 @@ public:
     QLabel* Organizacion;
     QLabel* Departamento;
     QLabel* Producto;
+    // Opens the guide at its start.
+    QLabel* Guia;
     QPushButton* BitBtn1;
 };

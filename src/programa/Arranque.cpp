@@ -16,6 +16,7 @@
 #include "catalogos/UPrincipal.h"
 #include "catalogos/Ulogin.h"
 #include "catalogos/Uusuarios.h"
+#include "controles/Ayuda.h"
 #include "controles/Dialogos.h"
 #include "controles/Manejador.h"
 #include "controles/Mensajes.h"
@@ -98,6 +99,8 @@ void Arranque::CrearVentanas()
         return Dialogos::PedirClave(direccion, QApplication::activeWindow());
     });
     // The sign-in window opens the store, so everything that reads it comes after.
+    // F1 in every window opens the guide at that window's section.
+    Ayuda::Instalar();
     new Tdm();
     Form1 = new TForm1();
     FPrincipal = new TFPrincipal();

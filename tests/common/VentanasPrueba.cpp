@@ -2,6 +2,7 @@
 
 #include "app/Uconexion.h"
 #include "controles/Dialogos.h"
+#include "controles/Escritorio.h"
 #include "controles/Mensajes.h"
 #include "programa/Arranque.h"
 
@@ -11,6 +12,7 @@ VentanasPrueba::VentanasPrueba(const std::function<void(AlmacenPrueba&)>& antes,
 {
     Mensajes::ModoPrueba(true);
     Dialogos::ModoPrueba(true);
+    Escritorio::ModoPrueba(true);
     Arranque::ModoPrueba(true);
     if (antes) antes(*this);
     FijarCarpetaPrograma(Carpeta());

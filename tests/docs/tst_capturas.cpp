@@ -4,34 +4,46 @@
 #include "VoluntariasPrueba.h"
 
 #include "almacen/TConexion.h"
+#include "anexo/UCargarCurp.h"
+#include "anexo/UElegirArch.h"
 #include "anexo/UImportarSiri.h"
 #include "app/Claves.h"
 #include "app/DatosDemo.h"
 #include "bajas/UBajas.h"
+#include "bajas/UElegirBaja.h"
 #include "caminos/URevision.h"
+#include "catalogos/UAcerca.h"
+#include "catalogos/UBuscarEmp.h"
+#include "catalogos/UEncabezado.h"
 #include "catalogos/UPrincipal.h"
 #include "catalogos/Ulogin.h"
+#include "catalogos/Uusuarios.h"
 #include "controles/ControlesDatos.h"
 #include "controles/Dialogos.h"
 #include "controles/TDBGrid.h"
+#include "extemporaneas/UBuscarBimExt.h"
+#include "extemporaneas/UElegirHojaExt.h"
 #include "extemporaneas/UExtempo.h"
 #include "programa/TAplicacion.h"
 #include "programa/Ventanas.h"
 #include "voluntarias/UBimestre.h"
+#include "voluntarias/UBuscarBim.h"
 #include "voluntarias/UElegirHoja.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QImage>
+#include <QInputDialog>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QtTest>
 #include <memory>
 
-// The README's pictures of the main windows, drawn offscreen from the demo store into the
-// folder VALTINER_CAPTURAS (the build's docs/). A window that draws nothing fails the run.
+// The pictures of every window, for the README and the user's guide, drawn offscreen from
+// the demo store into the folder VALTINER_CAPTURAS (the build's docs/). A window that draws
+// nothing fails the run; so does a window of the program that got no picture.
 class TstCapturas : public QObject
 {
     Q_OBJECT
@@ -68,6 +80,30 @@ private:
                 QStringLiteral("%1 parece en blanco: %2 colores").arg(nombre).arg(colores.size())));
         const QString ruta = m_salida.filePath(nombre + QStringLiteral(".png"));
         QVERIFY2(imagen.save(ruta, "PNG"), qPrintable(ruta));
+        m_dibujadas << ventana->objectName();
+        m_imagenes << nombre + QStringLiteral(".png");
+    }
+
+    QStringList m_dibujadas; // object names of the windows drawn
+    QStringList m_imagenes;  // the pictures' file names
+
+    // A workbook of one sheet for the sheet choosers: each road's own columns do not matter,
+    // the chooser is drawn before it loads.
+    QString Libro()
+    {
+        const QString libro = m_dir.filePath(QStringLiteral("libro.xlsx"));
+        if (!QFileInfo::exists(libro))
+            CrearLibro(libro, {{"Hoja1", {{"CURP", "IMPORTE"}, {"ROMA650101MASBRN04", 150.0}}},
+                               {"Hoja2", {{"CURP"}}}});
+        return libro;
+    }
+
+    // The chooser that cargar opens, drawn with the workbook's sheets listed.
+    void Chooser(QPushButton* cargar, QWidget* elegir, const QString& nombre)
+    {
+        Dialogos::FijarSiguienteArchivo(Libro());
+        QVERIFY(EnModal([cargar] { QTest::mouseClick(cargar, Qt::LeftButton); },
+                        [&] { Guardar(elegir, nombre); }));
     }
 
     // Runs pasos in the window a button of the hub opens.
@@ -193,6 +229,101 @@ private Q_SLOTS:
     void bajas()
     {
         EnVentana(FPrincipal->BitBtn9, [this] { Guardar(FBajas, QStringLiteral("bajas")); });
+    }
+
+    void catalogos()
+    {
+        EnVentana(FPrincipal->BitBtn3, [this] {
+            QTest::keyClicks(FBuscarEmp->txtBus, QStringLiteral("ma"));
+            Guardar(FBuscarEmp, QStringLiteral("buscar-empleado"));
+        });
+        EnVentana(FPrincipal->BitBtn6, [this] { Guardar(FUsuarios, QStringLiteral("usuarios")); });
+        EnVentana(FPrincipal->BitBtn5,
+                  [this] { Guardar(FEncabezado, QStringLiteral("encabezado")); });
+        EnVentana(FPrincipal->BitBtn4, [this] { Guardar(FAcerca, QStringLiteral("acerca")); });
+    }
+
+    void buscarBimestres()
+    {
+        QVERIFY(EnVentanaVoluntarias([this] {
+            QVERIFY(EnModal([] { QTest::mouseClick(FBimestre->btnBuscar, Qt::LeftButton); },
+                            [this] { Guardar(FBuscarBim, QStringLiteral("buscar-bimestre")); }));
+        }));
+        EnVentana(FPrincipal->BitBtn7, [this] {
+            QVERIFY(EnModal(
+                [] { QTest::mouseClick(FExtemporaneos->btnBuscar, Qt::LeftButton); },
+                [this] { Guardar(FBuscarBimestreExt, QStringLiteral("buscar-bimestre-ext")); }));
+        });
+    }
+
+    void elegirHojas()
+    {
+        EnVentana(FPrincipal->BitBtn7, [this] {
+            Chooser(FExtemporaneos->BitBtn1, FElegirHojaExt, QStringLiteral("elegir-hoja-ext"));
+        });
+        EnVentana(FPrincipal->BitBtn8, [this] {
+            Chooser(FImportarSIRI->BitBtn1, FElegirArch, QStringLiteral("elegir-hoja-siri"));
+            QVERIFY(EnModal([] { QTest::mouseClick(FImportarSIRI->BitBtn3, Qt::LeftButton); },
+                            [this] {
+                                FCargarCurp->Memo1->setPlainText(
+                                    QStringLiteral("ROMA650101MASBRN04\nSAPJ660208HBCLNR05"));
+                                Guardar(FCargarCurp, QStringLiteral("cargar-curps"));
+                            }));
+        });
+        EnVentana(FPrincipal->BitBtn9, [this] {
+            Chooser(FBajas->BitBtn1, FElegirBaja, QStringLiteral("elegir-hoja-bajas"));
+        });
+    }
+
+    // The password a server asks for when neither ~/.pgpass nor PGPASSWORD gives it: the
+    // real dialog, drawn and cancelled.
+    void claveServidor()
+    {
+        Dialogos::ModoPrueba(false);
+        const bool dibujada = EnModal(
+            [] {
+                Dialogos::PedirClave(
+                    QStringLiteral("postgresql://nomina@bd.oficina.example:5432/valtiner"),
+                    FPrincipal);
+            },
+            [this] {
+                auto* dialogo = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+                QVERIFY(dialogo);
+                Guardar(dialogo, QStringLiteral("clave-servidor"));
+            });
+        Dialogos::ModoPrueba(true);
+        QVERIFY(dibujada);
+    }
+
+    // Every window of the program got its picture (the guide shows each).
+    void todasLasVentanas()
+    {
+        QStringList faltan;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if ((qobject_cast<QDialog*>(w) || w == FPrincipal) &&
+                !m_dibujadas.contains(w->objectName()))
+                faltan << w->objectName();
+        for (const char* otra : {"TFRevision", "PedirClave"})
+            if (!m_dibujadas.contains(QLatin1String(otra))) faltan << QLatin1String(otra);
+        QVERIFY2(faltan.isEmpty(),
+                 qPrintable(QStringLiteral("Sin imagen: ") + faltan.join(QStringLiteral(", "))));
+        // Each picture is one the guide shows, and its copy is kept in the sources' docs/
+        // (the guide is built from those): a new window's picture must be copied there.
+        const QString fuentes = qEnvironmentVariable("VALTINER_FUENTES_DOCS");
+        if (fuentes.isEmpty()) QSKIP("VALTINER_FUENTES_DOCS no indica la carpeta docs/");
+        QFile guia(fuentes + QStringLiteral("/guia/guia.md"));
+        QVERIFY2(guia.open(QIODevice::ReadOnly), qPrintable(guia.fileName()));
+        const QString texto = QString::fromUtf8(guia.readAll());
+        QStringList sinCopia, fueraDeLaGuia;
+        for (const QString& nombre : std::as_const(m_imagenes)) {
+            if (!QFileInfo::exists(fuentes + QLatin1Char('/') + nombre)) sinCopia << nombre;
+            if (!texto.contains(QStringLiteral("](") + nombre + QLatin1Char(')')))
+                fueraDeLaGuia << nombre;
+        }
+        QVERIFY2(sinCopia.isEmpty(), qPrintable(QStringLiteral("Sin copia en docs/: ") +
+                                                sinCopia.join(QStringLiteral(", "))));
+        QVERIFY2(fueraDeLaGuia.isEmpty(), qPrintable(QStringLiteral("La guía no muestra: ") +
+                                                     fueraDeLaGuia.join(QStringLiteral(", "))));
     }
 };
 

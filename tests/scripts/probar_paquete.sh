@@ -3,7 +3,13 @@
 #   probar_paquete.sh construir CARPETA_BUILD SALIDA   builds it with cpack into SALIDA
 #   probar_paquete.sh contenido PAQUETE                unpacks it and checks what is inside
 #   probar_paquete.sh lintian PAQUETE                  no error from lintian; prints the rest
+#   probar_paquete.sh metainfo PAQUETE                 appstreamcli validates its metainfo
+#   probar_paquete.sh guia PAQUETE REVISAR TABLA FUENTE...
+#                                                      the installed guide passes its check
 set -euo pipefail
+
+# The pictures of the windows that tst_capturas draws.
+IMAGENES="acceso.png acerca.png anexo-a.png bajas.png buscar-bimestre-ext.png buscar-bimestre.png buscar-empleado.png cargar-curps.png clave-servidor.png elegir-hoja-bajas.png elegir-hoja-ext.png elegir-hoja-siri.png elegir-hoja.png encabezado.png extemporaneos.png principal.png revision.png usuarios.png voluntarias.png"
 
 falla() {
   echo "FALLA: $*" >&2
@@ -26,9 +32,14 @@ contenido() {
   dpkg-deb -x "$deb" "$raiz/arbol"
   dpkg-deb -e "$deb" "$raiz/control"
 
-  # Every file, and nothing else.
-  local esperado obtenido
-  esperado=$(sort <<'LISTA'
+  # Every file, and nothing else. The windows' pictures go twice: beside the README, which
+  # links docs/, and beside the guide.
+  local esperado obtenido imagen
+  esperado=$(sort <<LISTA
+$(for imagen in $IMAGENES; do
+    echo "usr/share/doc/valtiner/docs/$imagen"
+    echo "usr/share/doc/valtiner/guia/$imagen"
+  done)
 etc/valtiner/valtiner.ini
 usr/bin/valtiner
 usr/bin/valtiner-cli
@@ -36,14 +47,8 @@ usr/share/applications/valtiner.desktop
 usr/share/doc/valtiner/README.md
 usr/share/doc/valtiner/changelog.Debian.gz
 usr/share/doc/valtiner/copyright
-usr/share/doc/valtiner/docs/acceso.png
-usr/share/doc/valtiner/docs/principal.png
-usr/share/doc/valtiner/docs/voluntarias.png
-usr/share/doc/valtiner/docs/elegir-hoja.png
-usr/share/doc/valtiner/docs/extemporaneos.png
-usr/share/doc/valtiner/docs/anexo-a.png
-usr/share/doc/valtiner/docs/bajas.png
-usr/share/doc/valtiner/docs/revision.png
+usr/share/doc/valtiner/guia/estilo.css
+usr/share/doc/valtiner/guia/index.html
 usr/share/icons/hicolor/16x16/apps/valtiner.png
 usr/share/icons/hicolor/32x32/apps/valtiner.png
 usr/share/icons/hicolor/48x48/apps/valtiner.png
@@ -53,6 +58,7 @@ usr/share/icons/hicolor/256x256/apps/valtiner.png
 usr/share/lintian/overrides/valtiner
 usr/share/man/man1/valtiner-cli.1.gz
 usr/share/man/man1/valtiner.1.gz
+usr/share/metainfo/org.example.valtiner.metainfo.xml
 LISTA
 )
   obtenido=$(cd "$raiz/arbol" && find . -type f -printf '%P\n' | sort)
@@ -111,6 +117,41 @@ $(diff <(echo "$esperado") <(echo "$obtenido") || true)"
   [ -f "$a/usr/bin/valtiner.db" ] || falla "la base no quedó junto al programa"
 }
 
+# Unpacks the package into a new folder and prints it; the caller removes it.
+desempacar() {
+  local deb=$1 raiz
+  [ -f "$deb" ] || falla "no está el paquete $deb"
+  raiz=$(mktemp -d)
+  dpkg-deb -x "$deb" "$raiz" || falla "no se pudo desempacar $deb"
+  echo "$raiz"
+}
+
+# The software centres' description is valid (offline: no address is fetched) and names the
+# menu entry that the package installs.
+revisar_metainfo() {
+  local meta
+  raiz=$(desempacar "$1")
+  trap 'rm -rf "$raiz"' EXIT
+  meta=$raiz/usr/share/metainfo/org.example.valtiner.metainfo.xml
+  appstreamcli validate --no-net --pedantic "$meta" || falla "appstreamcli no valida $meta"
+  local lanza
+  lanza=$(sed -n 's:.*<launchable type="desktop-id">\(.*\)</launchable>.*:\1:p' "$meta")
+  [ -f "$raiz/usr/share/applications/$lanza" ] ||
+    falla "el metainfo nombra la entrada '$lanza', que el paquete no instala"
+}
+
+# The guide as installed: every link and picture resolves there, with every section and
+# finding code (the check of the build's guide, run on the unpacked one).
+revisar_guia() {
+  local guia python=$2 revisar=$3
+  raiz=$(desempacar "$1")
+  trap 'rm -rf "$raiz"' EXIT
+  shift 3
+  guia=$raiz/usr/share/doc/valtiner/guia
+  [ -f "$guia/index.html" ] || falla "el paquete no trae la guía en /usr/share/doc/valtiner/guia"
+  "$python" "$revisar" "$guia" "$@" || falla "la guía instalada no pasa su revisión"
+}
+
 revisar_lintian() {
   local deb=$1 salida
   salida=$(lintian "$deb" 2>&1) || true
@@ -122,5 +163,10 @@ case "${1:-}" in
   construir) construir "$2" "$3" ;;
   contenido) contenido "$2" ;;
   lintian) revisar_lintian "$2" ;;
-  *) falla "uso: probar_paquete.sh construir|contenido|lintian ..." ;;
+  metainfo) revisar_metainfo "$2" ;;
+  guia)
+    shift
+    revisar_guia "$@"
+    ;;
+  *) falla "uso: probar_paquete.sh construir|contenido|lintian|metainfo|guia ..." ;;
 esac
