@@ -111,9 +111,20 @@ void EscritorAnsi::EscribirLinea(QStringView linea)
     if (m_pendiente.size() >= m_bloque) Vaciar();
 }
 
+void EscritorAnsi::LlevarHuella()
+{
+    m_huella = std::make_unique<QCryptographicHash>(QCryptographicHash::Sha256);
+}
+
+QString EscritorAnsi::Huella() const
+{
+    return m_huella ? QString::fromLatin1(m_huella->result().toHex()) : QString();
+}
+
 void EscritorAnsi::Vaciar()
 {
     if (m_pendiente.isEmpty()) return;
+    if (m_huella) m_huella->addData(m_pendiente);
     if (m_destino->write(m_pendiente) != m_pendiente.size()) Fallar();
     m_pendiente.resize(0);
     AdelantarEscritura();
