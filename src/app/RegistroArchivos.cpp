@@ -16,6 +16,12 @@ namespace
 const QString kColumnas = QStringLiteral("IdArchivo, Fecha, Quien, Tipo, Periodo, Opciones, "
                                          "Registros, Centavos, Sha256, Nombre, Ruta");
 
+// An empty text is kept as one, not as a null (nobody signed in: no user).
+QString Texto(const QString& v)
+{
+    return v.isNull() ? QStringLiteral("") : v;
+}
+
 ArchivoEnviado Leer(const Sentencia& f)
 {
     ArchivoEnviado a;
@@ -40,8 +46,9 @@ void RegistroArchivos::Registrar(TConexion& base, ArchivoEnviado& a)
     base.Ejecutar(QStringLiteral("INSERT INTO ArchivosEnviados (Fecha, Quien, Tipo, Periodo, "
                                  "Opciones, Registros, Centavos, Sha256, Nombre, Ruta) VALUES "
                                  "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                  {a.fecha, a.quien, a.tipo, a.periodo ? QVariant(*a.periodo) : QVariant(),
-                   a.opciones, a.registros, a.centavos, a.sha256, a.nombre, a.ruta});
+                  {Texto(a.fecha), Texto(a.quien), Texto(a.tipo),
+                   a.periodo ? QVariant(*a.periodo) : QVariant(), Texto(a.opciones), a.registros,
+                   a.centavos, Texto(a.sha256), Texto(a.nombre), Texto(a.ruta)});
     a.id = base.UltimoId();
 }
 

@@ -135,6 +135,8 @@ private Q_SLOTS:
         QVERIFY(EnModal([] { QTest::mouseClick(FPrincipal->BitBtn9, Qt::LeftButton); },
                         [&] {
                             FBajas->DTFecha->setDate(QDate(2026, 1, 31));
+                            // Another terminations file today: the window asks first.
+                            Mensajes::FijarSiguienteRespuesta(Mensajes::Si);
                             Dialogos::FijarSiguienteArchivo(sin);
                             QTest::mouseClick(FBajas->BitBtn2, Qt::LeftButton);
                         }));
@@ -187,17 +189,22 @@ private Q_SLOTS:
         QCOMPARE(QFile::exists(ruta), escribe);
     }
 
-    // A clean store: no dialog, the save dialog straight away.
-    void limpioSinDialogo()
+    // A clean store still shows the dialog, for what the file will hold: it says there is
+    // nothing to object, and writing is the default.
+    void limpioMuestraContenido()
     {
         m_base->Ejecutar("UPDATE Empleados SET Rfc = 'GODE561231GR8', NSS = '12345678903'");
         const QString ruta = m_dir.filePath("limpio.txt");
-        QVERIFY(EnModal([] { QTest::mouseClick(FPrincipal->BitBtn9, Qt::LeftButton); },
-                        [&] {
-                            Dialogos::FijarSiguienteArchivo(ruta);
-                            QTest::mouseClick(FBajas->BitBtn2, Qt::LeftButton);
-                        }));
-        QCOMPARE(TFRevision::Mostrados(), 0);
+        EnRevision([&] {
+            TFRevision* d = Dialogo();
+            QCOMPARE(d->Label1->text(), QString("La revisión no encontró observaciones."));
+            QCOMPARE(d->Tabla->model()->rowCount(), 0);
+            QCOMPARE(d->BEscribir->text(), QString("Escribir el archivo"));
+            QVERIFY(d->BEscribir->isDefault());
+            Dialogos::FijarSiguienteArchivo(ruta);
+            QTest::keyClick(d, Qt::Key_Return);
+        });
+        QCOMPARE(TFRevision::Mostrados(), 1);
         QVERIFY(QFile::exists(ruta));
     }
 

@@ -420,7 +420,9 @@ private Q_SLOTS:
             QTest::mouseClick(FBimestre->BitBtn4, Qt::LeftButton);
             QCOMPARE(Dialogos::UltimaPropuesta().carpeta, documentos);
             QCOMPARE(Dialogos::UltimaPropuesta().nombre, QString("voluntarias-2027-3.txt"));
-            // The real dialog opens there with the name filled in.
+            // The real dialog opens there with the name filled in (a second file of the
+            // period: yes to the question).
+            Mensajes::FijarSiguienteRespuesta(Mensajes::Si);
             Dialogos::MostrarSiguienteReal([&](QFileDialog& dlg) {
                 QTimer::singleShot(0, &dlg, [&] {
                     carpetaReal = dlg.directory().absolutePath();
@@ -454,6 +456,7 @@ private Q_SLOTS:
             Dialogos::FijarSiguienteArchivo(primero);
             QTest::mouseClick(FBimestre->BitBtn4, Qt::LeftButton);
             m_base->Ejecutar("UPDATE encabezado SET ClaveEntOr='BBB'");
+            Mensajes::FijarSiguienteRespuesta(Mensajes::Si);
             Dialogos::FijarSiguienteArchivo(segundo);
             QTest::mouseClick(FBimestre->BitBtn4, Qt::LeftButton);
         });
