@@ -8,6 +8,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <cerrno>
 
 namespace
@@ -116,6 +117,13 @@ QString RegistroArchivos::Pesos(qint64 centavos)
     const qint64 absoluto = centavos < 0 ? -centavos : centavos;
     return (centavos < 0 ? QStringLiteral("-") : QString()) + QString::number(absoluto / 100) +
            QLatin1Char('.') + QString::number(absoluto % 100).rightJustified(2, QLatin1Char('0'));
+}
+
+QString RegistroArchivos::PesosVentana(qint64 centavos)
+{
+    const QLocale mexico(QLocale::Spanish, QLocale::Mexico);
+    return (centavos < 0 ? QStringLiteral("-$") : QStringLiteral("$")) +
+           mexico.toString(double(centavos < 0 ? -centavos : centavos) / 100.0, 'f', 2);
 }
 
 QString RegistroArchivos::Linea(const ArchivoEnviado& a)

@@ -44,6 +44,8 @@ public:
     static QString Linea(const ArchivoEnviado& archivo);
     // Pesos with two decimals: 123456 gives "1234.56", -5 gives "-0.05".
     static QString Pesos(qint64 centavos);
+    // As the windows show money, in Mexican Spanish: 123456 gives "$1,234.56".
+    static QString PesosVentana(qint64 centavos);
 
     // The SHA-256 of a file's bytes, in hexadecimal; throws ErrorOperacion when it cannot be
     // read.

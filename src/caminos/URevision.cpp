@@ -1,5 +1,6 @@
 #include "caminos/URevision.h"
 
+#include "app/RegistroArchivos.h"
 #include "app/Sesion.h"
 #include "base/ArchivoReemplazo.h"
 #include "base/ErrorOperacion.h"
@@ -152,10 +153,9 @@ QString Resumen(qsizetype fallas, qsizetype avisos)
     return texto;
 }
 
-// Pesos as the locale writes them: "$1,234.56".
 QString Pesos(qint64 centavos)
 {
-    return QLocale().toCurrencyString(double(centavos) / 100.0, QStringLiteral("$"), 2);
+    return RegistroArchivos::PesosVentana(centavos);
 }
 
 QString Registros(qint64 n)

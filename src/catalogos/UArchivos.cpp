@@ -57,7 +57,7 @@ public:
         case 5:
             return QString::number(a.registros);
         case 6:
-            return QLocale().toCurrencyString(double(a.centavos) / 100.0, QStringLiteral("$"), 2);
+            return RegistroArchivos::PesosVentana(a.centavos);
         case 7:
             return a.sha256;
         default:
