@@ -196,7 +196,7 @@ TFRevision::TFRevision(const QVector<Hallazgo>& hallazgos, QWidget* padre, const
     if (comparacion) m_comparacion = *comparacion;
     setObjectName(QStringLiteral("TFRevision"));
     setWindowTitle(QStringLiteral("Revisión del archivo"));
-    resize(900, 560);
+    resize(960, 560);
     const qsizetype fallas = ContarFallas(hallazgos);
     Label1 = new QLabel(Resumen(fallas, hallazgos.size() - fallas), this);
     Label1->setWordWrap(true);
