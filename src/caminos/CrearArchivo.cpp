@@ -38,6 +38,8 @@ void CrearArchivoLayout(QWidget* ventana, const PedidoArchivo& pedido)
                                                comparacion ? &*comparacion : nullptr))
             return;
     }
+    // A role that may only check the file hears so before the save dialog.
+    ArchivoLayout::ExigirEscritura();
     const QString ruta = Dialogos::GuardarArchivo(QStringLiteral("layouts"), pedido.nombre,
                                                   QStringLiteral("Archivo de texto|*.txt"),
                                                   QStringLiteral("txt"), ventana);
