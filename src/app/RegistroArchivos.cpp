@@ -5,11 +5,11 @@
 #include "base/ErrorOperacion.h"
 #include "base/ErrorSistema.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QLocale>
 #include <cerrno>
+#include <sodium.h>
 
 namespace
 {
@@ -148,23 +148,58 @@ QString RegistroArchivos::Linea(const ArchivoEnviado& a)
         .join(QLatin1Char('\t'));
 }
 
+namespace
+{
+crypto_hash_sha256_state& Estado(unsigned char* espacio)
+{
+    return *reinterpret_cast<crypto_hash_sha256_state*>(espacio);
+}
+} // namespace
+
+static_assert(sizeof(crypto_hash_sha256_state) <= 512);
+
+RegistroArchivos::Huella::Huella()
+{
+    if (sodium_init() < 0)
+        throw ErrorOperacion(QStringLiteral("No se pudo preparar la biblioteca de cifrado."));
+    crypto_hash_sha256_init(&Estado(m_estado));
+}
+
+void RegistroArchivos::Huella::Agregar(QByteArrayView bytes)
+{
+    crypto_hash_sha256_update(&Estado(m_estado),
+                              reinterpret_cast<const unsigned char*>(bytes.data()),
+                              size_t(bytes.size()));
+}
+
+QString RegistroArchivos::Huella::Hex()
+{
+    unsigned char digesto[crypto_hash_sha256_BYTES];
+    crypto_hash_sha256_final(&Estado(m_estado), digesto);
+    return QString::fromLatin1(
+        QByteArray(reinterpret_cast<const char*>(digesto), sizeof digesto).toHex());
+}
+
 QString RegistroArchivos::HuellaArchivo(const QString& ruta)
 {
     QFile f(ruta);
-    if (!f.open(QIODevice::ReadOnly)) {
+    const auto fallar = [&] {
         const int sistema = errno;
         throw ErrorOperacion(
             QStringLiteral("No se puede leer el archivo %1: %2")
                 .arg(QDir::toNativeSeparators(ruta), MotivoErrorArchivo(f, sistema)));
+    };
+    if (!f.open(QIODevice::ReadOnly)) fallar();
+    Huella huella;
+    QByteArray bloque;
+    while (!f.atEnd()) {
+        bloque = f.read(1 << 20);
+        if (bloque.isEmpty() && f.error() != QFileDevice::NoError) fallar();
+        if (bloque.isEmpty()) break;
+        huella.Agregar(bloque);
     }
-    QCryptographicHash huella(QCryptographicHash::Sha256);
-    if (!huella.addData(&f)) {
-        const int sistema = errno;
-        throw ErrorOperacion(
-            QStringLiteral("No se puede leer el archivo %1: %2")
-                .arg(QDir::toNativeSeparators(ruta), MotivoErrorArchivo(f, sistema)));
-    }
-    return QString::fromLatin1(huella.result().toHex());
+    if (f.error() != QFileDevice::NoError) fallar();
+    return huella.Hex();
 }
 
 bool RegistroArchivos::Coincide(const ArchivoEnviado& a, const QString& ruta, QString* mensaje)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QDate>
 #include <QString>
 #include <QVector>
@@ -47,6 +48,18 @@ public:
     // As the windows show money, in Mexican Spanish: 123456 gives "$1,234.56".
     static QString PesosVentana(qint64 centavos);
 
+    // A SHA-256 made piece by piece (libsodium's: about twice as fast as Qt's).
+    class Huella
+    {
+    public:
+        Huella();
+        void Agregar(QByteArrayView bytes);
+        // In hexadecimal; ends the digest.
+        QString Hex();
+
+    private:
+        alignas(64) unsigned char m_estado[512];
+    };
     // The SHA-256 of a file's bytes, in hexadecimal; throws ErrorOperacion when it cannot be
     // read.
     static QString HuellaArchivo(const QString& ruta);

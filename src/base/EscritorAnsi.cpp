@@ -111,20 +111,15 @@ void EscritorAnsi::EscribirLinea(QStringView linea)
     if (m_pendiente.size() >= m_bloque) Vaciar();
 }
 
-void EscritorAnsi::LlevarHuella()
+void EscritorAnsi::Observar(std::function<void(QByteArrayView)> observador)
 {
-    m_huella = std::make_unique<QCryptographicHash>(QCryptographicHash::Sha256);
-}
-
-QString EscritorAnsi::Huella() const
-{
-    return m_huella ? QString::fromLatin1(m_huella->result().toHex()) : QString();
+    m_observador = std::move(observador);
 }
 
 void EscritorAnsi::Vaciar()
 {
     if (m_pendiente.isEmpty()) return;
-    if (m_huella) m_huella->addData(m_pendiente);
+    if (m_observador) m_observador(m_pendiente);
     if (m_destino->write(m_pendiente) != m_pendiente.size()) Fallar();
     m_pendiente.resize(0);
     AdelantarEscritura();

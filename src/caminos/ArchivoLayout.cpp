@@ -151,14 +151,15 @@ ArchivoEnviado ArchivoLayout::Escribir(TConexion& base, const QString& ruta, Arc
 {
     ExigirEscritura();
     EscritorAnsi salida(ruta);
-    salida.LlevarHuella();
+    RegistroArchivos::Huella huella;
+    salida.Observar([&huella](QByteArrayView bytes) { huella.Agregar(bytes); });
     const ResumenArchivo resumen = escribir(salida);
     salida.Cerrar();
     archivo.fecha = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     archivo.quien = Sesion::Quien();
     archivo.registros = resumen.registros;
     archivo.centavos = resumen.centavos;
-    archivo.sha256 = salida.Huella();
+    archivo.sha256 = huella.Hex();
     const QFileInfo info(ruta);
     archivo.nombre = info.fileName();
     archivo.ruta = info.absoluteFilePath();
