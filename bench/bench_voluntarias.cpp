@@ -8,6 +8,7 @@
 #include "app/Almacen.h"
 #include "base/ErrorOperacion.h"
 #include "base/EscritorAnsi.h"
+#include "caminos/ArchivoLayout.h"
 #include "datos/TTable.h"
 #include "voluntarias/AportacionesVoluntarias.h"
 #include "xlsx/HojaExcel.h"
@@ -272,6 +273,44 @@ void BM_ArchivoVoluntarias(benchmark::State& state)
     ArchivoDe(state, base, dir.filePath(QStringLiteral("voluntarias.txt")));
 }
 BENCHMARK(BM_ArchivoVoluntarias)->Unit(benchmark::kMillisecond);
+
+// The same file as the windows and valtiner-cli write it: with its SHA-256 and its row in the
+// register of files.
+void BM_ArchivoVoluntariasRegistrado(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    TConexion base(QStringLiteral("bench-archivo-registrado"));
+    PrepararPeriodo(base, dir);
+    const QString salida = dir.filePath(QStringLiteral("voluntarias.txt"));
+    for (auto _ : state)
+        ArchivoLayout::Escribir(base, salida,
+                                AportacionesVoluntarias::Registro(1, QDate(2026, 12, 15)),
+                                [&](EscritorAnsi& escritor) {
+                                    return AportacionesVoluntarias::CrearArchivo(
+                                        base, 1, QDate(2026, 12, 15), escritor);
+                                });
+    state.counters["filas"] = kFilas;
+}
+BENCHMARK(BM_ArchivoVoluntariasRegistrado)->Unit(benchmark::kMillisecond);
+
+// A period of kFilas rows beside the previous one of as many, with their totals.
+void BM_CompararVoluntarias(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    TConexion base(QStringLiteral("bench-comparar"));
+    PrepararPeriodo(base, dir);
+    base.Ejecutar(QStringLiteral("INSERT INTO Bimestres (IdBimestre, Anio, Bimestre) "
+                                 "VALUES (2, 2026, 2)"));
+    base.Ejecutar(QStringLiteral("INSERT INTO EmpleadosBim (IdBimestre, NumEmp, Ahorro_ST, CURP) "
+                                 "SELECT 2, NumEmp, Ahorro_ST * (1 + rowid % 3 * 0.2), CURP FROM "
+                                 "EmpleadosBim WHERE IdBimestre = 1"));
+    qsizetype cambios = 0;
+    for (auto _ : state)
+        cambios = AportacionesVoluntarias::Comparar(base, 2).Cambios(30).size();
+    state.counters["filas"] = kFilas;
+    state.counters["cambios"] = double(cambios);
+}
+BENCHMARK(BM_CompararVoluntarias)->Unit(benchmark::kMillisecond);
 
 void BM_ArchivoVoluntariasPg(benchmark::State& state)
 {

@@ -253,9 +253,10 @@ TablaCampos AnexoA::Campos(const OpcionesAnexo& o)
                        {cCurp, cNumEmp}, TablaCampos::Orden::PorClase);
 }
 
-void AnexoA::CrearArchivo(TConexion& base, const OpcionesAnexo& opciones, EscritorAnsi& salida,
-                          const std::function<void(const QString&)>& exportado,
-                          const AvisoProgreso& progreso)
+ResumenArchivo AnexoA::CrearArchivo(TConexion& base, const OpcionesAnexo& opciones,
+                                    EscritorAnsi& salida,
+                                    const std::function<void(const QString&)>& exportado,
+                                    const AvisoProgreso& progreso)
 {
     LecturaUnica lectura(base);
     VerificarPeriodos(base, opciones);
@@ -269,7 +270,9 @@ void AnexoA::CrearArchivo(TConexion& base, const OpcionesAnexo& opciones, Escrit
     datos.fecha = opciones.fecha;
     const QString encabezado = ArchivoLayout::Encabezado(base, datos);
     const TablaCampos campos = Campos(opciones);
+    TotalesLayout totales(campos);
     ArmadorRegistro armador(campos);
+    armador.totales = &totales;
     armador.valores.FijarTexto(
         vCveEntidad,
         base.Valor(QStringLiteral("SELECT Cve_entidad FROM encabezado ORDER BY rowid LIMIT 1"))
@@ -288,14 +291,33 @@ void AnexoA::CrearArchivo(TConexion& base, const OpcionesAnexo& opciones, Escrit
     if (exportado) armado.leida = [&exportado](const Sentencia& f) { exportado(f.Texto(cCurp)); };
     ArchivoLayout::EscribirRegistros(salida, encabezado, seleccion, datos.registros,
                                      Formas(kColumnas), armado, progreso);
+    return totales.Resumen();
 }
 
-QVector<Hallazgo> AnexoA::Revisar(TConexion& base, const OpcionesAnexo& opciones)
+ArchivoEnviado AnexoA::Registro(const OpcionesAnexo& o)
+{
+    ArchivoEnviado a;
+    a.tipo = QStringLiteral("anexo");
+    QString& texto = a.opciones;
+    texto = QStringLiteral("--fecha ") + o.fecha.toString(Qt::ISODate);
+    if (!o.ignorarBajas) texto += QStringLiteral(" --incluir-bajas");
+    if (o.sinVivienda) texto += QStringLiteral(" --sin-vivienda");
+    if (o.soloVivienda) texto += QStringLiteral(" --solo-vivienda");
+    if (o.ahorroSolidario)
+        texto += QStringLiteral(" --ahorro-solidario ") + QString::number(*o.ahorroSolidario);
+    if (o.extemporanea)
+        texto += QStringLiteral(" --extemporanea ") + QString::number(*o.extemporanea);
+    return a;
+}
+
+QVector<Hallazgo> AnexoA::Revisar(TConexion& base, const OpcionesAnexo& opciones,
+                                  TotalesLayout* contenido)
 {
     LecturaUnica lectura(base);
     VerificarPeriodos(base, opciones);
     const TablaCampos campos = Campos(opciones);
     RevisionLayout r(campos.Recortar());
+    if (contenido) *contenido = TotalesLayout(campos, true);
     ImportesAnexo importes(base, opciones);
     importes.Indexar();
     Sentencia f = Seleccionados(base, opciones);
@@ -306,6 +328,7 @@ QVector<Hallazgo> AnexoA::Revisar(TConexion& base, const OpcionesAnexo& opciones
         valores.FijarReal(vSalario, sueldo);
         valores.FijarReal(vAhorro, ahorro);
         r.Revisar(campos, f, valores);
+        if (contenido) contenido->Agregar(f, valores);
     }
     return r.Terminar();
 }

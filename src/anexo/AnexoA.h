@@ -1,6 +1,8 @@
 #pragma once
 
+#include "app/RegistroArchivos.h"
 #include "base/Progreso.h"
+#include "caminos/TotalesLayout.h"
 
 #include <QDate>
 #include <QString>
@@ -41,12 +43,19 @@ public:
     // The header with the count, then one "M" record per employee in the store's order,
     // all from one read. exportado gets each record's Curp as stored. Nobody chosen gives
     // the header alone, with the count 0.
-    static void CrearArchivo(TConexion& base, const OpcionesAnexo& opciones, EscritorAnsi& salida,
-                             const std::function<void(const QString&)>& exportado = {},
-                             const AvisoProgreso& progreso = {});
+    // Returns what the file held.
+    static ResumenArchivo CrearArchivo(TConexion& base, const OpcionesAnexo& opciones,
+                                       EscritorAnsi& salida,
+                                       const std::function<void(const QString&)>& exportado = {},
+                                       const AvisoProgreso& progreso = {});
+    // The file as the register of files names it: its kind and the options as valtiner-cli
+    // takes them.
+    static ArchivoEnviado Registro(const OpcionesAnexo& opciones);
     // What the clearing house may reject in the file CrearArchivo writes with those
     // options, in file order; the same read and rows as the file.
-    static QVector<Hallazgo> Revisar(TConexion& base, const OpcionesAnexo& opciones);
+    // contenido, when given, gets what the file will hold, with every record.
+    static QVector<Hallazgo> Revisar(TConexion& base, const OpcionesAnexo& opciones,
+                                     TotalesLayout* contenido = nullptr);
     // The fields of the "M" record with those options, from the columns of Seleccionados,
     // the salary S and the amount A worked out for each record, and the header values'
     // Cve_entidad as a value of the whole file.

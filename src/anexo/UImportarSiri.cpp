@@ -301,13 +301,17 @@ void TFImportarSIRI::BitBtn2Click()
         }
     }
     QStringList curps;
-    CrearArchivoLayout(
-        this, QStringLiteral("anexo-%1.txt").arg(opciones.fecha.toString(Qt::ISODate)),
-        [&](EscritorAnsi& salida, const AvisoProgreso& aviso) {
-            AnexoA::CrearArchivo(
-                *dm->Conector, opciones, salida, [&curps](const QString& c) { curps << c; }, aviso);
-        },
-        [&] { return AnexoA::Revisar(*dm->Conector, opciones); });
+    PedidoArchivo pedido;
+    pedido.nombre = QStringLiteral("anexo-%1.txt").arg(opciones.fecha.toString(Qt::ISODate));
+    pedido.registro = AnexoA::Registro(opciones);
+    pedido.escribir = [&](EscritorAnsi& salida, const AvisoProgreso& aviso) {
+        return AnexoA::CrearArchivo(
+            *dm->Conector, opciones, salida, [&curps](const QString& c) { curps << c; }, aviso);
+    };
+    pedido.revisar = [&](TotalesLayout& contenido) {
+        return AnexoA::Revisar(*dm->Conector, opciones, &contenido);
+    };
+    CrearArchivoLayout(this, pedido);
     if (!curps.isEmpty()) Memo1->appendPlainText(curps.join(QLatin1Char('\n')));
     // Cancelled or not, the list shows the chosen employees afterwards.
     FijarForma(Forma::Elegidos);

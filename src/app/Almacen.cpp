@@ -73,8 +73,38 @@ QString Almacen::Esquema(bool postgres)
                      : QStringLiteral(":/valtiner/esquema.sql"));
     if (!f.open(QIODevice::ReadOnly))
         throw ErrorOperacion(QStringLiteral("No se encontró el esquema de la base de datos."));
-    const QString guion = QString::fromUtf8(f.readAll());
+    const QString guion = QString::fromUtf8(f.readAll()) + PasoArchivos(postgres);
     return postgres ? guion : EscribirSinAcentos(guion);
+}
+
+// PASO-PROVISIONAL: the register of files written (step 003), made with every new store and
+// given to an older one as it is opened, until the numbered steps run by themselves.
+QString Almacen::PasoArchivos(bool postgres)
+{
+    QFile f(postgres ? QStringLiteral(":/valtiner/pasos/003_archivos_pg.sql")
+                     : QStringLiteral(":/valtiner/pasos/003_archivos.sql"));
+    if (!f.open(QIODevice::ReadOnly))
+        throw ErrorOperacion(QStringLiteral("No se encontró el esquema de la base de datos."));
+    return QStringLiteral("\n") + QString::fromUtf8(f.readAll());
+}
+
+void Almacen::AplicarPasoArchivos(TConexion& conexion)
+{
+    // When it cannot be done now (another program writes, no right to create on the server)
+    // the store still opens; writing a file then says why it cannot be recorded.
+    try {
+        if (conexion.TieneTabla(QString::fromLatin1(kTablaArchivos))) return;
+        conexion.IniciarGrupo();
+        try {
+            for (const QString& s : SentenciasDeGuion(PasoArchivos(!conexion.EsArchivo())))
+                conexion.Ejecutar(s);
+            conexion.ConfirmarGrupo();
+        } catch (...) {
+            conexion.DeshacerGrupo();
+            throw;
+        }
+    } catch (const ErrorOperacion&) {
+    }
 }
 
 QString Almacen::Esquema(const TConexion& conexion)
@@ -195,6 +225,7 @@ void Almacen::Abrir(TConexion& conexion, const QString& ruta)
         }
         CompletarIndiceBusqueda(conexion);
         CompletarTabla(conexion, kTablaAccesos);
+        AplicarPasoArchivos(conexion);
         return;
     }
     const QFileInfo info(ruta);
@@ -228,6 +259,7 @@ void Almacen::Abrir(TConexion& conexion, const QString& ruta)
     }
     CompletarIndiceBusqueda(conexion);
     CompletarTabla(conexion, kTablaAccesos);
+    AplicarPasoArchivos(conexion);
 }
 
 QString Almacen::AvisoPermisos(const TConexion& conexion)

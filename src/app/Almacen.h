@@ -44,6 +44,8 @@ public:
     // The failed sign-ins of each user name (Acceso). A store made before it gets it when
     // opened.
     static constexpr const char* kTablaAccesos = "AccesosFallidos";
+    // The register of the layout files written (RegistroArchivos).
+    static constexpr const char* kTablaArchivos = "ArchivosEnviados";
 
     // For a store file that other users may read: a sentence that says so and how to
     // tighten it (ArchivoSeguro::AvisoPermisos); empty for a server's store.
@@ -56,4 +58,6 @@ private:
         "EmpleadosBusqueda_cambio"};
     static void CompletarIndiceBusqueda(TConexion& conexion);
     static void CompletarTabla(TConexion& conexion, const char* tabla);
+    static QString PasoArchivos(bool postgres);
+    static void AplicarPasoArchivos(TConexion& conexion);
 };

@@ -114,8 +114,8 @@ TablaCampos Bajas::Campos()
         {cCurp, cNumEmp});
 }
 
-void Bajas::CrearArchivo(TConexion& base, const QDate& fecha, EscritorAnsi& salida,
-                         const AvisoProgreso& progreso)
+ResumenArchivo Bajas::CrearArchivo(TConexion& base, const QDate& fecha, EscritorAnsi& salida,
+                                   const AvisoProgreso& progreso)
 {
     LecturaUnica lectura(base);
     DatosEncabezado datos;
@@ -125,19 +125,34 @@ void Bajas::CrearArchivo(TConexion& base, const QDate& fecha, EscritorAnsi& sali
     const QString encabezado = ArchivoLayout::Encabezado(base, datos);
     Sentencia q = Elegidos(base);
     const TablaCampos campos = Campos();
+    TotalesLayout totales(campos);
+    ArmadorRegistro armador(campos);
+    armador.totales = &totales;
     ArchivoLayout::Armado armado;
-    armado.registro = ArmadorRegistro(campos);
+    armado.registro = armador;
     ArchivoLayout::EscribirRegistros(salida, encabezado, q, datos.registros, Formas(kColumnas),
                                      armado, progreso);
+    return totales.Resumen();
 }
 
-QVector<Hallazgo> Bajas::Revisar(TConexion& base)
+ArchivoEnviado Bajas::Registro(const QDate& fecha)
+{
+    ArchivoEnviado a;
+    a.tipo = QStringLiteral("bajas");
+    a.opciones = QStringLiteral("--fecha ") + fecha.toString(Qt::ISODate);
+    return a;
+}
+
+QVector<Hallazgo> Bajas::Revisar(TConexion& base, TotalesLayout* contenido)
 {
     LecturaUnica lectura(base);
     const TablaCampos campos = Campos();
     RevisionLayout r(campos.Recortar());
+    if (contenido) *contenido = TotalesLayout(campos, true);
     Sentencia q = Elegidos(base);
-    while (q.Siguiente())
+    while (q.Siguiente()) {
         r.Revisar(campos, q);
+        if (contenido) contenido->Agregar(q);
+    }
     return r.Terminar();
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "app/RegistroArchivos.h"
 #include "base/Progreso.h"
+#include "caminos/TotalesLayout.h"
 
 #include <QDate>
 #include <QString>
@@ -36,11 +38,16 @@ public:
     // The header (count of the chosen, the date, header values as stored now), then one
     // "B" record per chosen employee in the store's order, all from one read. Nobody
     // chosen gives the header alone.
-    static void CrearArchivo(TConexion& base, const QDate& fecha, EscritorAnsi& salida,
-                             const AvisoProgreso& progreso = {});
+    // Returns what the file held.
+    static ResumenArchivo CrearArchivo(TConexion& base, const QDate& fecha, EscritorAnsi& salida,
+                                       const AvisoProgreso& progreso = {});
+    // The file as the register of files names it: its kind and the options as valtiner-cli
+    // takes them.
+    static ArchivoEnviado Registro(const QDate& fecha);
     // What the clearing house may reject in the file CrearArchivo writes, in file order;
     // the same read and rows as the file.
-    static QVector<Hallazgo> Revisar(TConexion& base);
+    // contenido, when given, gets what the file will hold, with every record.
+    static QVector<Hallazgo> Revisar(TConexion& base, TotalesLayout* contenido = nullptr);
     // The fields of the "B" record, from the columns of Elegidos; a date without a value is
     // written as the zero date.
     static TablaCampos Campos();

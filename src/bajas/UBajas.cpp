@@ -52,10 +52,14 @@ void TFBajas::BitBtn1Click()
 void TFBajas::BitBtn2Click()
 {
     const QDate fecha = DTFecha->date();
-    CrearArchivoLayout(
-        this, QStringLiteral("bajas-%1.txt").arg(fecha.toString(Qt::ISODate)),
-        [fecha](EscritorAnsi& salida, const AvisoProgreso& aviso) {
-            Bajas::CrearArchivo(*dm->Conector, fecha, salida, aviso);
-        },
-        [] { return Bajas::Revisar(*dm->Conector); });
+    PedidoArchivo pedido;
+    pedido.nombre = QStringLiteral("bajas-%1.txt").arg(fecha.toString(Qt::ISODate));
+    pedido.registro = Bajas::Registro(fecha);
+    pedido.escribir = [fecha](EscritorAnsi& salida, const AvisoProgreso& aviso) {
+        return Bajas::CrearArchivo(*dm->Conector, fecha, salida, aviso);
+    };
+    pedido.revisar = [](TotalesLayout& contenido) {
+        return Bajas::Revisar(*dm->Conector, &contenido);
+    };
+    CrearArchivoLayout(this, pedido);
 }

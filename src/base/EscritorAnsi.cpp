@@ -111,9 +111,15 @@ void EscritorAnsi::EscribirLinea(QStringView linea)
     if (m_pendiente.size() >= m_bloque) Vaciar();
 }
 
+void EscritorAnsi::Observar(std::function<void(QByteArrayView)> observador)
+{
+    m_observador = std::move(observador);
+}
+
 void EscritorAnsi::Vaciar()
 {
     if (m_pendiente.isEmpty()) return;
+    if (m_observador) m_observador(m_pendiente);
     if (m_destino->write(m_pendiente) != m_pendiente.size()) Fallar();
     m_pendiente.resize(0);
     AdelantarEscritura();

@@ -3,10 +3,12 @@
 #include "base/ArchivoReemplazo.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QFile>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <functional>
 
 class QIODevice;
 
@@ -28,6 +30,9 @@ public:
     EscritorAnsi& operator=(const EscritorAnsi&) = delete;
 
     void EscribirLinea(QStringView linea);
+    // Hands observador every byte as it goes to the file, in order (a digest of the file is
+    // made as it is written); set before the first line.
+    void Observar(std::function<void(QByteArrayView)> observador);
     // Flushes and closes a file this writer created, moving it into place; reports a late
     // write failure. Without it the file named by path is left as it was.
     void Cerrar();
@@ -60,4 +65,5 @@ private:
     // Bytes gathered before a write: a device of the caller gets each line as it comes.
     qsizetype m_bloque = 0;
     qint64 m_enviado = 0; // bytes of the file whose writing to disk has been started
+    std::function<void(QByteArrayView)> m_observador;
 };

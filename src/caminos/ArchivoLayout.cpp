@@ -2,10 +2,16 @@
 
 #include "almacen/Sentencia.h"
 #include "almacen/TConexion.h"
+#include "app/Sesion.h"
+#include "base/ErrorOperacion.h"
 #include "base/EscritorAnsi.h"
 #include "base/Hilo.h"
 #include "base/Relevo.h"
 #include "datos/TTable.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
 
 const QString ArchivoLayout::kSinRegistros = QStringLiteral("No existen registros para exportar");
 
@@ -126,4 +132,43 @@ void ArchivoLayout::EscribirRegistros(EscritorAnsi& salida, const QString& encab
 {
     salida.EscribirLinea(encabezado);
     Tuberia(consulta, formas, armado).Correr(salida, total, progreso);
+}
+
+void ArchivoLayout::ExigirEscritura()
+{
+    Sesion::Exigir({Sesion::Rol::Administrador, Sesion::Rol::Capturista},
+                   QStringLiteral("escribir un archivo de layout"));
+}
+
+std::optional<ArchivoEnviado> ArchivoLayout::Anterior(TConexion& base,
+                                                      const ArchivoEnviado& archivo)
+{
+    return RegistroArchivos::Anterior(base, archivo.tipo, archivo.periodo, QDate::currentDate());
+}
+
+ArchivoEnviado ArchivoLayout::Escribir(TConexion& base, const QString& ruta, ArchivoEnviado archivo,
+                                       const std::function<ResumenArchivo(EscritorAnsi&)>& escribir)
+{
+    ExigirEscritura();
+    EscritorAnsi salida(ruta);
+    RegistroArchivos::Huella huella;
+    salida.Observar([&huella](QByteArrayView bytes) { huella.Agregar(bytes); });
+    const ResumenArchivo resumen = escribir(salida);
+    salida.Cerrar();
+    archivo.fecha = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    archivo.quien = Sesion::Quien();
+    archivo.registros = resumen.registros;
+    archivo.centavos = resumen.centavos;
+    archivo.sha256 = huella.Hex();
+    const QFileInfo info(ruta);
+    archivo.nombre = info.fileName();
+    archivo.ruta = info.absoluteFilePath();
+    try {
+        RegistroArchivos::Registrar(base, archivo);
+    } catch (const ErrorOperacion& e) {
+        throw ErrorOperacion(QStringLiteral("El archivo %1 se escribió, pero no quedó registrado "
+                                            "en la base de datos: %2")
+                                 .arg(QDir::toNativeSeparators(ruta), e.Mensaje()));
+    }
+    return archivo;
 }

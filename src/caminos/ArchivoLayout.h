@@ -1,7 +1,9 @@
 #pragma once
 
 #include "almacen/FilaCopiada.h"
+#include "app/RegistroArchivos.h"
 #include "base/Progreso.h"
+#include "caminos/TotalesLayout.h"
 #include "caminos/UEncabezadoLayout.h"
 
 #include <QString>
@@ -40,4 +42,17 @@ struct Armado {
 void EscribirRegistros(EscritorAnsi& salida, const QString& encabezado, Sentencia& consulta,
                        qint64 total, const std::vector<FilaCopiada::Forma>& formas,
                        const Armado& armado, const AvisoProgreso& progreso);
+
+// The one way a layout file is written, for the windows and valtiner-cli alike: checks that
+// the one acting may write files, writes the file at ruta through escribir (which returns
+// what the file held), moves it into place and only then records it in the store with its
+// SHA-256 (RegistroArchivos). archivo gives the kind, period and options; the rest is filled
+// in and returned. A file written but not recorded (the store refused the row) is reported
+// as such.
+ArchivoEnviado Escribir(TConexion& base, const QString& ruta, ArchivoEnviado archivo,
+                        const std::function<ResumenArchivo(EscritorAnsi&)>& escribir);
+// The file of the same kind and period written before, if any (anexo and bajas: today).
+std::optional<ArchivoEnviado> Anterior(TConexion& base, const ArchivoEnviado& archivo);
+// The role check of Escribir, for a window that asks before the save dialog.
+void ExigirEscritura();
 } // namespace ArchivoLayout

@@ -150,22 +150,3 @@ private:
     std::vector<int> m_revisados;
     std::array<int, 3> m_claves{-1, -1, -1};
 };
-
-// The records of one file, one after another, on the thread that builds them: a copyable
-// callable for ArchivoLayout::Armado::registro. valores holds what the road sets before each
-// record (or once, for the file).
-class ArmadorRegistro
-{
-public:
-    explicit ArmadorRegistro(const TablaCampos& tabla) : m_tabla(&tabla) {}
-    QString operator()(const FilaCopiada& fila)
-    {
-        return m_tabla->Registro(fila, valores, m_espacio);
-    }
-
-    ValoresRegistro valores;
-
-private:
-    const TablaCampos* m_tabla;
-    QString m_espacio;
-};

@@ -1,37 +1,55 @@
 #include "caminos/CrearArchivo.h"
 
+#include "app/Udm.h"
 #include "base/ErrorOperacion.h"
 #include "base/EscritorAnsi.h"
+#include "caminos/ArchivoLayout.h"
 #include "caminos/URevision.h"
 #include "controles/Dialogos.h"
 #include "controles/Mensajes.h"
 #include "controles/Ocupado.h"
 
-void CrearArchivoLayout(QWidget* ventana, const QString& nombre,
-                        const std::function<void(EscritorAnsi&, const AvisoProgreso&)>& escribir,
-                        const std::function<QVector<Hallazgo>()>& revisar)
+#include <optional>
+
+void CrearArchivoLayout(QWidget* ventana, const PedidoArchivo& pedido)
 {
-    if (revisar) {
+    TConexion& base = *dm->Conector;
+    if (const std::optional<ArchivoEnviado> anterior =
+            ArchivoLayout::Anterior(base, pedido.registro))
+        if (!Mensajes::Confirmar(RegistroArchivos::TextoAnterior(*anterior) +
+                                     QStringLiteral(" ¿Desea escribir otro?"),
+                                 ventana))
+            return;
+    if (pedido.revisar) {
         QVector<Hallazgo> hallazgos;
+        TotalesLayout contenido;
+        std::optional<ComparacionPeriodos> comparacion;
+        bool revisado = false;
         try {
             Ocupado ocupado(ventana, QStringLiteral("Revisando el archivo..."));
-            hallazgos = revisar();
+            hallazgos = pedido.revisar(contenido);
+            if (pedido.comparar) comparacion = pedido.comparar();
+            revisado = true;
             ocupado.Terminar();
         } catch (const ErrorOperacion&) {
             // The writing meets the same fault and reports it.
         }
-        if (!hallazgos.isEmpty() && !TFRevision::Confirmar(hallazgos, ventana, nombre)) return;
+        if (revisado && !TFRevision::Confirmar(hallazgos, ventana, pedido.nombre, &contenido,
+                                               comparacion ? &*comparacion : nullptr))
+            return;
     }
-    const QString ruta = Dialogos::GuardarArchivo(QStringLiteral("layouts"), nombre,
+    // A role that may only check the file hears so before the save dialog.
+    ArchivoLayout::ExigirEscritura();
+    const QString ruta = Dialogos::GuardarArchivo(QStringLiteral("layouts"), pedido.nombre,
                                                   QStringLiteral("Archivo de texto|*.txt"),
                                                   QStringLiteral("txt"), ventana);
     if (ruta.isEmpty()) return;
     Mensajes::Intentar(
         [&] {
             Ocupado ocupado(ventana, QStringLiteral("Creando el archivo..."));
-            EscritorAnsi salida(ruta);
-            escribir(salida, ocupado.Aviso());
-            salida.Cerrar();
+            ArchivoLayout::Escribir(base, ruta, pedido.registro, [&](EscritorAnsi& salida) {
+                return pedido.escribir(salida, ocupado.Aviso());
+            });
             ocupado.Terminar();
             Mensajes::MostrarInformacion(QStringLiteral("Conversión terminada"), ventana);
         },

@@ -1,24 +1,76 @@
 #include "caminos/URevision.h"
 
+#include "app/RegistroArchivos.h"
+#include "app/Sesion.h"
 #include "base/ArchivoReemplazo.h"
 #include "base/ErrorOperacion.h"
 #include "controles/Dialogos.h"
+#include "controles/GraficaBarras.h"
 #include "controles/Manejador.h"
 #include "controles/Mensajes.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>
+#include <QDoubleSpinBox>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 #include <QSortFilterProxyModel>
 #include <QStringList>
 #include <QStyle>
+#include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <cerrno>
+#include <functional>
+
+// A table over values the dialog keeps, cell by cell through a function: a file of hundreds
+// of thousands of records gets no item per cell. Qt::UserRole gives the value a column sorts
+// by.
+class ModeloRevision : public QAbstractTableModel
+{
+public:
+    using Dato = std::function<QVariant(int fila, int columna, int rol)>;
+    ModeloRevision(QStringList titulos, QObject* padre)
+        : QAbstractTableModel(padre), m_titulos(std::move(titulos))
+    {
+    }
+    void Reiniciar(int filas, Dato dato)
+    {
+        beginResetModel();
+        m_filas = filas;
+        m_dato = std::move(dato);
+        endResetModel();
+    }
+    int rowCount(const QModelIndex& padre) const override { return padre.isValid() ? 0 : m_filas; }
+    int columnCount(const QModelIndex& padre) const override
+    {
+        return padre.isValid() ? 0 : int(m_titulos.size());
+    }
+    QVariant data(const QModelIndex& i, int rol) const override
+    {
+        if (!i.isValid() || !m_dato) return {};
+        if (rol == Qt::TextAlignmentRole)
+            return m_dato(i.row(), i.column(), Qt::UserRole).typeId() == QMetaType::QString
+                       ? QVariant()
+                       : QVariant(int(Qt::AlignRight | Qt::AlignVCenter));
+        if (rol != Qt::DisplayRole && rol != Qt::UserRole) return {};
+        return m_dato(i.row(), i.column(), rol);
+    }
+    QVariant headerData(int seccion, Qt::Orientation o, int rol) const override
+    {
+        if (o != Qt::Horizontal || rol != Qt::DisplayRole) return {};
+        return m_titulos.value(seccion);
+    }
+
+private:
+    QStringList m_titulos;
+    int m_filas = 0;
+    Dato m_dato;
+};
 
 namespace
 {
@@ -79,6 +131,7 @@ private:
 // "La revisión encontró 2 observaciones que ... y 1 aviso ...".
 QString Resumen(qsizetype fallas, qsizetype avisos)
 {
+    if (fallas == 0 && avisos == 0) return QStringLiteral("La revisión no encontró observaciones.");
     QStringList partes;
     if (fallas == 1)
         partes << QStringLiteral("1 observación que puede hacer que el archivo sea rechazado");
@@ -100,14 +153,50 @@ QString Resumen(qsizetype fallas, qsizetype avisos)
     return texto;
 }
 
+QString Pesos(qint64 centavos)
+{
+    return RegistroArchivos::PesosVentana(centavos);
+}
+
+QString Registros(qint64 n)
+{
+    return n == 1 ? QStringLiteral("1 registro") : QStringLiteral("%1 registros").arg(n);
+}
+
+QTableView* NuevaTabla(const QString& nombre, ModeloRevision* modelo, QWidget* padre)
+{
+    auto* orden = new QSortFilterProxyModel(padre);
+    orden->setSourceModel(modelo);
+    orden->setSortRole(Qt::UserRole);
+    auto* tabla = new QTableView(padre);
+    tabla->setObjectName(nombre);
+    tabla->setModel(orden);
+    tabla->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tabla->setSelectionBehavior(QAbstractItemView::SelectRows);
+    tabla->verticalHeader()->hide();
+    tabla->setSortingEnabled(true);
+    tabla->sortByColumn(-1, Qt::AscendingOrder);
+    tabla->horizontalHeader()->setStretchLastSection(true);
+    return tabla;
+}
+
+// A cell of money: shown in the locale's form, sorted by its cents.
+QVariant Dinero(qint64 centavos, int rol)
+{
+    return rol == Qt::UserRole ? QVariant(centavos) : QVariant(Pesos(centavos));
+}
+
 } // namespace
 
-TFRevision::TFRevision(const QVector<Hallazgo>& hallazgos, QWidget* padre, const QString& archivo)
+TFRevision::TFRevision(const QVector<Hallazgo>& hallazgos, QWidget* padre, const QString& archivo,
+                       const TotalesLayout* contenido, const ComparacionPeriodos* comparacion)
     : QDialog(padre), m_hallazgos(hallazgos), m_archivo(archivo)
 {
+    if (contenido) m_contenido = *contenido;
+    if (comparacion) m_comparacion = *comparacion;
     setObjectName(QStringLiteral("TFRevision"));
     setWindowTitle(QStringLiteral("Revisión del archivo"));
-    resize(860, 420);
+    resize(960, 560);
     const qsizetype fallas = ContarFallas(hallazgos);
     Label1 = new QLabel(Resumen(fallas, hallazgos.size() - fallas), this);
     Label1->setWordWrap(true);
@@ -138,6 +227,13 @@ TFRevision::TFRevision(const QVector<Hallazgo>& hallazgos, QWidget* padre, const
                                 this);
     BCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
     (fallas > 0 ? BCancelar : BEscribir)->setDefault(true);
+    // The core refuses it too (ArchivoLayout::Escribir); the button says so beforehand.
+    if (Sesion::RolActual() == Sesion::Rol::Consulta) {
+        BEscribir->setEnabled(false);
+        BEscribir->setToolTip(QStringLiteral("El rol consulta puede revisar el archivo, pero no "
+                                             "escribirlo."));
+        BCancelar->setDefault(true);
+    }
     ConectarManejador(BGuardar, &QPushButton::clicked, this, &TFRevision::GuardarLista);
     connect(BEscribir, &QPushButton::clicked, this, &QDialog::accept);
     connect(BCancelar, &QPushButton::clicked, this, &QDialog::reject);
@@ -147,10 +243,198 @@ TFRevision::TFRevision(const QVector<Hallazgo>& hallazgos, QWidget* padre, const
     botones->addStretch();
     botones->addWidget(BEscribir);
     botones->addWidget(BCancelar);
+    Pestanas = new QTabWidget(this);
+    Pestanas->setObjectName(QStringLiteral("Pestanas"));
+    auto* observaciones = new QWidget(Pestanas);
+    auto* capa = new QVBoxLayout(observaciones);
+    capa->addWidget(Label1);
+    capa->addWidget(Tabla);
+    Pestanas->addTab(observaciones, QStringLiteral("Observaciones"));
+    if (m_contenido) PonerContenido();
+    if (m_comparacion) PonerComparacion();
     auto* todo = new QVBoxLayout(this);
-    todo->addWidget(Label1);
-    todo->addWidget(Tabla);
+    todo->addWidget(Pestanas);
     todo->addLayout(botones);
+}
+
+void TFRevision::PonerContenido()
+{
+    const TotalesLayout& t = *m_contenido;
+    auto* pagina = new QWidget(Pestanas);
+    LContenido = new QLabel(
+        QStringLiteral("El archivo llevará %1 después del encabezado; la suma de sus importes "
+                       "es %2.")
+            .arg(Registros(t.Registros()), Pesos(t.Centavos())),
+        pagina);
+    LContenido->setObjectName(QStringLiteral("LContenido"));
+    LContenido->setWordWrap(true);
+    const QVector<TotalesLayout::Columna>& columnas = t.Columnas();
+    auto* totales =
+        new ModeloRevision({QStringLiteral("Importe"), QStringLiteral("Veces por registro"),
+                            QStringLiteral("Total"), QStringLiteral("Total en el archivo")},
+                           this);
+    totales->Reiniciar(int(columnas.size()), [&columnas](int f, int c, int rol) -> QVariant {
+        const TotalesLayout::Columna& col = columnas[f];
+        switch (c) {
+        case 0:
+            return col.nombre;
+        case 1:
+            return rol == Qt::UserRole ? QVariant(col.veces) : QVariant(QString::number(col.veces));
+        case 2:
+            return Dinero(col.centavos, rol);
+        default:
+            return Dinero(col.centavos * col.veces, rol);
+        }
+    });
+    TablaTotales = NuevaTabla(QStringLiteral("TablaTotales"), totales, pagina);
+    TablaTotales->setColumnWidth(0, 160);
+    TablaTotales->setColumnWidth(1, 130);
+    TablaTotales->setColumnWidth(2, 140);
+    TablaTotales->setMaximumHeight(40 + 30 * int(std::max<qsizetype>(1, columnas.size())));
+    TablaTotales->setVisible(!columnas.isEmpty());
+
+    QStringList titulos{QStringLiteral("Línea"), QStringLiteral("Número"),
+                        QStringLiteral("CURP"),  QStringLiteral("RFC"),
+                        QStringLiteral("NSS"),   QStringLiteral("Nombre")};
+    for (const TotalesLayout::Columna& c : columnas)
+        titulos << c.nombre;
+    if (!columnas.isEmpty()) titulos << QStringLiteral("Total");
+    auto* registros = new ModeloRevision(titulos, this);
+    const QVector<TotalesLayout::Registro>& lista = t.Lista();
+    const int importes = int(columnas.size());
+    registros->Reiniciar(int(lista.size()), [&lista, importes](int f, int c, int rol) -> QVariant {
+        const TotalesLayout::Registro& r = lista[f];
+        switch (c) {
+        case 0:
+            // The header is line 1.
+            return rol == Qt::UserRole ? QVariant(f + 2) : QVariant(QString::number(f + 2));
+        case 1:
+            return r.numEmp;
+        case 2:
+            return r.curp;
+        case 3:
+            return r.rfc;
+        case 4:
+            return r.nss;
+        case 5:
+            return r.nombre;
+        default:
+            return c - 6 < importes ? Dinero(r.importes[c - 6], rol) : Dinero(r.total, rol);
+        }
+    });
+    TablaRegistros = NuevaTabla(QStringLiteral("TablaRegistros"), registros, pagina);
+    TablaRegistros->setColumnWidth(0, 60);
+    TablaRegistros->setColumnWidth(2, 170);
+    TablaRegistros->setColumnWidth(3, 120);
+    TablaRegistros->setColumnWidth(5, 220);
+    auto* capa = new QVBoxLayout(pagina);
+    capa->addWidget(LContenido);
+    capa->addWidget(TablaTotales);
+    capa->addWidget(TablaRegistros, 1);
+    Pestanas->addTab(pagina, QStringLiteral("Contenido"));
+}
+
+void TFRevision::PonerComparacion()
+{
+    const ComparacionPeriodos& c = *m_comparacion;
+    auto* pagina = new QWidget(Pestanas);
+    const PeriodoTotal& actual = c.Actual();
+    QString periodos =
+        QStringLiteral("Este periodo (%1): %2, %3.")
+            .arg(actual.Nombre(), Registros(actual.registros), Pesos(actual.centavos));
+    periodos += c.Anterior() ? QStringLiteral(" Periodo anterior (%1): %2, %3.")
+                                   .arg(c.Anterior()->Nombre(), Registros(c.Anterior()->registros),
+                                        Pesos(c.Anterior()->centavos))
+                             : QStringLiteral(" No hay un periodo anterior.");
+    LPeriodos = new QLabel(periodos, pagina);
+    LPeriodos->setObjectName(QStringLiteral("LPeriodos"));
+    LPeriodos->setWordWrap(true);
+    auto* etiqueta =
+        new QLabel(QStringLiteral("Cambio de importe a partir del cual se lista (%):"), pagina);
+    EUmbral = new QDoubleSpinBox(pagina);
+    EUmbral->setObjectName(QStringLiteral("EUmbral"));
+    EUmbral->setRange(0, 10000);
+    EUmbral->setDecimals(1);
+    EUmbral->setSingleStep(5);
+    EUmbral->setValue(ComparacionPeriodos::kUmbral);
+    etiqueta->setBuddy(EUmbral);
+    LCambios = new QLabel(pagina);
+    LCambios->setObjectName(QStringLiteral("LCambios"));
+    m_modeloComparacion = new ModeloRevision({QStringLiteral("Número"), QStringLiteral("CURP"),
+                                              QStringLiteral("Nombre"), QStringLiteral("Qué"),
+                                              QStringLiteral("Anterior"), QStringLiteral("Actual"),
+                                              QStringLiteral("Cambio (%)")},
+                                             this);
+    TablaComparacion = NuevaTabla(QStringLiteral("TablaComparacion"), m_modeloComparacion, pagina);
+    TablaComparacion->setColumnWidth(1, 170);
+    TablaComparacion->setColumnWidth(2, 220);
+    Grafica = new GraficaBarras(pagina);
+    QVector<GraficaBarras::Barra> barras;
+    for (const PeriodoTotal& p : c.Historia())
+        barras.append({p.Nombre(), double(p.centavos) / 100.0, p.id == actual.id});
+    Grafica->FijarBarras(barras);
+    Grafica->setToolTip(QStringLiteral("Suma de los importes de los últimos doce periodos"));
+
+    auto* umbral = new QHBoxLayout;
+    umbral->addWidget(etiqueta);
+    umbral->addWidget(EUmbral);
+    umbral->addStretch();
+    auto* capa = new QVBoxLayout(pagina);
+    capa->addWidget(LPeriodos);
+    capa->addLayout(umbral);
+    capa->addWidget(LCambios);
+    capa->addWidget(TablaComparacion, 1);
+    capa->addWidget(Grafica);
+    Pestanas->addTab(pagina, QStringLiteral("Periodo anterior"));
+    ConectarManejador(EUmbral, &QDoubleSpinBox::valueChanged, this, &TFRevision::UmbralCambiado);
+    UmbralCambiado();
+}
+
+void TFRevision::UmbralCambiado()
+{
+    const ComparacionPeriodos& c = *m_comparacion;
+    const double umbral = EUmbral->value();
+    m_filasComparacion.clear();
+    const QVector<ComparacionPeriodos::Empleado> nuevos = c.Nuevos();
+    const QVector<ComparacionPeriodos::Empleado> ausentes = c.Ausentes();
+    const QVector<ComparacionPeriodos::Empleado> cambios = c.Cambios(umbral);
+    for (const auto& e : nuevos)
+        m_filasComparacion.append({QStringLiteral("Nuevo"), e});
+    for (const auto& e : ausentes)
+        m_filasComparacion.append({QStringLiteral("Ya no está"), e});
+    for (const auto& e : cambios)
+        m_filasComparacion.append({QStringLiteral("Cambió"), e});
+    LCambios->setText(
+        QStringLiteral("Nuevos: %1. Ya no están: %2. Con un cambio de más del %3 %: %4.")
+            .arg(nuevos.size())
+            .arg(ausentes.size())
+            .arg(QLocale().toString(umbral, 'f', umbral == std::floor(umbral) ? 0 : 1))
+            .arg(cambios.size()));
+    const auto& filas = m_filasComparacion;
+    m_modeloComparacion->Reiniciar(
+        int(filas.size()), [&filas](int f, int col, int rol) -> QVariant {
+            const auto& [que, e] = filas[f];
+            switch (col) {
+            case 0:
+                return e.numEmp;
+            case 1:
+                return e.curp;
+            case 2:
+                return e.nombre;
+            case 3:
+                return que;
+            case 4:
+                return e.enAnterior ? Dinero(e.anterior, rol) : QVariant(QString());
+            case 5:
+                return e.enActual ? Dinero(e.actual, rol) : QVariant(QString());
+            default: {
+                const std::optional<double> p = e.Porcentaje();
+                if (!e.enAnterior || !e.enActual || !p) return QString();
+                return rol == Qt::UserRole ? QVariant(*p)
+                                           : QVariant(QLocale().toString(*p, 'f', 1));
+            }
+            }
+        });
 }
 
 namespace
@@ -178,12 +462,13 @@ int TFRevision::Mostrados()
 }
 
 bool TFRevision::Confirmar(const QVector<Hallazgo>& hallazgos, QWidget* padre,
-                           const QString& archivo)
+                           const QString& archivo, const TotalesLayout* contenido,
+                           const ComparacionPeriodos* comparacion)
 {
     ++g_mostrados;
     if (g_prueba && !g_siguienteReal) return true;
     g_siguienteReal = false;
-    TFRevision dialogo(hallazgos, padre, archivo);
+    TFRevision dialogo(hallazgos, padre, archivo, contenido, comparacion);
     return dialogo.exec() == QDialog::Accepted;
 }
 

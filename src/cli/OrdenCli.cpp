@@ -5,6 +5,7 @@
 #include "app/Claves.h"
 #include "base/ErrorOperacion.h"
 #include "base/EscritorAnsi.h"
+#include "caminos/ArchivoLayout.h"
 #include "xlsx/HojaExcel.h"
 #include "xlsx/LibroExcel.h"
 
@@ -149,11 +150,13 @@ HojaCli AbrirHojaCli(const QString& ruta, const QCommandLineParser& p)
     return h;
 }
 
-void EscribirArchivoCli(const QString& ruta, const std::function<void(EscritorAnsi&)>& escribir)
+void EscribirArchivoCli(ContextoCli& ctx, const QString& ruta, const ArchivoEnviado& archivo,
+                        const std::function<ResumenArchivo(EscritorAnsi&)>& escribir)
 {
-    EscritorAnsi escritor(ruta);
-    escribir(escritor);
-    escritor.Cerrar();
+    TConexion& base = ctx.Base();
+    const std::optional<ArchivoEnviado> anterior = ArchivoLayout::Anterior(base, archivo);
+    ArchivoLayout::Escribir(base, ruta, archivo, escribir);
+    if (anterior) ctx.errores << RegistroArchivos::AvisoAnterior(*anterior) << '\n';
 }
 
 OrdenImportarLibro::OrdenImportarLibro(const QString& nombre, Importacion importar)

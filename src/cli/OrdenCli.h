@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/RegistroArchivos.h"
+#include "caminos/TotalesLayout.h"
 #include "xlsx/HojaExcel.h"
 #include "xlsx/LibroExcel.h"
 
@@ -101,5 +103,8 @@ struct HojaCli {
 HojaCli AbrirHojaCli(const QString& ruta, const QCommandLineParser& p);
 // The --hoja option of every import.
 QCommandLineOption OpcionHoja();
-// Writes a layout file at ruta (replacing one of that name) and closes it.
-void EscribirArchivoCli(const QString& ruta, const std::function<void(EscritorAnsi&)>& escribir);
+// Writes a layout file at ruta (replacing one of that name) and records it
+// (ArchivoLayout::Escribir); archivo gives its kind, period and options. An earlier file of
+// the same kind and period gets one warning line on errores once the new one is written.
+void EscribirArchivoCli(ContextoCli& ctx, const QString& ruta, const ArchivoEnviado& archivo,
+                        const std::function<ResumenArchivo(EscritorAnsi&)>& escribir);

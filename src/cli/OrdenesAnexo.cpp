@@ -130,9 +130,9 @@ protected:
         // Checked before the file is created, so an unknown period leaves no file.
         AnexoA::VerificarPeriodos(base, opciones);
         QStringList curps;
-        EscribirArchivoCli(salida, [&](EscritorAnsi& escritor) {
-            AnexoA::CrearArchivo(base, opciones, escritor,
-                                 [&curps](const QString& c) { curps << c; });
+        EscribirArchivoCli(ctx, salida, AnexoA::Registro(opciones), [&](EscritorAnsi& escritor) {
+            return AnexoA::CrearArchivo(base, opciones, escritor,
+                                        [&curps](const QString& c) { curps << c; });
         });
         for (const QString& c : curps)
             ctx.salida << c << '\n';

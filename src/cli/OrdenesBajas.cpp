@@ -26,8 +26,9 @@ protected:
         const QDate fecha = Fecha(p, QStringLiteral("fecha"));
         const QString salida = Posicional(p, 0, QStringLiteral("el archivo de salida"));
         TConexion& base = ctx.Base();
-        EscribirArchivoCli(
-            salida, [&](EscritorAnsi& escritor) { Bajas::CrearArchivo(base, fecha, escritor); });
+        EscribirArchivoCli(ctx, salida, Bajas::Registro(fecha), [&](EscritorAnsi& escritor) {
+            return Bajas::CrearArchivo(base, fecha, escritor);
+        });
     }
 };
 

@@ -7,6 +7,7 @@
 #include "cli/OrdenCli.h"
 #include "cli/OrdenesAlmacen.h"
 #include "cli/OrdenesAnexo.h"
+#include "cli/OrdenesArchivos.h"
 #include "cli/OrdenesBajas.h"
 #include "cli/OrdenesCopia.h"
 #include "cli/OrdenesExtemporaneas.h"
@@ -31,6 +32,7 @@ const std::vector<std::unique_ptr<OrdenCli>>& Ordenes()
         AgregarOrdenesAnexo(o);
         AgregarOrdenesBajas(o);
         AgregarOrdenesRevision(o);
+        AgregarOrdenesArchivos(o);
         return o;
     }();
     return ordenes;
@@ -69,6 +71,15 @@ QString UsoCli()
                        "La contraseña de un usuario, de al menos 8 caracteres, se lee de la "
                        "primera línea de la entrada estándar.\n"
                        "Las fechas se escriben AAAA-MM-DD.\n"
+                       "archivos lista los archivos de layout escritos, uno por línea: ID, "
+                       "FECHA, QUIEN, TIPO, PERIODO, OPCIONES, REGISTROS, IMPORTE, SHA256 y "
+                       "NOMBRE, separados por tabuladores.\n"
+                       "comparar pone un periodo junto al anterior del mismo camino, separado "
+                       "por tabuladores: PERIODO actual y anterior (ID, AÑO, BIMESTRE, "
+                       "REGISTROS, IMPORTE); NUEVO, AUSENTE y CAMBIO (NUMEMP, CURP, NOMBRE, "
+                       "ANTERIOR, ACTUAL, CAMBIO en por ciento) para los empleados nuevos, los "
+                       "que ya no están y los que cambian más del umbral; HISTORIA (ID, AÑO, "
+                       "BIMESTRE, REGISTROS, IMPORTE) de los últimos doce periodos.\n"
                        "valtiner-cli ORDEN --ayuda muestra la ayuda de una orden.\n");
     return uso;
 }

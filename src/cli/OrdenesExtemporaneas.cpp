@@ -77,8 +77,11 @@ protected:
         // Checked before the file is created, so a period without rows leaves no file.
         if (PagosExtemporaneos::ContarRegistros(base, periodo) == 0)
             throw ErrorOperacion(ArchivoLayout::kSinRegistros);
-        EscribirArchivoCli(salida, [&](EscritorAnsi& escritor) {
-            PagosExtemporaneos::CrearArchivo(base, periodo, fecha, modo, escritor);
+        const ArchivoEnviado archivo =
+            PagosExtemporaneos::Registro(periodo, fecha, p.isSet(QStringLiteral("vivienda")),
+                                         p.isSet(QStringLiteral("solo-vivienda")));
+        EscribirArchivoCli(ctx, salida, archivo, [&](EscritorAnsi& escritor) {
+            return PagosExtemporaneos::CrearArchivo(base, periodo, fecha, modo, escritor);
         });
     }
 };

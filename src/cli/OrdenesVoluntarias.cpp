@@ -66,9 +66,11 @@ protected:
         // Checked before the file is created, so a period without rows leaves no file.
         if (AportacionesVoluntarias::ContarRegistros(base, periodo) == 0)
             throw ErrorOperacion(ArchivoLayout::kSinRegistros);
-        EscribirArchivoCli(salida, [&](EscritorAnsi& escritor) {
-            AportacionesVoluntarias::CrearArchivo(base, periodo, fecha, escritor);
-        });
+        EscribirArchivoCli(ctx, salida, AportacionesVoluntarias::Registro(periodo, fecha),
+                           [&](EscritorAnsi& escritor) {
+                               return AportacionesVoluntarias::CrearArchivo(base, periodo, fecha,
+                                                                            escritor);
+                           });
     }
 };
 

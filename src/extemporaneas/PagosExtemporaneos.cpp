@@ -227,9 +227,9 @@ TablaCampos PagosExtemporaneos::Campos(ModoVivienda modo, const QString& periodo
                        {cCurp, cNumEmp, cIdEmpleado});
 }
 
-void PagosExtemporaneos::CrearArchivo(TConexion& base, qint64 idBimestre, const QDate& fecha,
-                                      ModoVivienda modo, EscritorAnsi& salida,
-                                      const AvisoProgreso& progreso)
+ResumenArchivo PagosExtemporaneos::CrearArchivo(TConexion& base, qint64 idBimestre,
+                                                const QDate& fecha, ModoVivienda modo,
+                                                EscritorAnsi& salida, const AvisoProgreso& progreso)
 {
     LecturaUnica lectura(base);
     VerificarPeriodo(base, idBimestre);
@@ -249,7 +249,9 @@ void PagosExtemporaneos::CrearArchivo(TConexion& base, qint64 idBimestre, const 
             .toInt();
     const QString encabezado = ArchivoLayout::Encabezado(base, datos);
     const TablaCampos campos = Campos(modo, PeriodoLayout(datos.anio, datos.bimestre));
+    TotalesLayout totales(campos);
     ArmadorRegistro armador(campos);
+    armador.totales = &totales;
     armador.valores.FijarTexto(
         vCveEntidad,
         base.Valor(QStringLiteral("SELECT Cve_entidad FROM encabezado ORDER BY rowid LIMIT 1"))
@@ -259,9 +261,45 @@ void PagosExtemporaneos::CrearArchivo(TConexion& base, qint64 idBimestre, const 
     armado.registro = armador;
     ArchivoLayout::EscribirRegistros(salida, encabezado, q, datos.registros, Formas(kColumnas),
                                      armado, progreso);
+    return totales.Resumen();
 }
 
-QVector<Hallazgo> PagosExtemporaneos::Revisar(TConexion& base, qint64 idBimestre, ModoVivienda modo)
+ArchivoEnviado PagosExtemporaneos::Registro(qint64 idBimestre, const QDate& fecha, bool vivienda,
+                                            bool soloVivienda)
+{
+    ArchivoEnviado a;
+    a.tipo = QStringLiteral("extemporaneas");
+    a.periodo = idBimestre;
+    a.opciones = QStringLiteral("--fecha ") + fecha.toString(Qt::ISODate);
+    if (vivienda) a.opciones += QStringLiteral(" --vivienda");
+    if (soloVivienda) a.opciones += QStringLiteral(" --solo-vivienda");
+    return a;
+}
+
+TotalesLayout PagosExtemporaneos::Totales(TConexion& base, qint64 idBimestre, ModoVivienda modo,
+                                          bool lista)
+{
+    // One statement: one snapshot of the store without a read of its own, so a comparison
+    // reads several periods in one.
+    // The period is a constant of the record, which holds no amount.
+    const TablaCampos campos = Campos(modo, QString());
+    TotalesLayout totales(campos, lista);
+    Sentencia q = Filas(base, idBimestre);
+    while (q.Siguiente())
+        totales.Agregar(q);
+    return totales;
+}
+
+ComparacionPeriodos PagosExtemporaneos::Comparar(TConexion& base, qint64 idBimestre,
+                                                 ModoVivienda modo)
+{
+    return ComparacionPeriodos::Comparar(
+        base, QStringLiteral("BimestresExt"), idBimestre,
+        [&base, modo](qint64 periodo, bool lista) { return Totales(base, periodo, modo, lista); });
+}
+
+QVector<Hallazgo> PagosExtemporaneos::Revisar(TConexion& base, qint64 idBimestre, ModoVivienda modo,
+                                              TotalesLayout* contenido)
 {
     LecturaUnica lectura(base);
     VerificarPeriodo(base, idBimestre);
@@ -269,9 +307,12 @@ QVector<Hallazgo> PagosExtemporaneos::Revisar(TConexion& base, qint64 idBimestre
     // The period is a constant of the record, which the check does not look at.
     const TablaCampos campos = Campos(modo, QString());
     RevisionLayout r(campos.Recortar());
+    if (contenido) *contenido = TotalesLayout(campos, true);
     Sentencia q = Filas(base, idBimestre);
-    while (q.Siguiente())
+    while (q.Siguiente()) {
         r.Revisar(campos, q);
+        if (contenido) contenido->Agregar(q);
+    }
     return r.Terminar();
 }
 

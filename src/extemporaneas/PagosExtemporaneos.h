@@ -1,6 +1,9 @@
 #pragma once
 
+#include "app/RegistroArchivos.h"
 #include "base/Progreso.h"
+#include "caminos/ComparacionPeriodos.h"
+#include "caminos/TotalesLayout.h"
 
 #include <QDate>
 #include <QString>
@@ -47,9 +50,20 @@ public:
     // The period's layout file: the header from the header values as stored now, then one
     // "E" record per row of the period in the rows' order, all from one read. A period
     // without rows throws "No existen registros para exportar" and writes nothing.
-    static void CrearArchivo(TConexion& base, qint64 idBimestre, const QDate& fecha,
-                             ModoVivienda modo, EscritorAnsi& salida,
-                             const AvisoProgreso& progreso = {});
+    // Returns what the file held.
+    static ResumenArchivo CrearArchivo(TConexion& base, qint64 idBimestre, const QDate& fecha,
+                                       ModoVivienda modo, EscritorAnsi& salida,
+                                       const AvisoProgreso& progreso = {});
+    // The period's file as the register of files names it: kind, period, and the options as
+    // valtiner-cli takes them (the two check boxes as ticked).
+    static ArchivoEnviado Registro(qint64 idBimestre, const QDate& fecha, bool vivienda,
+                                   bool soloVivienda);
+    // What the period's file holds in that mode, counted as the file writes it; lista: every
+    // record too.
+    static TotalesLayout Totales(TConexion& base, qint64 idBimestre, ModoVivienda modo, bool lista);
+    // The period beside the previous late-payment period, the files in that mode, with the
+    // totals of the last twelve.
+    static ComparacionPeriodos Comparar(TConexion& base, qint64 idBimestre, ModoVivienda modo);
     // The fields of the "E" detail record in that mode, from the columns of Filas; periodo
     // is PeriodoLayout of the period. The header values' Cve_entidad is a value of the
     // whole file, which CrearArchivo sets.
@@ -57,7 +71,9 @@ public:
 
     // What the clearing house may reject in the file CrearArchivo writes in that mode, in
     // file order; the same read and rows as the file.
-    static QVector<Hallazgo> Revisar(TConexion& base, qint64 idBimestre, ModoVivienda modo);
+    // contenido, when given, gets what the file will hold, with every record.
+    static QVector<Hallazgo> Revisar(TConexion& base, qint64 idBimestre, ModoVivienda modo,
+                                     TotalesLayout* contenido = nullptr);
 
     static void Eliminar(TConexion& base, qint64 idBimestre);
 };

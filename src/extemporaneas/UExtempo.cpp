@@ -68,10 +68,18 @@ void TExtemporaneos::BitBtn6Click()
     const QDate fecha = FechaEm->date();
     const ModoVivienda modo =
         PagosExtemporaneos::Modo(CBVivienda->isChecked(), CBSoloViv->isChecked());
-    CrearArchivoLayout(
-        this, NombreArchivo(QStringLiteral("extemporaneas")),
-        [periodo, fecha, modo](EscritorAnsi& salida, const AvisoProgreso& aviso) {
-            PagosExtemporaneos::CrearArchivo(*dm->Conector, periodo, fecha, modo, salida, aviso);
-        },
-        [periodo, modo] { return PagosExtemporaneos::Revisar(*dm->Conector, periodo, modo); });
+    PedidoArchivo pedido;
+    pedido.nombre = NombreArchivo(QStringLiteral("extemporaneas"));
+    pedido.registro = PagosExtemporaneos::Registro(periodo, fecha, CBVivienda->isChecked(),
+                                                   CBSoloViv->isChecked());
+    pedido.escribir = [periodo, fecha, modo](EscritorAnsi& salida, const AvisoProgreso& aviso) {
+        return PagosExtemporaneos::CrearArchivo(*dm->Conector, periodo, fecha, modo, salida, aviso);
+    };
+    pedido.revisar = [periodo, modo](TotalesLayout& contenido) {
+        return PagosExtemporaneos::Revisar(*dm->Conector, periodo, modo, &contenido);
+    };
+    pedido.comparar = [periodo, modo] {
+        return PagosExtemporaneos::Comparar(*dm->Conector, periodo, modo);
+    };
+    CrearArchivoLayout(this, pedido);
 }

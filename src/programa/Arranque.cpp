@@ -11,6 +11,7 @@
 #include "base/Temporales.h"
 #include "caminos/URevision.h"
 #include "catalogos/UAcerca.h"
+#include "catalogos/UArchivos.h"
 #include "catalogos/UBuscarEmp.h"
 #include "catalogos/UEncabezado.h"
 #include "catalogos/UPrincipal.h"
@@ -49,6 +50,7 @@ TFElegirBaja* FElegirBaja = nullptr;
 TFImportarSIRI* FImportarSIRI = nullptr;
 TFElegirArch* FElegirArch = nullptr;
 TFCargarCurp* FCargarCurp = nullptr;
+TFArchivos* FArchivos = nullptr;
 
 namespace
 {
@@ -88,6 +90,9 @@ void Conectar()
     ConectarManejador(FPrincipal, &TFPrincipal::BitBtn4Click, FAcerca, [] { FAcerca->exec(); });
     FBajas->FijarElegirHoja(FElegirBaja);
     ConectarManejador(FPrincipal, &TFPrincipal::BitBtn9Click, FBajas, [] { FBajas->exec(); });
+    ConectarManejador(
+        FPrincipal->AgregarRegistro("AccionArchivos", QStringLiteral("Archivos generados...")),
+        &QAction::triggered, FArchivos, [] { FArchivos->Abrir(); }, FPrincipal);
 }
 
 } // namespace
@@ -120,11 +125,14 @@ void Arranque::CrearVentanas()
     FCargarCurp = new TFCargarCurp();
     FBajas = new TFBajas();
     FElegirBaja = new TFElegirBaja();
+    FArchivos = new TFArchivos();
     Conectar();
 }
 
 void Arranque::DestruirVentanas()
 {
+    delete FArchivos;
+    FArchivos = nullptr;
     delete FElegirBaja;
     delete FBajas;
     delete FCargarCurp;

@@ -109,8 +109,9 @@ TablaCampos AportacionesVoluntarias::Campos()
                        {cCurp, cNumEmp, cIdEmpleado});
 }
 
-void AportacionesVoluntarias::CrearArchivo(TConexion& base, qint64 idBimestre, const QDate& fecha,
-                                           EscritorAnsi& salida, const AvisoProgreso& progreso)
+ResumenArchivo AportacionesVoluntarias::CrearArchivo(TConexion& base, qint64 idBimestre,
+                                                     const QDate& fecha, EscritorAnsi& salida,
+                                                     const AvisoProgreso& progreso)
 {
     LecturaUnica lectura(base);
     DatosEncabezado datos;
@@ -122,21 +123,57 @@ void AportacionesVoluntarias::CrearArchivo(TConexion& base, qint64 idBimestre, c
     const QString encabezado = ArchivoLayout::Encabezado(base, datos);
     Sentencia q = Filas(base, idBimestre);
     const TablaCampos campos = Campos();
+    TotalesLayout totales(campos);
+    ArmadorRegistro armador(campos);
+    armador.totales = &totales;
     ArchivoLayout::Armado armado;
-    armado.registro = ArmadorRegistro(campos);
+    armado.registro = armador;
     ArchivoLayout::EscribirRegistros(salida, encabezado, q, datos.registros, Formas(kColumnas),
                                      armado, progreso);
+    return totales.Resumen();
 }
 
-QVector<Hallazgo> AportacionesVoluntarias::Revisar(TConexion& base, qint64 idBimestre)
+ArchivoEnviado AportacionesVoluntarias::Registro(qint64 idBimestre, const QDate& fecha)
+{
+    ArchivoEnviado a;
+    a.tipo = QStringLiteral("voluntarias");
+    a.periodo = idBimestre;
+    a.opciones = QStringLiteral("--fecha ") + fecha.toString(Qt::ISODate);
+    return a;
+}
+
+TotalesLayout AportacionesVoluntarias::Totales(TConexion& base, qint64 idBimestre, bool lista)
+{
+    // One statement: one snapshot of the store without a read of its own, so a comparison
+    // reads several periods in one.
+    const TablaCampos campos = Campos();
+    TotalesLayout totales(campos, lista);
+    Sentencia f = Filas(base, idBimestre);
+    while (f.Siguiente())
+        totales.Agregar(f);
+    return totales;
+}
+
+ComparacionPeriodos AportacionesVoluntarias::Comparar(TConexion& base, qint64 idBimestre)
+{
+    return ComparacionPeriodos::Comparar(
+        base, QStringLiteral("Bimestres"), idBimestre,
+        [&base](qint64 periodo, bool lista) { return Totales(base, periodo, lista); });
+}
+
+QVector<Hallazgo> AportacionesVoluntarias::Revisar(TConexion& base, qint64 idBimestre,
+                                                   TotalesLayout* contenido)
 {
     LecturaUnica lectura(base);
     if (ContarRegistros(base, idBimestre) == 0) throw ErrorOperacion(ArchivoLayout::kSinRegistros);
     const TablaCampos campos = Campos();
     RevisionLayout r(campos.Recortar());
+    if (contenido) *contenido = TotalesLayout(campos, true);
     Sentencia f = Filas(base, idBimestre);
-    while (f.Siguiente())
+    while (f.Siguiente()) {
         r.Revisar(campos, f);
+        if (contenido) contenido->Agregar(f);
+    }
     return r.Terminar();
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "app/RegistroArchivos.h"
 #include "base/Progreso.h"
+#include "caminos/ComparacionPeriodos.h"
+#include "caminos/TotalesLayout.h"
 
 #include <QDate>
 #include <QString>
@@ -36,15 +39,25 @@ public:
     // The period's layout file: the header from the header values as stored now, then
     // one detail record per row of the period in the rows' order, all from one read.
     // A period without rows throws "No existen registros para exportar" and writes nothing.
-    static void CrearArchivo(TConexion& base, qint64 idBimestre, const QDate& fecha,
-                             EscritorAnsi& salida, const AvisoProgreso& progreso = {});
+    // Returns what the file held.
+    static ResumenArchivo CrearArchivo(TConexion& base, qint64 idBimestre, const QDate& fecha,
+                                       EscritorAnsi& salida, const AvisoProgreso& progreso = {});
+    // The period's file as the register of files names it: kind, period, and the options as
+    // valtiner-cli takes them.
+    static ArchivoEnviado Registro(qint64 idBimestre, const QDate& fecha);
+    // What the period's file holds, counted as the file writes it; lista: every record too.
+    static TotalesLayout Totales(TConexion& base, qint64 idBimestre, bool lista);
+    // The period beside the previous voluntary period, with the totals of the last twelve.
+    static ComparacionPeriodos Comparar(TConexion& base, qint64 idBimestre);
     // The fields of the "020982" detail record, from the columns of Filas; the employee's
     // are blank for a row whose employee is not found.
     static TablaCampos Campos();
 
     // What the clearing house may reject in the file CrearArchivo writes for the period,
-    // in file order; the same read and rows as the file.
-    static QVector<Hallazgo> Revisar(TConexion& base, qint64 idBimestre);
+    // in file order; the same read and rows as the file. contenido, when given, gets what
+    // the file will hold, with every record.
+    static QVector<Hallazgo> Revisar(TConexion& base, qint64 idBimestre,
+                                     TotalesLayout* contenido = nullptr);
 
     static void Eliminar(TConexion& base, qint64 idBimestre);
 };

@@ -31,10 +31,17 @@ void TFBimestre::BitBtn4Click()
     if (!FilasParaArchivo()) return;
     const qint64 periodo = PeriodoActual();
     const QDate fecha = FechaEm->date();
-    CrearArchivoLayout(
-        this, NombreArchivo(QStringLiteral("voluntarias")),
-        [periodo, fecha](EscritorAnsi& salida, const AvisoProgreso& aviso) {
-            AportacionesVoluntarias::CrearArchivo(*dm->Conector, periodo, fecha, salida, aviso);
-        },
-        [periodo] { return AportacionesVoluntarias::Revisar(*dm->Conector, periodo); });
+    PedidoArchivo pedido;
+    pedido.nombre = NombreArchivo(QStringLiteral("voluntarias"));
+    pedido.registro = AportacionesVoluntarias::Registro(periodo, fecha);
+    pedido.escribir = [periodo, fecha](EscritorAnsi& salida, const AvisoProgreso& aviso) {
+        return AportacionesVoluntarias::CrearArchivo(*dm->Conector, periodo, fecha, salida, aviso);
+    };
+    pedido.revisar = [periodo](TotalesLayout& contenido) {
+        return AportacionesVoluntarias::Revisar(*dm->Conector, periodo, &contenido);
+    };
+    pedido.comparar = [periodo] {
+        return AportacionesVoluntarias::Comparar(*dm->Conector, periodo);
+    };
+    CrearArchivoLayout(this, pedido);
 }

@@ -3,20 +3,26 @@
 #include "Modal.h"
 #include "VentanasPrueba.h"
 
+#include "app/RegistroArchivos.h"
+#include "app/Sesion.h"
 #include "app/Uconexion.h"
+#include "app/Udm.h"
 #include "bajas/UBajas.h"
 #include "caminos/URevision.h"
+#include "catalogos/UArchivos.h"
 #include "catalogos/UPrincipal.h"
 #include "controles/Dialogos.h"
 #include "controles/Mensajes.h"
 #include "programa/Arranque.h"
 #include "programa/Ventanas.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDateEdit>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableView>
 #include <QtTest>
 #include <functional>
@@ -82,7 +88,24 @@ private Q_SLOTS:
             "'ESTEBAN', '1956-12-31', 'H', '2000-01-01', '2025-12-31', 1, 1)");
     }
 
-    void cleanup() { m_base.reset(); }
+    void cleanup()
+    {
+        m_base.reset();
+        Sesion::FijarQuien(QString());
+        Sesion::FijarRol(Sesion::Rol::Administrador);
+    }
+
+    // Clicks "Crear archivo " for the date given and writes to ruta, the review answered by
+    // itself; the question about an earlier file takes the answer queued, if any.
+    void CrearBajas(const QString& ruta)
+    {
+        QVERIFY(EnModal([] { QTest::mouseClick(FPrincipal->BitBtn9, Qt::LeftButton); },
+                        [&] {
+                            FBajas->DTFecha->setDate(QDate(2026, 1, 31));
+                            Dialogos::FijarSiguienteArchivo(ruta);
+                            QTest::mouseClick(FBajas->BitBtn2, Qt::LeftButton);
+                        }));
+    }
 
     void tablaYCancelar()
     {
@@ -135,6 +158,8 @@ private Q_SLOTS:
         QVERIFY(EnModal([] { QTest::mouseClick(FPrincipal->BitBtn9, Qt::LeftButton); },
                         [&] {
                             FBajas->DTFecha->setDate(QDate(2026, 1, 31));
+                            // Another terminations file today: the window asks first.
+                            Mensajes::FijarSiguienteRespuesta(Mensajes::Si);
                             Dialogos::FijarSiguienteArchivo(sin);
                             QTest::mouseClick(FBajas->BitBtn2, Qt::LeftButton);
                         }));
@@ -187,18 +212,135 @@ private Q_SLOTS:
         QCOMPARE(QFile::exists(ruta), escribe);
     }
 
-    // A clean store: no dialog, the save dialog straight away.
-    void limpioSinDialogo()
+    // A clean store still shows the dialog, for what the file will hold: it says there is
+    // nothing to object, and writing is the default.
+    void limpioMuestraContenido()
     {
         m_base->Ejecutar("UPDATE Empleados SET Rfc = 'GODE561231GR8', NSS = '12345678903'");
         const QString ruta = m_dir.filePath("limpio.txt");
-        QVERIFY(EnModal([] { QTest::mouseClick(FPrincipal->BitBtn9, Qt::LeftButton); },
-                        [&] {
-                            Dialogos::FijarSiguienteArchivo(ruta);
-                            QTest::mouseClick(FBajas->BitBtn2, Qt::LeftButton);
-                        }));
-        QCOMPARE(TFRevision::Mostrados(), 0);
+        EnRevision([&] {
+            TFRevision* d = Dialogo();
+            QCOMPARE(d->Label1->text(), QString("La revisión no encontró observaciones."));
+            QCOMPARE(d->Tabla->model()->rowCount(), 0);
+            QCOMPARE(d->BEscribir->text(), QString("Escribir el archivo"));
+            QVERIFY(d->BEscribir->isDefault());
+            Dialogos::FijarSiguienteArchivo(ruta);
+            QTest::keyClick(d, Qt::Key_Return);
+        });
+        QCOMPARE(TFRevision::Mostrados(), 1);
         QVERIFY(QFile::exists(ruta));
+    }
+
+    // What the terminations file will hold: every employee chosen, with the keys.
+    void contenido()
+    {
+        EnRevision([&] {
+            TFRevision* d = Dialogo();
+            QCOMPARE(d->Pestanas->count(), 2);
+            QCOMPARE(d->Pestanas->tabText(1), QString("Contenido"));
+            QCOMPARE(d->LContenido->text(),
+                     QString("El archivo llevará 2 registros después del encabezado; la suma de "
+                             "sus importes es $0.00."));
+            QVERIFY(d->TablaTotales->isHidden());
+            QAbstractItemModel* m = d->TablaRegistros->model();
+            QCOMPARE(m->rowCount(), 2);
+            QStringList fila;
+            for (int c = 0; c < m->columnCount(); ++c)
+                fila << m->index(1, c).data().toString();
+            QCOMPARE(fila, QStringList({"3", "0000000002", "BOXW310820HNERXN09", "", "12345678904",
+                                        "ESTEBAN GOMEZ DIAZ"}));
+            QTest::mouseClick(d->BCancelar, Qt::LeftButton);
+        });
+    }
+
+    // A second terminations file on the same day: the window asks first, naming the earlier
+    // file's date and user; "No" stops before the review and the save dialog.
+    void segundoArchivoPregunta()
+    {
+        Sesion::FijarQuien(QStringLiteral("ana"));
+        const QString uno = m_dir.filePath("uno.txt"), dos = m_dir.filePath("dos.txt");
+        QFile::remove(uno);
+        QFile::remove(dos);
+        CrearBajas(uno);
+        QCOMPARE(Mensajes::Ultimo(), QString("Conversión terminada"));
+        const ArchivoEnviado primero = RegistroArchivos::Listar(*dm->Conector).last();
+        QCOMPARE(primero.nombre, QString("uno.txt"));
+        QCOMPARE(primero.quien, QString("ana"));
+
+        const int revisiones = TFRevision::Mostrados();
+        const int pedidos = Dialogos::Pedidos();
+        Mensajes::LimpiarHistorial();
+        CrearBajas(dos);
+        QCOMPARE(Mensajes::Historial().size(), 1);
+        QCOMPARE(Mensajes::Historial().first().icono, Mensajes::Confirmacion);
+        QCOMPARE(Mensajes::Ultimo(), QString("Ya se generó un archivo de bajas el %1 por ana "
+                                             "(uno.txt). ¿Desea escribir otro?")
+                                         .arg(primero.fecha));
+        QCOMPARE(TFRevision::Mostrados(), revisiones);
+        QCOMPARE(Dialogos::Pedidos(), pedidos);
+        QVERIFY(!QFile::exists(dos));
+
+        Mensajes::FijarSiguienteRespuesta(Mensajes::Si);
+        CrearBajas(dos);
+        QCOMPARE(Mensajes::Ultimo(), QString("Conversión terminada"));
+        QVERIFY(QFile::exists(dos));
+        QCOMPARE(RegistroArchivos::Listar(*dm->Conector).size(), 2);
+    }
+
+    // "Archivos generados" from the hub's Registros menu: the newest first, and the check of a
+    // file on disk against the digest of the chosen row.
+    void ventanaDeArchivos()
+    {
+        Sesion::FijarQuien(QStringLiteral("ana"));
+        const QString ruta = m_dir.filePath("enviado.txt");
+        CrearBajas(ruta);
+        auto* accion = FPrincipal->findChild<QAction*>("AccionArchivos");
+        QVERIFY(accion);
+        QCOMPARE(accion->text(), QString("Archivos generados..."));
+        const ArchivoEnviado a = RegistroArchivos::Listar(*dm->Conector).last();
+        QVERIFY(EnModal(
+            [&] { accion->trigger(); },
+            [&] {
+                QVERIFY(FArchivos->isVisible());
+                QCOMPARE(FArchivos->windowTitle(), QString("Archivos generados"));
+                QAbstractItemModel* m = FArchivos->Tabla->model();
+                QCOMPARE(m->index(0, 8).data().toString(), QString("enviado.txt"));
+                QCOMPARE(m->index(0, 1).data().toString(), QString("ana"));
+                QCOMPARE(m->index(0, 2).data().toString(), QString("bajas"));
+                QCOMPARE(m->index(0, 5).data().toString(), QString("2"));
+                QCOMPARE(m->index(0, 7).data().toString(), a.sha256);
+                Dialogos::FijarSiguienteArchivo(ruta);
+                QTest::mouseClick(FArchivos->BComprobar, Qt::LeftButton);
+                QCOMPARE(Mensajes::Historial().last().icono, Mensajes::Informacion);
+                QCOMPARE(Mensajes::Ultimo(),
+                         QString("Este archivo es el que se generó el %1 por ana.").arg(a.fecha));
+                QFile f(ruta);
+                QVERIFY(f.open(QIODevice::Append));
+                f.write("\r\n");
+                f.close();
+                Dialogos::FijarSiguienteArchivo(ruta);
+                QTest::mouseClick(FArchivos->BComprobar, Qt::LeftButton);
+                QCOMPARE(Mensajes::Historial().last().icono, Mensajes::Error);
+                QCOMPARE(Mensajes::Ultimo(),
+                         QString("El archivo ha cambiado desde que se generó el %1 "
+                                 "por ana.")
+                             .arg(a.fecha));
+                QTest::mouseClick(FArchivos->BCerrar, Qt::LeftButton);
+            }));
+    }
+
+    // consulta runs the check but cannot write: the button says why.
+    void consultaSoloRevisa()
+    {
+        Sesion::FijarRol(Sesion::Rol::Consulta);
+        EnRevision([&] {
+            TFRevision* d = Dialogo();
+            QVERIFY(!d->BEscribir->isEnabled());
+            QCOMPARE(d->BEscribir->toolTip(),
+                     QString("El rol consulta puede revisar el archivo, pero no escribirlo."));
+            QVERIFY(d->BCancelar->isDefault());
+            QTest::mouseClick(d->BCancelar, Qt::LeftButton);
+        });
     }
 
     // A symbolic link planted where the user saves (to a file of someone else's, or dangling)

@@ -25,9 +25,9 @@ namespace
 
 // Key of each table: its identity, else the rowid (load order) that a copy keeps too.
 const QList<QPair<QString, QString>> kTablas{
-    {"Empleados", "IdEmpleado"}, {"Bimestres", "IdBimestre"},  {"BimestresExt", "IdBimestre"},
-    {"EmpleadosBim", "rowid"},   {"EmpleadosBimExt", "rowid"}, {"encabezado", "rowid"},
-    {"Usuarios", "ide"}};
+    {"Empleados", "IdEmpleado"}, {"Bimestres", "IdBimestre"},      {"BimestresExt", "IdBimestre"},
+    {"EmpleadosBim", "rowid"},   {"EmpleadosBimExt", "rowid"},     {"encabezado", "rowid"},
+    {"Usuarios", "ide"},         {"ArchivosEnviados", "IdArchivo"}};
 
 const char kTexto[] = "Ñandú «Pérez»\tcon tab\ny salto\r\\ barra \\N";
 
@@ -84,6 +84,13 @@ void LlenarDificil(TConexion& c)
         "TipoEnOr='01', Cve_entidad='009', TipoPago=''"));
     ejecutar(QStringLiteral("INSERT INTO Usuarios (ide, Usuario, pass) VALUES (2, 'ana', 'h1'), "
                             "(5, 'Beto', NULL)"));
+    // A file of a period and one without, the second past 32 bits.
+    ejecutar(QStringLiteral("INSERT INTO ArchivosEnviados (IdArchivo, Fecha, Quien, Tipo, Periodo, "
+                            "Opciones, Registros, Centavos, Sha256, Nombre, Ruta) VALUES "
+                            "(4, '2024-03-01 09:00:00', 'ana', 'voluntarias', 10, "
+                            "'--fecha 2024-03-01', 3, 25035, 'ab', 'v.txt', '/tmp/v.txt'), "
+                            "(4294967302, '2024-03-02 10:00:00', 'cli:beto', 'bajas', NULL, "
+                            "'--fecha 2024-03-02', 0, 0, 'cd', 'b\tc.txt', '')"));
 }
 
 // Every row of every table, in key order, each value with its kind: what a copy must keep.
@@ -535,9 +542,9 @@ private Q_SLOTS:
                 a.Ejecutar(s);
             sumas[i] = CopiaAlmacen::Resumir(a.Conexion());
         }
-        QCOMPARE(sumas[0].size(), 7);
+        QCOMPARE(sumas[0].size(), kTablas.size());
         QVERIFY(sumas[0] != sumas[1]);
-        for (int t = 0; t < 7; ++t)
+        for (int t = 0; t < kTablas.size(); ++t)
             QCOMPARE(sumas[0][t].filas, sumas[1][t].filas);
     }
 };

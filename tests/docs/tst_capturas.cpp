@@ -20,7 +20,9 @@
 #include "catalogos/Uusuarios.h"
 #include "controles/ControlesDatos.h"
 #include "controles/Dialogos.h"
+#include "controles/GraficaBarras.h"
 #include "controles/TDBGrid.h"
+#include "datos/TTable.h"
 #include "extemporaneas/UBuscarBimExt.h"
 #include "extemporaneas/UElegirHojaExt.h"
 #include "extemporaneas/UExtempo.h"
@@ -38,6 +40,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QtTest>
 #include <memory>
 
@@ -208,6 +211,49 @@ private Q_SLOTS:
         m_base->Ejecutar(QStringLiteral(
             "UPDATE Empleados SET (Rfc, Curp, NSS, Nombres) = (SELECT Rfc, Curp, NSS, Nombres "
             "FROM Guardados g WHERE g.IdEmpleado = Empleados.IdEmpleado)"));
+    }
+
+    // What the file will hold and the period beside the previous one, on the demo's second
+    // period with six earlier periods and a few changed amounts added for the chart; the
+    // store gets its rows back after the pictures.
+    void revisionContenidoYComparacion()
+    {
+        m_base->Ejecutar(QStringLiteral("CREATE TEMP TABLE ImportesGuardados AS SELECT rowid AS "
+                                        "fila, Ahorro_ST FROM EmpleadosBim WHERE IdBimestre = 2"));
+        for (int b = 1; b <= 6; ++b) {
+            m_base->Ejecutar(QStringLiteral("INSERT INTO Bimestres (Anio, Bimestre, Observaciones) "
+                                            "VALUES (2026, %1, 'Historia')")
+                                 .arg(b));
+            m_base->Ejecutar(QStringLiteral("INSERT INTO EmpleadosBim (IdBimestre, NumEmp, "
+                                            "Ahorro_ST, CURP) SELECT (SELECT max(IdBimestre) FROM "
+                                            "Bimestres), NumEmp, round(Ahorro_ST * %1, 2), CURP "
+                                            "FROM EmpleadosBim WHERE IdBimestre = 1")
+                                 .arg(0.55 + 0.07 * b));
+        }
+        m_base->Ejecutar(QStringLiteral("UPDATE EmpleadosBim SET Ahorro_ST = Ahorro_ST * 1.4 "
+                                        "WHERE IdBimestre = 2 AND rowid % 4 = 0"));
+        QVERIFY(EnVentanaVoluntarias([this] {
+            QVERIFY(FBimestre->TBimestres->Locate({QStringLiteral("IdBimestre")}, {2}));
+            TFRevision::MostrarSiguienteReal();
+            QVERIFY(EnModal([] { QTest::mouseClick(FBimestre->BitBtn4, Qt::LeftButton); },
+                            [this] {
+                                auto* dialogo =
+                                    qobject_cast<TFRevision*>(QApplication::activeModalWidget());
+                                QVERIFY(dialogo);
+                                dialogo->Pestanas->setCurrentIndex(1);
+                                Guardar(dialogo, QStringLiteral("revision-contenido"));
+                                dialogo->Pestanas->setCurrentIndex(2);
+                                QCOMPARE(dialogo->Grafica->Barras().size(), 8);
+                                Guardar(dialogo, QStringLiteral("revision-comparacion"));
+                            }));
+        }));
+        m_base->Ejecutar(QStringLiteral("DELETE FROM EmpleadosBim WHERE IdBimestre IN (SELECT "
+                                        "IdBimestre FROM Bimestres WHERE Observaciones = "
+                                        "'Historia')"));
+        m_base->Ejecutar(QStringLiteral("DELETE FROM Bimestres WHERE Observaciones = 'Historia'"));
+        m_base->Ejecutar(QStringLiteral("UPDATE EmpleadosBim SET Ahorro_ST = (SELECT g.Ahorro_ST "
+                                        "FROM ImportesGuardados g WHERE g.fila = "
+                                        "EmpleadosBim.rowid) WHERE IdBimestre = 2"));
     }
 
     void extemporaneos()

@@ -5,9 +5,11 @@
 #include "VoluntariasPrueba.h"
 
 #include "app/Uconexion.h"
+#include "caminos/URevision.h"
 #include "catalogos/UPrincipal.h"
 #include "controles/ControlesDatos.h"
 #include "controles/Dialogos.h"
+#include "controles/GraficaBarras.h"
 #include "controles/Mensajes.h"
 #include "controles/TDBGrid.h"
 #include "datos/TQuery.h"
@@ -18,8 +20,10 @@
 #include "voluntarias/UBuscarBim.h"
 #include "voluntarias/UElegirHoja.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDoubleSpinBox>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -29,6 +33,8 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTabWidget>
+#include <QTableView>
 #include <QTimer>
 #include <QtTest>
 #include <functional>
@@ -420,7 +426,9 @@ private Q_SLOTS:
             QTest::mouseClick(FBimestre->BitBtn4, Qt::LeftButton);
             QCOMPARE(Dialogos::UltimaPropuesta().carpeta, documentos);
             QCOMPARE(Dialogos::UltimaPropuesta().nombre, QString("voluntarias-2027-3.txt"));
-            // The real dialog opens there with the name filled in.
+            // The real dialog opens there with the name filled in (a second file of the
+            // period: yes to the question).
+            Mensajes::FijarSiguienteRespuesta(Mensajes::Si);
             Dialogos::MostrarSiguienteReal([&](QFileDialog& dlg) {
                 QTimer::singleShot(0, &dlg, [&] {
                     carpetaReal = dlg.directory().absolutePath();
@@ -454,6 +462,7 @@ private Q_SLOTS:
             Dialogos::FijarSiguienteArchivo(primero);
             QTest::mouseClick(FBimestre->BitBtn4, Qt::LeftButton);
             m_base->Ejecutar("UPDATE encabezado SET ClaveEntOr='BBB'");
+            Mensajes::FijarSiguienteRespuesta(Mensajes::Si);
             Dialogos::FijarSiguienteArchivo(segundo);
             QTest::mouseClick(FBimestre->BitBtn4, Qt::LeftButton);
         });
@@ -476,6 +485,76 @@ private Q_SLOTS:
         QVERIFY(p.waitForFinished(60000));
         QCOMPARE(p.exitCode(), 0);
         QCOMPARE(Leer(cli), dos);
+    }
+
+    // The review of "Crear Ap. Voluntarias" shows what the file will hold and the period
+    // beside the previous one, with its threshold and the chart of the periods' totals.
+    void revisionConPeriodoAnterior()
+    {
+        m_base->AgregarEmpleado("0000000001", "AAAA800101HDFXXX01", {}, "ANA", "PEREZ");
+        m_base->AgregarEmpleado("0000000002", "BBBB800101HDFXXX02", {}, "LUIS", "DIAZ");
+        const qint64 a = Periodo(2026, 5), b = Periodo(2026, 6);
+        Fila(a, "0000000001", 100);
+        Fila(a, "0000000002", 50);
+        Fila(b, "0000000001", 131);
+        Fila(b, "3", 7.5);
+        EnVentana([&] {
+            FBimestre->TBimestres->Last();
+            QCOMPARE(FBimestre->PeriodoActual(), b);
+            TFRevision::MostrarSiguienteReal();
+            QVERIFY(EnModal(
+                [] { QTest::mouseClick(FBimestre->BitBtn4, Qt::LeftButton); },
+                [&] {
+                    auto* d = qobject_cast<TFRevision*>(QApplication::activeModalWidget());
+                    QVERIFY(d);
+                    QCOMPARE(d->Pestanas->count(), 3);
+                    QCOMPARE(d->Pestanas->tabText(2), QString("Periodo anterior"));
+                    QCOMPARE(
+                        d->LContenido->text(),
+                        QString("El archivo llevará 2 registros después del encabezado; la suma "
+                                "de sus importes es $138.50."));
+                    QAbstractItemModel* totales = d->TablaTotales->model();
+                    QCOMPARE(totales->rowCount(), 1);
+                    QCOMPARE(totales->index(0, 0).data().toString(), QString("Ahorro_ST"));
+                    QCOMPARE(totales->index(0, 2).data().toString(), QString("$138.50"));
+                    QAbstractItemModel* registros = d->TablaRegistros->model();
+                    QCOMPARE(registros->rowCount(), 2);
+                    QCOMPARE(registros->index(0, 5).data().toString(), QString("ANA PEREZ"));
+                    QCOMPARE(registros->index(0, 6).data().toString(), QString("$131.00"));
+                    QCOMPARE(registros->index(1, 1).data().toString(), QString("3"));
+
+                    QCOMPARE(
+                        d->LPeriodos->text(),
+                        QString("Este periodo (2026-6): 2 registros, $138.50. Periodo anterior "
+                                "(2026-5): 2 registros, $150.00."));
+                    QCOMPARE(d->EUmbral->value(), 30.0);
+                    QCOMPARE(
+                        d->LCambios->text(),
+                        QString("Nuevos: 1. Ya no están: 1. Con un cambio de más del 30 %: 1."));
+                    QAbstractItemModel* comparacion = d->TablaComparacion->model();
+                    QCOMPARE(comparacion->rowCount(), 3);
+                    QStringList ques;
+                    for (int f = 0; f < 3; ++f)
+                        ques << comparacion->index(f, 0).data().toString() + " " +
+                                    comparacion->index(f, 3).data().toString();
+                    QCOMPARE(ques, QStringList(
+                                       {"3 Nuevo", "0000000002 Ya no está", "0000000001 Cambió"}));
+                    QCOMPARE(comparacion->index(2, 6).data().toString(), QString("31.0"));
+                    // 31 % is not more than 31 %.
+                    d->EUmbral->setValue(31);
+                    QCOMPARE(comparacion->rowCount(), 2);
+                    QCOMPARE(
+                        d->LCambios->text(),
+                        QString("Nuevos: 1. Ya no están: 1. Con un cambio de más del 31 %: 0."));
+                    const QVector<GraficaBarras::Barra>& barras = d->Grafica->Barras();
+                    QCOMPARE(barras.size(), 2);
+                    QCOMPARE(barras[0].etiqueta, QString("2026-5"));
+                    QCOMPARE(barras[0].valor, 150.0);
+                    QCOMPARE(barras[1].valor, 138.5);
+                    QVERIFY(barras[1].marcada && !barras[0].marcada);
+                    QTest::mouseClick(d->BCancelar, Qt::LeftButton);
+                }));
+        });
     }
 
     void textos()
