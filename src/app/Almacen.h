@@ -44,6 +44,9 @@ public:
     // The failed sign-ins of each user name (Acceso). A store made before it gets it when
     // opened.
     static constexpr const char* kTablaAccesos = "AccesosFallidos";
+    // The audit log (Bitacora) and the users' roles; a store made before them gets them when
+    // opened, or is not opened.
+    static constexpr const char* kTablaBitacora = "Bitacora";
 
     // For a store file that other users may read: a sentence that says so and how to
     // tighten it (ArchivoSeguro::AvisoPermisos); empty for a server's store.
@@ -56,4 +59,5 @@ private:
         "EmpleadosBusqueda_cambio"};
     static void CompletarIndiceBusqueda(TConexion& conexion);
     static void CompletarTabla(TConexion& conexion, const char* tabla);
+    static void CompletarBitacora(TConexion& conexion);
 };

@@ -76,7 +76,9 @@ QString UsoCli()
 int EjecutarCli(const QStringList& args, QTextStream& salida, QTextStream& errores,
                 std::function<QString(const QString&, bool)> leerClave)
 {
+    // It holds the store itself: it acts as administrator, under the system's login.
     Sesion::FijarQuien(Sesion::QuienCli());
+    Sesion::FijarRol(Sesion::Rol::Administrador);
     try {
         QString ruta;
         QStringList resto;
