@@ -258,7 +258,7 @@ void AnexoA::CrearArchivo(TConexion& base, const OpcionesAnexo& opciones, Escrit
                           const std::function<void(const QString&)>& exportado,
                           const AvisoProgreso& progreso)
 {
-    Roles::ExigirCaptura(QStringLiteral("escribir un archivo de layout"));
+    Roles::ExigirCaptura(Roles::kEscribirArchivo);
     LecturaUnica lectura(base);
     VerificarPeriodos(base, opciones);
     // The period amounts are indexed on the second core while this one counts and reads.

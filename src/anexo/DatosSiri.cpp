@@ -71,7 +71,7 @@ void DatosSiri::Importar(TConexion& base, HojaExcel& hoja,
                          const std::function<void(const QString&)>& faltante,
                          const AvisoProgreso& progreso)
 {
-    Roles::ExigirCaptura(QStringLiteral("cargar un libro"));
+    Roles::ExigirCaptura(Roles::kCargar);
     // Every column the run may need is checked before the first write.
     QStringList titulos{QStringLiteral("Curp"), QStringLiteral("Nombres"),
                         QStringLiteral("Apaterno")};

@@ -19,14 +19,13 @@ const QString Seleccion::kSinBimestreExt =
 
 namespace
 {
-const QString kQue = QStringLiteral("cambiar la selección de empleados");
 
 // One change of the marks and its one log entry, in one commit. Only the marks that change
 // are written, so the count is theirs.
 void CambiarMarcas(TConexion& base, const QString& como, const QString& sql,
                    const QVariantList& valores = {})
 {
-    Roles::ExigirCaptura(kQue);
+    Roles::ExigirCaptura(Roles::kSeleccionar);
     GrupoPropio grupo(base);
     Bitacora::Marcas(base, como, base.Ejecutar(sql, valores));
     grupo.Confirmar();
@@ -47,7 +46,7 @@ void Seleccion::Ninguno(TConexion& base)
 
 void Seleccion::Solidario(TConexion& base, qint64 idBimestre)
 {
-    Roles::ExigirCaptura(kQue);
+    Roles::ExigirCaptura(Roles::kSeleccionar);
     Periodos::Verificar(base, QStringLiteral("Bimestres"), idBimestre);
     // NumEmp compares as the store compares the employee's number.
     CambiarMarcas(base, QStringLiteral("Solidario, bimestre %1").arg(idBimestre),
@@ -58,7 +57,7 @@ void Seleccion::Solidario(TConexion& base, qint64 idBimestre)
 
 void Seleccion::Extemporaneos(TConexion& base, qint64 idBimestre)
 {
-    Roles::ExigirCaptura(kQue);
+    Roles::ExigirCaptura(Roles::kSeleccionar);
     Periodos::Verificar(base, QStringLiteral("BimestresExt"), idBimestre);
     CambiarMarcas(base, QStringLiteral("extemporaneos, bimestre %1").arg(idBimestre),
                   QStringLiteral("UPDATE Empleados SET Elegido = 1 WHERE Elegido = 0 AND NumEmp "
@@ -68,7 +67,7 @@ void Seleccion::Extemporaneos(TConexion& base, qint64 idBimestre)
 
 void Seleccion::Curps(TConexion& base, const QStringList& lineas)
 {
-    Roles::ExigirCaptura(kQue);
+    Roles::ExigirCaptura(Roles::kSeleccionar);
     QJsonArray lista;
     for (const QString& linea : lineas)
         if (!linea.isEmpty()) lista.append(linea);

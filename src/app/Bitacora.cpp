@@ -1,7 +1,6 @@
 #include "app/Bitacora.h"
 
 #include "almacen/TConexion.h"
-#include "app/FiltroEmpleados.h"
 #include "app/Roles.h"
 #include "app/Sesion.h"
 #include "base/ErrorOperacion.h"
@@ -49,27 +48,51 @@ void Escribir(TConexion& base, const QString& tabla, const QString& fila, const 
     base.Ejecutar(QStringLiteral("INSERT INTO Bitacora (Fecha, Quien, Tabla, Fila, Campo, Antes, "
                                  "Despues) VALUES (?, ?, ?, ?, ?, ?, ?)"),
                   {QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
-                   Sesion::Quien(), tabla, fila.isNull() ? QVariant() : QVariant(fila), campo,
-                   antes, despues});
+                   // Nobody signed in (a test, a tool of the store's own) is an empty name.
+                   Sesion::Quien().isNull() ? QStringLiteral("") : Sesion::Quien(), tabla,
+                   fila.isNull() ? QVariant() : QVariant(fila), campo, antes, despues});
+}
+
+qsizetype Indice(const CambioFila& cambio, const char* campo)
+{
+    for (qsizetype i = 0; i < cambio.campos.size(); ++i)
+        if (cambio.campos[i].compare(QLatin1String(campo), Qt::CaseInsensitive) == 0) return i;
+    return -1;
+}
+
+// Whether the change may leave one administrator fewer who can sign in: a deleted
+// administrator, one given another role, a password emptied.
+bool QuitaAdministrador(const CambioFila& cambio)
+{
+    const QString administrador = Sesion::NombreRol(Sesion::Rol::Administrador);
+    const qsizetype rol = Indice(cambio, "Rol");
+    if (cambio.tipo == CambioFila::Tipo::Baja)
+        return rol < 0 || cambio.antes.value(rol).toString() == administrador;
+    if (cambio.tipo != CambioFila::Tipo::Cambio) return false;
+    if (rol >= 0 && cambio.antes.value(rol).toString() == administrador &&
+        cambio.despues.value(rol).toString() != administrador)
+        return true;
+    const qsizetype pass = Indice(cambio, "pass");
+    return pass >= 0 && cambio.despues.value(pass).toString().isEmpty();
 }
 
 // What a change of Usuarios must leave: known roles, and someone who can still manage users.
 void RevisarUsuarios(TConexion& base, const CambioFila& cambio)
 {
-    for (int i = 0; i < cambio.campos.size(); ++i)
-        if (cambio.campos[i].compare(QLatin1String("Rol"), Qt::CaseInsensitive) == 0 &&
-            cambio.tipo != CambioFila::Tipo::Baja &&
-            !Roles::DeNombre(cambio.despues.value(i).toString()))
-            throw ErrorOperacion(QStringLiteral("El rol \"%1\" no existe; los roles son %2.")
-                                     .arg(cambio.despues.value(i).toString(),
-                                          Roles::Nombres().join(QStringLiteral(", "))));
+    if (const qsizetype rol = Indice(cambio, "Rol");
+        rol >= 0 && cambio.tipo != CambioFila::Tipo::Baja &&
+        !Roles::DeNombre(cambio.despues.value(rol).toString()))
+        throw ErrorOperacion(QStringLiteral("El rol \"%1\" no existe; los roles son %2.")
+                                 .arg(cambio.despues.value(rol).toString(),
+                                      Roles::Nombres().join(QStringLiteral(", "))));
+    if (!QuitaAdministrador(cambio)) return;
     if (base.Valor(QStringLiteral("SELECT count(*) FROM Usuarios WHERE Rol = ? AND "
                                   "coalesce(pass, '') <> ''"),
                    {Sesion::NombreRol(Sesion::Rol::Administrador)})
             .toLongLong() == 0)
-        throw ErrorOperacion(QStringLiteral(
-            "Debe quedar al menos un administrador con contraseña: nadie podría volver a "
-            "administrar los usuarios ni el encabezado."));
+        throw ErrorOperacion(
+            QStringLiteral("Debe quedar al menos un administrador con contraseña: nadie podría "
+                           "volver a administrar los usuarios ni el encabezado."));
 }
 
 // The roles the data sets' writes need, and the log of their changes.
@@ -79,14 +102,11 @@ public:
     QString Impedimento(const QString& tabla) const override
     {
         if (Es(tabla, "Bitacora")) return QStringLiteral("La bitácora de cambios no se modifica.");
-        if (Es(tabla, "Usuarios"))
-            return Roles::SinAdministrador(QStringLiteral("administrar los usuarios"));
-        if (Es(tabla, "encabezado"))
-            return Roles::SinAdministrador(QStringLiteral("modificar los valores del encabezado"));
-        if (Es(tabla, "Empleados"))
-            return Roles::SinCaptura(QStringLiteral("modificar los empleados"));
+        if (Es(tabla, "Usuarios")) return Roles::SinAdministrador(Roles::kUsuarios);
+        if (Es(tabla, "encabezado")) return Roles::SinAdministrador(Roles::kEncabezado);
+        if (Es(tabla, "Empleados")) return Roles::SinCaptura(Roles::kEmpleados);
         if (Es(tabla, "Bimestres") || Es(tabla, "BimestresExt"))
-            return Roles::SinCaptura(QStringLiteral("modificar los bimestres"));
+            return Roles::SinCaptura(Roles::kPeriodos);
         return Roles::SinCaptura(QStringLiteral("modificar los datos"));
     }
     bool Registra(const QString& tabla) const override { return !Registrada(tabla).isEmpty(); }
@@ -173,46 +193,4 @@ void Bitacora::Recorrer(TConexion& base, const QDate& desde,
                  q.value(3).toString(), q.value(4).toString(), q.value(5).toString(),
                  q.value(6).toString()});
     if (q.lastError().isValid()) throw ErrorOperacion(DescribirErrorSql(q));
-}
-
-QString Bitacora::Consulta(TConexion& base, const Filtro& filtro, QVariantList* valores)
-{
-    QStringList condiciones;
-    valores->clear();
-    if (filtro.desde.isValid()) {
-        condiciones << QStringLiteral("Fecha >= ?");
-        *valores << filtro.desde.toString(Qt::ISODate);
-    }
-    if (filtro.hasta.isValid()) {
-        condiciones << QStringLiteral("Fecha < ?");
-        *valores << filtro.hasta.addDays(1).toString(Qt::ISODate);
-    }
-    if (!filtro.quien.isEmpty()) {
-        condiciones << QStringLiteral("Quien = ?");
-        *valores << filtro.quien;
-    }
-    if (const QString texto = filtro.empleado.trimmed(); !texto.isEmpty()) {
-        // The employee's own entries: by its identity, or by what the lists find for the text.
-        const FiltroEmpleados::Consulta hallados =
-            FiltroEmpleados::Seleccionar(base, QStringLiteral("IdEmpleado"), texto);
-        condiciones << QStringLiteral("Tabla = 'Empleados' AND Fila IS NOT NULL AND (Fila = ? OR "
-                                      "Fila IN (SELECT CAST(h.IdEmpleado AS TEXT) FROM (") +
-                           hallados.sql + QStringLiteral(") h))");
-        *valores << texto << hallados.valores;
-    }
-    QString sql = QStringLiteral("SELECT IdBitacora, Fecha, Quien, Tabla, Fila, Campo, Antes, "
-                                 "Despues FROM Bitacora");
-    if (!condiciones.isEmpty())
-        sql += QStringLiteral(" WHERE ") + condiciones.join(QStringLiteral(" AND "));
-    return sql + QStringLiteral(" ORDER BY IdBitacora DESC");
-}
-
-QStringList Bitacora::Quienes(TConexion& base)
-{
-    QSqlQuery q = base.Preparar(QStringLiteral("SELECT DISTINCT Quien FROM Bitacora ORDER BY 1"));
-    TConexion::Ejecutar(q);
-    QStringList quienes;
-    while (q.next())
-        quienes << q.value(0).toString();
-    return quienes;
 }

@@ -50,17 +50,4 @@ public:
     // The entries oldest first, from the day desde on (every one for an invalid date).
     static void Recorrer(TConexion& base, const QDate& desde,
                          const std::function<void(const Entrada&)>& entrada);
-
-    // What the log window filters by: the days from desde to hasta (either may be invalid:
-    // no bound), who (empty: anyone), and an employee: the text of its number or name, or its
-    // IdEmpleado (empty: every entry).
-    struct Filtro {
-        QDate desde, hasta;
-        QString quien;
-        QString empleado;
-    };
-    // The query of the window's list, newest first, with its bound values.
-    static QString Consulta(TConexion& base, const Filtro& filtro, QVariantList* valores);
-    // The names that appear as who, sorted.
-    static QStringList Quienes(TConexion& base);
 };

@@ -7,15 +7,10 @@
 #include "app/Roles.h"
 #include "datos/VigilanteDatos.h"
 
-namespace
-{
-const QString kQue = QStringLiteral("administrar los usuarios");
-}
-
 qint64 CuentasUsuario::Agregar(TConexion& base, const QString& usuario, const QString& clave,
                                Sesion::Rol rol)
 {
-    Roles::ExigirAdministrador(kQue);
+    Roles::ExigirAdministrador(Roles::kUsuarios);
     Claves::ComprobarUsuario(usuario);
     Claves::ComprobarNueva(clave);
     const QString hash = Claves::Cifrar(clave);
@@ -42,7 +37,7 @@ qint64 CuentasUsuario::Agregar(TConexion& base, const QString& usuario, const QS
 
 void CuentasUsuario::FijarClave(TConexion& base, const QString& usuario, const QString& clave)
 {
-    Roles::ExigirAdministrador(kQue);
+    Roles::ExigirAdministrador(Roles::kUsuarios);
     Claves::ComprobarNueva(clave);
     GrupoPropio grupo(base);
     const QVariant ide = base.Valor(

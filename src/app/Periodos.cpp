@@ -57,7 +57,7 @@ qint64 Periodos::ContarFilas(TConexion& base, const QString& tabla, qint64 idBim
 void Periodos::EliminarFilas(TConexion& base, const QString& tabla, qint64 idBimestre)
 {
     Q_ASSERT(tabla == QLatin1String("EmpleadosBim") || tabla == QLatin1String("EmpleadosBimExt"));
-    Roles::ExigirCaptura(QStringLiteral("borrar las filas de un bimestre"));
+    Roles::ExigirCaptura(Roles::kBorrarFilas);
     if (idBimestre <= 0) throw ErrorOperacion(kSinPeriodo);
     GrupoPropio grupo(base);
     const int borradas =
@@ -79,7 +79,7 @@ qint64 Periodos::Agregar(TConexion& base, const QString& tabla, int anio, int bi
                          const QVariant& observaciones)
 {
     Q_ASSERT(tabla == QLatin1String("Bimestres") || tabla == QLatin1String("BimestresExt"));
-    Roles::ExigirCaptura(QStringLiteral("modificar los bimestres"));
+    Roles::ExigirCaptura(Roles::kPeriodos);
     GrupoPropio grupo(base);
     const QVariantList valores{anio, bimestre, observaciones};
     base.Ejecutar(QStringLiteral("INSERT INTO ") + tabla +

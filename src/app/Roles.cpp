@@ -6,6 +6,15 @@ namespace Roles
 {
 using Sesion::Rol;
 
+const QString kCargar = QStringLiteral("cargar un libro");
+const QString kEscribirArchivo = QStringLiteral("escribir un archivo de layout");
+const QString kSeleccionar = QStringLiteral("cambiar la selección de empleados");
+const QString kBorrarFilas = QStringLiteral("borrar las filas de un bimestre");
+const QString kPeriodos = QStringLiteral("modificar los bimestres");
+const QString kEmpleados = QStringLiteral("modificar los empleados");
+const QString kUsuarios = QStringLiteral("administrar los usuarios");
+const QString kEncabezado = QStringLiteral("modificar los valores del encabezado");
+
 QString Impedimento(std::initializer_list<Rol> permitidos, const QString& que)
 {
     try {
@@ -34,6 +43,11 @@ QString SinAdministrador(const QString& que)
 void ExigirAdministrador(const QString& que)
 {
     Sesion::Exigir({Rol::Administrador}, que);
+}
+
+std::function<QString()> MotivoCaptura(const QString& que)
+{
+    return [que] { return SinCaptura(que); };
 }
 
 std::optional<Rol> DeNombre(const QString& nombre)

@@ -56,7 +56,7 @@ void Bajas::Importar(TConexion& base, HojaExcel& hoja,
                      const std::function<void(const QString&)>& faltante,
                      const AvisoProgreso& progreso)
 {
-    Roles::ExigirCaptura(QStringLiteral("cargar un libro"));
+    Roles::ExigirCaptura(Roles::kCargar);
     // A sheet without the date and reason columns would mark its employees with neither.
     ExigirColumnas(hoja, {QStringLiteral("CURP"), QStringLiteral("fecha de baja"),
                           QStringLiteral("motivo de baja")});
@@ -122,7 +122,7 @@ TablaCampos Bajas::Campos()
 void Bajas::CrearArchivo(TConexion& base, const QDate& fecha, EscritorAnsi& salida,
                          const AvisoProgreso& progreso)
 {
-    Roles::ExigirCaptura(QStringLiteral("escribir un archivo de layout"));
+    Roles::ExigirCaptura(Roles::kEscribirArchivo);
     LecturaUnica lectura(base);
     DatosEncabezado datos;
     datos.tipo = TipoLayout::Bajas;

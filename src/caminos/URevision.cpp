@@ -1,10 +1,12 @@
 #include "caminos/URevision.h"
 
+#include "app/Roles.h"
 #include "base/ArchivoReemplazo.h"
 #include "base/ErrorOperacion.h"
 #include "controles/Dialogos.h"
 #include "controles/Manejador.h"
 #include "controles/Mensajes.h"
+#include "controles/Restriccion.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>
@@ -140,6 +142,7 @@ TFRevision::TFRevision(const QVector<Hallazgo>& hallazgos, QWidget* padre, const
     (fallas > 0 ? BCancelar : BEscribir)->setDefault(true);
     ConectarManejador(BGuardar, &QPushButton::clicked, this, &TFRevision::GuardarLista);
     connect(BEscribir, &QPushButton::clicked, this, &QDialog::accept);
+    Restringir(BEscribir, Roles::MotivoCaptura(Roles::kEscribirArchivo));
     connect(BCancelar, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* botones = new QHBoxLayout;

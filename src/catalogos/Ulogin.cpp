@@ -130,6 +130,9 @@ TForm1::~TForm1()
 
 void TForm1::FormCreate()
 {
+    // Nobody has signed in to this program yet.
+    Sesion::FijarQuien(QString());
+    Sesion::FijarRol(Sesion::Rol::Administrador);
     QString motivo, ruta;
     const bool conectada =
         ConectarBD(*dm->Conector, QStringLiteral("valtiner"), QString(), &motivo, &ruta);

@@ -125,7 +125,7 @@ void PagosExtemporaneos::Importar(TConexion& base, qint64 idBimestre, HojaExcel&
                                   const std::function<void(const QString&)>& faltante,
                                   const AvisoProgreso& progreso)
 {
-    Roles::ExigirCaptura(QStringLiteral("cargar un libro"));
+    Roles::ExigirCaptura(Roles::kCargar);
     if (idBimestre <= 0) throw ErrorOperacion(Periodos::kSinPeriodo);
     ExigirColumnas(hoja, Columnas(incluirVivienda),
                    incluirVivienda ? QStringLiteral("con \"Incluir vivienda\"") : QString());
@@ -233,7 +233,7 @@ void PagosExtemporaneos::CrearArchivo(TConexion& base, qint64 idBimestre, const 
                                       ModoVivienda modo, EscritorAnsi& salida,
                                       const AvisoProgreso& progreso)
 {
-    Roles::ExigirCaptura(QStringLiteral("escribir un archivo de layout"));
+    Roles::ExigirCaptura(Roles::kEscribirArchivo);
     LecturaUnica lectura(base);
     VerificarPeriodo(base, idBimestre);
     DatosEncabezado datos;

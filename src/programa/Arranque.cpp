@@ -11,6 +11,7 @@
 #include "base/Temporales.h"
 #include "caminos/URevision.h"
 #include "catalogos/UAcerca.h"
+#include "catalogos/UBitacora.h"
 #include "catalogos/UBuscarEmp.h"
 #include "catalogos/UEncabezado.h"
 #include "catalogos/UPrincipal.h"
@@ -29,6 +30,7 @@
 #include "voluntarias/UBuscarBim.h"
 #include "voluntarias/UElegirHoja.h"
 
+#include <QAction>
 #include <QApplication>
 
 TForm1* Form1 = nullptr;
@@ -48,6 +50,7 @@ TFElegirBaja* FElegirBaja = nullptr;
 TFImportarSIRI* FImportarSIRI = nullptr;
 TFElegirArch* FElegirArch = nullptr;
 TFCargarCurp* FCargarCurp = nullptr;
+TFBitacora* FBitacora = nullptr;
 
 namespace
 {
@@ -65,6 +68,8 @@ void AbrirCatalogo(TTable* tabla, QDialog* ventana)
 void Conectar()
 {
     ConectarManejador(Form1, &TForm1::Entro, FPrincipal, [] {
+        // The employee's boxes are read-only for a role that may not change them.
+        Mensajes::Intentar([] { FPrincipal->TEmpleados->Refresh(); }, FPrincipal);
         FPrincipal->setWindowTitle(
             QStringLiteral("Bienvenido al sistema de administración de datos de Valtiner"));
         FPrincipal->show();
@@ -87,6 +92,9 @@ void Conectar()
     ConectarManejador(FPrincipal, &TFPrincipal::BitBtn4Click, FAcerca, [] { FAcerca->exec(); });
     FBajas->FijarElegirHoja(FElegirBaja);
     ConectarManejador(FPrincipal, &TFPrincipal::BitBtn9Click, FBajas, [] { FBajas->exec(); });
+    ConectarManejador(
+        FPrincipal->AgregarRegistro("AccionBitacora", QStringLiteral("Bitácora de cambios...")),
+        &QAction::triggered, FBitacora, [] { FBitacora->Abrir(); });
 }
 
 } // namespace
@@ -117,11 +125,14 @@ void Arranque::CrearVentanas()
     FCargarCurp = new TFCargarCurp();
     FBajas = new TFBajas();
     FElegirBaja = new TFElegirBaja();
+    FBitacora = new TFBitacora();
     Conectar();
 }
 
 void Arranque::DestruirVentanas()
 {
+    delete FBitacora;
+    FBitacora = nullptr;
     delete FElegirBaja;
     delete FBajas;
     delete FCargarCurp;

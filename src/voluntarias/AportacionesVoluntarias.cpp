@@ -51,7 +51,7 @@ void AportacionesVoluntarias::Importar(TConexion& base, qint64 idBimestre, HojaE
                                        const std::function<void(const QString&)>& faltante,
                                        const AvisoProgreso& progreso)
 {
-    Roles::ExigirCaptura(QStringLiteral("cargar un libro"));
+    Roles::ExigirCaptura(Roles::kCargar);
     if (idBimestre <= 0) throw ErrorOperacion(Periodos::kSinPeriodo);
     ExigirColumnas(hoja, {QStringLiteral("CURP"), QStringLiteral("importe")});
     BuscadorCurp empleados(base);
@@ -114,7 +114,7 @@ TablaCampos AportacionesVoluntarias::Campos()
 void AportacionesVoluntarias::CrearArchivo(TConexion& base, qint64 idBimestre, const QDate& fecha,
                                            EscritorAnsi& salida, const AvisoProgreso& progreso)
 {
-    Roles::ExigirCaptura(QStringLiteral("escribir un archivo de layout"));
+    Roles::ExigirCaptura(Roles::kEscribirArchivo);
     LecturaUnica lectura(base);
     DatosEncabezado datos;
     datos.tipo = TipoLayout::Voluntarias;
