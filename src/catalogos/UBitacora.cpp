@@ -113,7 +113,8 @@ void TFBitacora::LeerQuienes()
     const QSignalBlocker bloqueo(CBQuien);
     CBQuien->clear();
     CBQuien->addItem(kTodos);
-    Mensajes::Intentar([this] { CBQuien->addItems(ConsultaBitacora::Quienes(*dm->Conector)); }, this);
+    Mensajes::Intentar([this] { CBQuien->addItems(ConsultaBitacora::Quienes(*dm->Conector)); },
+                       this);
     // The name chosen before stays chosen while the log has it.
     CBQuien->setCurrentIndex(std::max(0, CBQuien->findText(elegido)));
 }

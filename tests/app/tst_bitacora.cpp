@@ -11,9 +11,9 @@
 #include "app/Periodos.h"
 #include "app/Sesion.h"
 #include "bajas/Bajas.h"
-#include "caminos/RevisionLayout.h"
 #include "base/ErrorOperacion.h"
 #include "base/EscritorAnsi.h"
+#include "caminos/RevisionLayout.h"
 #include "datos/TQuery.h"
 #include "datos/TTable.h"
 #include "xlsx/HojaExcel.h"
@@ -301,12 +301,11 @@ private Q_SLOTS:
         Cargar(c);
         const QString v = QString::number(vol);
         QCOMPARE(Entradas(c, desde),
-                 (QStringList{"Empleados||Elegido (Todos)||2", "Empleados||Elegido (Todos)||0",
-                              "Empleados||Elegido (Ninguno)||3",
-                              "Empleados||Elegido (lista de CURP)||2",
-                              "Empleados||Elegido (Solidario, bimestre " + v + ")||1",
-                              "Empleados||Elegido (Ninguno)||3",
-                              "Empleados||Elegido (carga de bajas)||2"}));
+                 (QStringList{
+                     "Empleados||Elegido (Todos)||2", "Empleados||Elegido (Todos)||0",
+                     "Empleados||Elegido (Ninguno)||3", "Empleados||Elegido (lista de CURP)||2",
+                     "Empleados||Elegido (Solidario, bimestre " + v + ")||1",
+                     "Empleados||Elegido (Ninguno)||3", "Empleados||Elegido (carga de bajas)||2"}));
         QCOMPARE(base.Elegidos(), QString("110"));
     }
 
