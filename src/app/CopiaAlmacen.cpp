@@ -447,7 +447,7 @@ const QStringList& CopiaAlmacen::Tablas()
         QStringLiteral("Empleados"),       QStringLiteral("Bimestres"),
         QStringLiteral("BimestresExt"),    QStringLiteral("EmpleadosBim"),
         QStringLiteral("EmpleadosBimExt"), QStringLiteral("encabezado"),
-        QStringLiteral("Usuarios")};
+        QStringLiteral("Usuarios"),        QStringLiteral("Bitacora")};
     return tablas;
 }
 

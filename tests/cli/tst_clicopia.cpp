@@ -27,7 +27,7 @@ namespace
 const QList<QPair<QString, QString>> kTablas{
     {"Empleados", "IdEmpleado"}, {"Bimestres", "IdBimestre"},  {"BimestresExt", "IdBimestre"},
     {"EmpleadosBim", "rowid"},   {"EmpleadosBimExt", "rowid"}, {"encabezado", "rowid"},
-    {"Usuarios", "ide"}};
+    {"Usuarios", "ide"},         {"Bitacora", "IdBitacora"}};
 
 const char kTexto[] = "Ñandú «Pérez»\tcon tab\ny salto\r\\ barra \\N";
 
@@ -84,6 +84,10 @@ void LlenarDificil(TConexion& c)
         "TipoEnOr='01', Cve_entidad='009', TipoPago=''"));
     ejecutar(QStringLiteral("INSERT INTO Usuarios (ide, Usuario, pass) VALUES (2, 'ana', 'h1'), "
                             "(5, 'Beto', NULL)"));
+    ejecutar(QStringLiteral("INSERT INTO Bitacora (IdBitacora, Fecha, Quien, Tabla, Fila, Campo, "
+                            "Antes, Despues) VALUES (?,?,?,?,?,?,?,?)"),
+             {9, "2027-01-03 10:00:00", "cli:ana", "Empleados", QVariant(), "Nombres",
+              QStringLiteral("Íñigo\tantes\n"), ""});
 }
 
 // Every row of every table, in key order, each value with its kind: what a copy must keep.
@@ -535,7 +539,7 @@ private Q_SLOTS:
                 a.Ejecutar(s);
             sumas[i] = CopiaAlmacen::Resumir(a.Conexion());
         }
-        QCOMPARE(sumas[0].size(), 7);
+        QCOMPARE(sumas[0].size(), 8);
         QVERIFY(sumas[0] != sumas[1]);
         for (int t = 0; t < 7; ++t)
             QCOMPARE(sumas[0][t].filas, sumas[1][t].filas);
