@@ -146,6 +146,11 @@ void TFUsuarios::TusuariosAfterScroll()
 void TFUsuarios::TusuariosBeforePost()
 {
     Claves::ComprobarUsuario(Tusuarios->FieldByName(QStringLiteral("Usuario")).AsString());
+    // A new user without a chosen role only reads; written out, so the log names it.
+    if (Tusuarios->State() == EstadoDS::Insercion &&
+        Tusuarios->FieldByName(QStringLiteral("Rol")).IsNull())
+        Tusuarios->FieldByName(QStringLiteral("Rol"))
+            .SetValue(Sesion::NombreRol(Sesion::Rol::Consulta));
     const QString clave = txtPass1->text();
     if (clave != txtPass->text())
         throw ErrorOperacion(QStringLiteral("Las contraseñas no son iguales"));

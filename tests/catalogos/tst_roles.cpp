@@ -251,11 +251,27 @@ private Q_SLOTS:
                             rol->setCurrentIndex(rol->findText("capturista"));
                             Q_EMIT rol->activated(rol->currentIndex());
                             Clic(FUsuarios->Navegador.BtnGuardar);
+                            // A new user, its role left as it comes.
+                            Clic(FUsuarios->Navegador.BtnNuevo);
+                            QTest::keyClicks(FUsuarios->DBEdit1, "nuevo");
+                            FUsuarios->txtPass1->setText("clave-del-nuevo");
+                            FUsuarios->txtPass->setText("clave-del-nuevo");
+                            Clic(FUsuarios->Navegador.BtnGuardar);
                             Clic(FUsuarios->BitBtn1);
                         }));
         QCOMPARE(m_base->Valor("SELECT Rol FROM Usuarios WHERE Usuario = 'consulta'").toString(),
                  QString("capturista"));
-        QCOMPARE(Entradas(), QStringList{"administrador|Usuarios|3|Rol|consulta|capturista"});
+        QCOMPARE(m_base->Valor("SELECT Rol FROM Usuarios WHERE Usuario = 'nuevo'").toString(),
+                 QString("consulta"));
+        QCOMPARE(Entradas(), (QStringList{"administrador|Usuarios|3|Rol|consulta|capturista",
+                                          "administrador|Usuarios|4|Usuario||nuevo",
+                                          "administrador|Usuarios|4|pass|(oculta)|(oculta)",
+                                          "administrador|Usuarios|4|Rol||consulta"}));
+        const QString hash =
+            m_base->Valor("SELECT pass FROM Usuarios WHERE Usuario = 'nuevo'").toString();
+        const QString todo = Entradas().join('\n');
+        QVERIFY(!todo.contains(hash));
+        QVERIFY(!todo.contains("clave-del-nuevo"));
     }
 
     // A reader runs the check before a file but writes none.
