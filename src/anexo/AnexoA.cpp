@@ -4,6 +4,7 @@
 #include "almacen/Sentencia.h"
 #include "almacen/TConexion.h"
 #include "app/Periodos.h"
+#include "app/Roles.h"
 #include "base/Hilo.h"
 #include "caminos/ArchivoLayout.h"
 #include "caminos/CamposLayout.h"
@@ -258,6 +259,7 @@ ResumenArchivo AnexoA::CrearArchivo(TConexion& base, const OpcionesAnexo& opcion
                                     const std::function<void(const QString&)>& exportado,
                                     const AvisoProgreso& progreso)
 {
+    Roles::ExigirCaptura(Roles::kEscribirArchivo);
     LecturaUnica lectura(base);
     VerificarPeriodos(base, opciones);
     // The period amounts are indexed on the second core while this one counts and reads.

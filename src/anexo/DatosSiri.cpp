@@ -3,6 +3,7 @@
 #include "almacen/Sentencia.h"
 #include "almacen/TConexion.h"
 #include "app/BuscadorCurp.h"
+#include "app/Roles.h"
 #include "caminos/ImportarHoja.h"
 #include "caminos/ULayout.h"
 #include "datos/TDataSet.h"
@@ -70,6 +71,7 @@ void DatosSiri::Importar(TConexion& base, HojaExcel& hoja,
                          const std::function<void(const QString&)>& faltante,
                          const AvisoProgreso& progreso)
 {
+    Roles::ExigirCaptura(Roles::kCargar);
     // Every column the run may need is checked before the first write.
     QStringList titulos{QStringLiteral("Curp"), QStringLiteral("Nombres"),
                         QStringLiteral("Apaterno")};

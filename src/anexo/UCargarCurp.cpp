@@ -1,11 +1,13 @@
 #include "anexo/UCargarCurp.h"
 
 #include "anexo/Seleccion.h"
+#include "app/Roles.h"
 #include "app/Udm.h"
 #include "controles/Boton.h"
 #include "controles/Manejador.h"
 #include "controles/Mensajes.h"
 #include "controles/Ocupado.h"
+#include "controles/Restriccion.h"
 
 #include <QFont>
 #include <QHBoxLayout>
@@ -30,6 +32,7 @@ TFCargarCurp::TFCargarCurp(QWidget* padre)
     BitBtn1 =
         CrearBoton(this, "BitBtn1", QStringLiteral("Cargar..."), QStyle::SP_DialogApplyButton);
     BitBtn2 = CrearBoton(this, "BitBtn2", QStringLiteral("&Cerrar"), QStyle::SP_DialogCloseButton);
+    Restringir(BitBtn1, Roles::MotivoCaptura(Roles::kSeleccionar));
 
     auto* botones = new QHBoxLayout;
     botones->addWidget(BitBtn1);

@@ -7,6 +7,7 @@
 #include "anexo/UElegirArch.h"
 #include "app/FiltroEmpleados.h"
 #include "app/Periodos.h"
+#include "app/Roles.h"
 #include "app/Udm.h"
 #include "caminos/AbrirLibro.h"
 #include "caminos/ConexionLibro.h"
@@ -16,6 +17,7 @@
 #include "controles/ControlesDatos.h"
 #include "controles/Manejador.h"
 #include "controles/Mensajes.h"
+#include "controles/Restriccion.h"
 #include "controles/TDBGrid.h"
 #include "datos/TQuery.h"
 
@@ -211,6 +213,9 @@ void TFImportarSIRI::CrearControles()
     ConectarManejador(BitBtn7, &QPushButton::clicked, this, &TFImportarSIRI::BitBtn7Click);
     ConectarManejador(BitBtn8, &QPushButton::clicked, this, &TFImportarSIRI::BitBtn8Click);
     connect(BitBtn9, &QPushButton::clicked, this, &QDialog::close);
+    Restringir(BitBtn1, Roles::MotivoCaptura(Roles::kCargar));
+    for (QPushButton* b : {BitBtn3, BitBtn4, BitBtn5, BitBtn6, BitBtn7})
+        Restringir(b, Roles::MotivoCaptura(Roles::kSeleccionar));
     ConectarManejador(Edit1, &QLineEdit::textChanged, this, &TFImportarSIRI::Edit1Change);
 }
 

@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QSqlQuery>
 #include <algorithm>
+#include <optional>
 
 namespace
 {
@@ -92,17 +93,18 @@ void Limpiar(TConexion& conexion, const QString& clave)
     }
 }
 
-bool Verificada(TConexion& conexion, const QString& usuario, const QString& clave)
+// The role of the user of that name whose stored hash verifies clave; nothing when none does.
+std::optional<QString> Verificada(TConexion& conexion, const QString& usuario, const QString& clave)
 {
     QSqlQuery q(conexion.Base());
     q.setForwardOnly(true);
-    q.prepare(QStringLiteral("SELECT pass FROM Usuarios WHERE Usuario = ? ORDER BY ide"));
+    q.prepare(QStringLiteral("SELECT pass, Rol FROM Usuarios WHERE Usuario = ? ORDER BY ide"));
     q.addBindValue(usuario);
-    if (!q.exec()) return false;
+    if (!q.exec()) return std::nullopt;
     // Two users may share a name: the one whose hash verifies signs in.
     while (q.next())
-        if (Claves::Verificar(q.value(0).toString(), clave)) return true;
-    return false;
+        if (Claves::Verificar(q.value(0).toString(), clave)) return q.value(1).toString();
+    return std::nullopt;
 }
 
 } // namespace
@@ -127,9 +129,9 @@ Acceso::Intento Acceso::Entrar(TConexion& conexion, const QString& usuario, cons
     if (!conexion.Conectado() || usuario.isEmpty()) return {};
     if (const qint64 espera = Espera(conexion, usuario); espera > 0)
         return {Resultado::Espera, espera};
-    if (Verificada(conexion, usuario, clave)) {
+    if (const std::optional<QString> rol = Verificada(conexion, usuario, clave)) {
         Limpiar(conexion, Clave(usuario));
-        return {Resultado::Entra, 0};
+        return {Resultado::Entra, 0, *rol};
     }
     Registrar(conexion, Clave(usuario));
     return {Resultado::Denegado, Espera(conexion, usuario)};

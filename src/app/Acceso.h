@@ -18,6 +18,7 @@ public:
     struct Intento {
         Resultado resultado = Resultado::Denegado;
         qint64 espera = 0; // milliseconds the name must still wait before its next attempt
+        QString rol;       // the role of the user who signed in, as the store names it
     };
 
     // Checks the wait first (an attempt made during it is refused without looking at the

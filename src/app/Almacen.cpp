@@ -1,5 +1,7 @@
 #include "app/Almacen.h"
 
+#include "app/Bitacora.h"
+
 #include "almacen/DireccionPg.h"
 #include "almacen/FuncionesSqlite.h"
 #include "almacen/TConexion.h"
@@ -66,14 +68,31 @@ QString EscribirSinAcentos(const QString& guion)
 }
 } // namespace
 
-QString Almacen::Esquema(bool postgres)
+namespace
+{
+QString LeerGuion(const QString& recurso)
 {
     IniciarRecursos();
-    QFile f(postgres ? QStringLiteral(":/valtiner/esquema_pg.sql")
-                     : QStringLiteral(":/valtiner/esquema.sql"));
+    QFile f(recurso);
     if (!f.open(QIODevice::ReadOnly))
         throw ErrorOperacion(QStringLiteral("No se encontró el esquema de la base de datos."));
-    const QString guion = QString::fromUtf8(f.readAll()) + PasoArchivos(postgres);
+    return QString::fromUtf8(f.readAll());
+}
+
+// PASO-PROVISIONAL: the audit log and the users' roles, until the numbered steps run by
+// themselves. A new store gets it with its schema; an older one when it is opened.
+QString PasoBitacora(bool postgres)
+{
+    return LeerGuion(postgres ? QStringLiteral(":/valtiner/pasos/004_bitacora_pg.sql")
+                              : QStringLiteral(":/valtiner/pasos/004_bitacora.sql"));
+}
+} // namespace
+
+QString Almacen::Esquema(bool postgres)
+{
+    const QString guion = LeerGuion(postgres ? QStringLiteral(":/valtiner/esquema_pg.sql")
+                                             : QStringLiteral(":/valtiner/esquema.sql")) +
+                          PasoArchivos(postgres) + QLatin1Char('\n') + PasoBitacora(postgres);
     return postgres ? guion : EscribirSinAcentos(guion);
 }
 
@@ -226,6 +245,8 @@ void Almacen::Abrir(TConexion& conexion, const QString& ruta)
         CompletarIndiceBusqueda(conexion);
         CompletarTabla(conexion, kTablaAccesos);
         AplicarPasoArchivos(conexion);
+        CompletarBitacora(conexion);
+        Bitacora::Instalar();
         return;
     }
     const QFileInfo info(ruta);
@@ -260,6 +281,27 @@ void Almacen::Abrir(TConexion& conexion, const QString& ruta)
     CompletarIndiceBusqueda(conexion);
     CompletarTabla(conexion, kTablaAccesos);
     AplicarPasoArchivos(conexion);
+    CompletarBitacora(conexion);
+    Bitacora::Instalar();
+}
+
+// PASO-PROVISIONAL
+void Almacen::CompletarBitacora(TConexion& conexion)
+{
+    if (conexion.TieneTabla(QString::fromLatin1(kTablaBitacora))) return;
+    // Whole or not at all: without the users' roles nobody could sign in.
+    conexion.IniciarGrupo();
+    try {
+        for (const QString& s : SentenciasDeGuion(PasoBitacora(!conexion.EsArchivo())))
+            conexion.Ejecutar(s);
+        conexion.ConfirmarGrupo();
+    } catch (const ErrorOperacion& e) {
+        conexion.DeshacerGrupo();
+        conexion.Cerrar();
+        throw ErrorOperacion(QStringLiteral("No se pudo agregar a la base de datos la bitácora de "
+                                            "cambios y los roles de los usuarios: ") +
+                             e.Mensaje());
+    }
 }
 
 QString Almacen::AvisoPermisos(const TConexion& conexion)

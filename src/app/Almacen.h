@@ -46,6 +46,9 @@ public:
     static constexpr const char* kTablaAccesos = "AccesosFallidos";
     // The register of the layout files written (RegistroArchivos).
     static constexpr const char* kTablaArchivos = "ArchivosEnviados";
+    // The audit log (Bitacora) and the users' roles; a store made before them gets them when
+    // opened, or is not opened.
+    static constexpr const char* kTablaBitacora = "Bitacora";
 
     // For a store file that other users may read: a sentence that says so and how to
     // tighten it (ArchivoSeguro::AvisoPermisos); empty for a server's store.
@@ -60,4 +63,5 @@ private:
     static void CompletarTabla(TConexion& conexion, const char* tabla);
     static QString PasoArchivos(bool postgres);
     static void AplicarPasoArchivos(TConexion& conexion);
+    static void CompletarBitacora(TConexion& conexion);
 };

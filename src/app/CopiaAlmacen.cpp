@@ -447,7 +447,8 @@ const QStringList& CopiaAlmacen::Tablas()
         QStringLiteral("Empleados"),       QStringLiteral("Bimestres"),
         QStringLiteral("BimestresExt"),    QStringLiteral("EmpleadosBim"),
         QStringLiteral("EmpleadosBimExt"), QStringLiteral("encabezado"),
-        QStringLiteral("Usuarios"),        QStringLiteral("ArchivosEnviados")};
+        QStringLiteral("Usuarios"),        QStringLiteral("ArchivosEnviados"),
+        QStringLiteral("Bitacora")};
     return tablas;
 }
 

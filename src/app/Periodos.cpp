@@ -1,7 +1,11 @@
 #include "app/Periodos.h"
 
+#include "almacen/GrupoPropio.h"
 #include "almacen/TConexion.h"
+#include "app/Bitacora.h"
+#include "app/Roles.h"
 #include "base/ErrorOperacion.h"
+#include "datos/VigilanteDatos.h"
 
 #include <QDate>
 
@@ -53,9 +57,44 @@ qint64 Periodos::ContarFilas(TConexion& base, const QString& tabla, qint64 idBim
 void Periodos::EliminarFilas(TConexion& base, const QString& tabla, qint64 idBimestre)
 {
     Q_ASSERT(tabla == QLatin1String("EmpleadosBim") || tabla == QLatin1String("EmpleadosBimExt"));
+    Roles::ExigirCaptura(Roles::kBorrarFilas);
     if (idBimestre <= 0) throw ErrorOperacion(kSinPeriodo);
-    base.Ejecutar(QStringLiteral("Delete from ") + tabla + QStringLiteral(" where IdBimestre = ") +
-                  QString::number(idBimestre));
+    GrupoPropio grupo(base);
+    const int borradas =
+        base.Ejecutar(QStringLiteral("Delete from ") + tabla +
+                      QStringLiteral(" where IdBimestre = ") + QString::number(idBimestre));
+    if (borradas > 0)
+        Bitacora::Registrar(base, {CambioFila::Tipo::Cambio,
+                                   tabla == QLatin1String("EmpleadosBim")
+                                       ? QStringLiteral("Bimestres")
+                                       : QStringLiteral("BimestresExt"),
+                                   idBimestre,
+                                   {QStringLiteral("filas de ") + tabla},
+                                   {borradas},
+                                   {0}});
+    grupo.Confirmar();
+}
+
+qint64 Periodos::Agregar(TConexion& base, const QString& tabla, int anio, int bimestre,
+                         const QVariant& observaciones)
+{
+    Q_ASSERT(tabla == QLatin1String("Bimestres") || tabla == QLatin1String("BimestresExt"));
+    Roles::ExigirCaptura(Roles::kPeriodos);
+    GrupoPropio grupo(base);
+    const QVariantList valores{anio, bimestre, observaciones};
+    base.Ejecutar(QStringLiteral("INSERT INTO ") + tabla +
+                      QStringLiteral(" (Anio, Bimestre, Observaciones) VALUES (?, ?, ?)"),
+                  valores);
+    const qint64 id = base.UltimoId();
+    Bitacora::Registrar(base, {CambioFila::Tipo::Alta,
+                               tabla,
+                               id,
+                               {QStringLiteral("Anio"), QStringLiteral("Bimestre"),
+                                QStringLiteral("Observaciones")},
+                               QVariantList(3),
+                               valores});
+    grupo.Confirmar();
+    return id;
 }
 
 QString Periodos::FilasConEmpleado(const TConexion& base, const QString& columnas,

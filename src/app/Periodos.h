@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QStringList>
+#include <QVariant>
 
 class TConexion;
 
@@ -30,6 +31,11 @@ public:
     // is taken whole.
     static QString FilasConEmpleado(const TConexion& base, const QString& columnas,
                                     const QString& tabla, const QString& numEmp);
-    // Deletes the period's rows of tabla; the period itself stays.
+    // Deletes the period's rows of tabla; the period itself stays. The log records how many
+    // rows went, on the period's own row.
     static void EliminarFilas(TConexion& base, const QString& tabla, qint64 idBimestre);
+    // Adds a period to tabla ("Bimestres" or "BimestresExt"), recorded in the log; returns
+    // its IdBimestre.
+    static qint64 Agregar(TConexion& base, const QString& tabla, int anio, int bimestre,
+                          const QVariant& observaciones);
 };

@@ -2,7 +2,9 @@
 
 #include "almacen/Sentencia.h"
 #include "almacen/TConexion.h"
+#include "app/Bitacora.h"
 #include "app/BuscadorCurp.h"
+#include "app/Roles.h"
 #include "base/EscritorAnsi.h"
 #include "caminos/ArchivoLayout.h"
 #include "caminos/CamposLayout.h"
@@ -54,9 +56,12 @@ void Bajas::Importar(TConexion& base, HojaExcel& hoja,
                      const std::function<void(const QString&)>& faltante,
                      const AvisoProgreso& progreso)
 {
+    Roles::ExigirCaptura(Roles::kCargar);
     // A sheet without the date and reason columns would mark its employees with neither.
     ExigirColumnas(hoja, {QStringLiteral("CURP"), QStringLiteral("fecha de baja"),
                           QStringLiteral("motivo de baja")});
+    // The marks the load sets, as one entry of the log.
+    const Bitacora::MarcasDeCarga marcas(base, QStringLiteral("carga de bajas"));
     BuscadorCurp empleados(base, false);
     Sentencia actualizar(
         base, SqlActualizar(QStringLiteral("Empleados"), kEscritos, QStringLiteral("Elegido = 1")));
@@ -117,6 +122,7 @@ TablaCampos Bajas::Campos()
 ResumenArchivo Bajas::CrearArchivo(TConexion& base, const QDate& fecha, EscritorAnsi& salida,
                                    const AvisoProgreso& progreso)
 {
+    Roles::ExigirCaptura(Roles::kEscribirArchivo);
     LecturaUnica lectura(base);
     DatosEncabezado datos;
     datos.tipo = TipoLayout::Bajas;

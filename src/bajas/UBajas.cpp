@@ -1,5 +1,6 @@
 #include "bajas/UBajas.h"
 
+#include "app/Roles.h"
 #include "app/Udm.h"
 #include "bajas/Bajas.h"
 #include "caminos/AbrirLibro.h"
@@ -8,6 +9,7 @@
 #include "caminos/RevisionLayout.h"
 #include "controles/Boton.h"
 #include "controles/Manejador.h"
+#include "controles/Restriccion.h"
 
 #include <QDateEdit>
 #include <QPushButton>
@@ -30,6 +32,7 @@ TFBajas::TFBajas(QWidget* padre)
     DTFecha->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     BitBtn2 =
         CrearBoton(this, "BitBtn2", QStringLiteral("Crear archivo "), QStyle::SP_DialogSaveButton);
+    Restringir(BitBtn1, Roles::MotivoCaptura(Roles::kCargar));
     auto* raiz = new QVBoxLayout(this);
     for (QWidget* w : {static_cast<QWidget*>(BitBtn1), static_cast<QWidget*>(DTFecha),
                        static_cast<QWidget*>(BitBtn2)}) {

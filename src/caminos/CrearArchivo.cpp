@@ -1,5 +1,6 @@
 #include "caminos/CrearArchivo.h"
 
+#include "app/Roles.h"
 #include "app/Udm.h"
 #include "base/ErrorOperacion.h"
 #include "base/EscritorAnsi.h"
@@ -14,12 +15,16 @@
 void CrearArchivoLayout(QWidget* ventana, const PedidoArchivo& pedido)
 {
     TConexion& base = *dm->Conector;
-    if (const std::optional<ArchivoEnviado> anterior =
-            ArchivoLayout::Anterior(base, pedido.registro))
-        if (!Mensajes::Confirmar(RegistroArchivos::TextoAnterior(*anterior) +
-                                     QStringLiteral(" ¿Desea escribir otro?"),
-                                 ventana))
-            return;
+    // A role that may only check the file runs the check (the review shows why it ends
+    // there) and is asked nothing about an earlier file.
+    const QString impedimento = Roles::SinCaptura(Roles::kEscribirArchivo);
+    if (impedimento.isEmpty())
+        if (const std::optional<ArchivoEnviado> anterior =
+                ArchivoLayout::Anterior(base, pedido.registro))
+            if (!Mensajes::Confirmar(RegistroArchivos::TextoAnterior(*anterior) +
+                                         QStringLiteral(" ¿Desea escribir otro?"),
+                                     ventana))
+                return;
     if (pedido.revisar) {
         QVector<Hallazgo> hallazgos;
         TotalesLayout contenido;
@@ -39,7 +44,10 @@ void CrearArchivoLayout(QWidget* ventana, const PedidoArchivo& pedido)
             return;
     }
     // A role that may only check the file hears so before the save dialog.
-    ArchivoLayout::ExigirEscritura();
+    if (!impedimento.isEmpty()) {
+        Mensajes::MostrarError(impedimento, ventana);
+        return;
+    }
     const QString ruta = Dialogos::GuardarArchivo(QStringLiteral("layouts"), pedido.nombre,
                                                   QStringLiteral("Archivo de texto|*.txt"),
                                                   QStringLiteral("txt"), ventana);

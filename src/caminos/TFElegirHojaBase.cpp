@@ -1,12 +1,14 @@
 #include "caminos/TFElegirHojaBase.h"
 
 #include "app/Periodos.h"
+#include "app/Roles.h"
 #include "base/ErrorOperacion.h"
 #include "caminos/ConexionLibro.h"
 #include "controles/Boton.h"
 #include "controles/Manejador.h"
 #include "controles/Mensajes.h"
 #include "controles/Ocupado.h"
+#include "controles/Restriccion.h"
 #include "xlsx/HojaExcel.h"
 
 #include <QComboBox>
@@ -34,6 +36,7 @@ TFElegirHojaBase::TFElegirHojaBase(const QString& titulo, bool conFaltantes, QWi
     Memo1->setReadOnly(true);
 
     BitBtn1 = CrearBoton(this, "BitBtn1", QStringLiteral("Cargar"), QStyle::SP_DialogApplyButton);
+    Restringir(BitBtn1, Roles::MotivoCaptura(Roles::kCargar));
 
     Cuerpo = new QVBoxLayout(this);
     Cuerpo->addWidget(ComboBox1);

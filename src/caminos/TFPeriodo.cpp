@@ -2,6 +2,7 @@
 
 #include "almacen/TConexion.h"
 #include "app/Periodos.h"
+#include "app/Roles.h"
 #include "app/Udm.h"
 #include "caminos/AbrirLibro.h"
 #include "caminos/ArchivoLayout.h"
@@ -12,6 +13,7 @@
 #include "controles/ControlesDatos.h"
 #include "controles/Manejador.h"
 #include "controles/Mensajes.h"
+#include "controles/Restriccion.h"
 #include "controles/TDBGrid.h"
 #include "datos/TTable.h"
 
@@ -138,6 +140,10 @@ void TFPeriodo::CrearControles()
     connect(BtnCerrar, &QPushButton::clicked, this, &QDialog::close);
     ConectarManejador(BitBtn1, &QPushButton::clicked, this, &TFPeriodo::BitBtn1Click);
     ConectarManejador(BitBtn5, &QPushButton::clicked, this, &TFPeriodo::BitBtn5Click);
+    for (QPushButton* b : {BtnNuevo, BtnEditar, BtnEliminar, BtnGuardar})
+        Restringir(b, [this] { return TBimestres->Impedimento(); });
+    Restringir(BitBtn1, Roles::MotivoCaptura(Roles::kCargar));
+    Restringir(BitBtn5, Roles::MotivoCaptura(Roles::kBorrarFilas));
 }
 
 void TFPeriodo::PonerBotonArchivo(QPushButton* boton)

@@ -1,6 +1,7 @@
 #include "caminos/URevision.h"
 
 #include "app/RegistroArchivos.h"
+#include "app/Roles.h"
 #include "app/Sesion.h"
 #include "base/ArchivoReemplazo.h"
 #include "base/ErrorOperacion.h"
@@ -8,6 +9,7 @@
 #include "controles/GraficaBarras.h"
 #include "controles/Manejador.h"
 #include "controles/Mensajes.h"
+#include "controles/Restriccion.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>
@@ -228,14 +230,10 @@ TFRevision::TFRevision(const QVector<Hallazgo>& hallazgos, QWidget* padre, const
     BCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
     (fallas > 0 ? BCancelar : BEscribir)->setDefault(true);
     // The core refuses it too (ArchivoLayout::Escribir); the button says so beforehand.
-    if (Sesion::RolActual() == Sesion::Rol::Consulta) {
-        BEscribir->setEnabled(false);
-        BEscribir->setToolTip(QStringLiteral("El rol consulta puede revisar el archivo, pero no "
-                                             "escribirlo."));
-        BCancelar->setDefault(true);
-    }
+    if (!Roles::SinCaptura(Roles::kEscribirArchivo).isEmpty()) BCancelar->setDefault(true);
     ConectarManejador(BGuardar, &QPushButton::clicked, this, &TFRevision::GuardarLista);
     connect(BEscribir, &QPushButton::clicked, this, &QDialog::accept);
+    Restringir(BEscribir, Roles::MotivoCaptura(Roles::kEscribirArchivo));
     connect(BCancelar, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* botones = new QHBoxLayout;

@@ -4,6 +4,7 @@
 #include "controles/Boton.h"
 #include "controles/ControlesDatos.h"
 #include "controles/Manejador.h"
+#include "controles/Restriccion.h"
 #include "datos/TTable.h"
 
 #include <QFrame>
@@ -51,6 +52,8 @@ void TFEncabezado::CrearBotones()
     fila->addStretch();
     BitBtn1 = boton("BitBtn1", QStringLiteral("Salir"), QStyle::SP_DialogCloseButton);
     FijarBotones(false);
+    for (QPushButton* b : {BtnEditar, btnCancel, BtnGuardar})
+        Restringir(b, [this] { return TEncabezado->Impedimento(); });
     qobject_cast<QVBoxLayout*>(layout())->addWidget(panel);
 
     ConectarManejador(BtnEditar, &QPushButton::clicked, this, &TFEncabezado::BtnEditarClick);

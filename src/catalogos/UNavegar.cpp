@@ -3,6 +3,7 @@
 #include "controles/Boton.h"
 #include "controles/Manejador.h"
 #include "controles/Mensajes.h"
+#include "controles/Restriccion.h"
 #include "datos/TDataSet.h"
 
 #include <QHBoxLayout>
@@ -165,4 +166,10 @@ void NavegarTabla(AccionNavegador accion, TDataSet* tabla, const BotonesNavegado
         Edicion(b, false);
         break;
     }
+}
+
+void RestringirNavegador(const BotonesNavegador& b, TDataSet* tabla)
+{
+    for (QPushButton* boton : {b.BtnNuevo, b.BtnEditar, b.BtnEliminar, b.BtnGuardar})
+        Restringir(boton, [tabla] { return tabla->Impedimento(); });
 }

@@ -46,3 +46,7 @@ void ConectarNavegador(const BotonesNavegador& b, QWidget* ventana,
 
 // Carries out a navigator action on tabla and keeps the buttons in step.
 void NavegarTabla(AccionNavegador accion, TDataSet* tabla, const BotonesNavegador& b);
+
+// The buttons that write (Nuevo, Editar, Eliminar, Guardar) stay disabled, with why as their
+// tip, while the one acting may not write tabla (TDataSet::Impedimento).
+void RestringirNavegador(const BotonesNavegador& b, TDataSet* tabla);

@@ -222,6 +222,7 @@ void TFPrincipal::CrearControles()
         ConectarManejador(boton, &QPushButton::clicked, this, senal);
         boton->setEnabled(false);
     }
+    RestringirNavegador(Navegador, TEmpleados);
     ConectarManejador(BitBtn3, &QPushButton::clicked, this, &TFPrincipal::BitBtn3Click);
     ConectarManejador(BitBtn1, &QPushButton::clicked, this, &TFPrincipal::BitBtn1Click);
     resize(980, 420);

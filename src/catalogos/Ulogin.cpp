@@ -4,6 +4,7 @@
 #include "almacen/TConexion.h"
 #include "app/Acceso.h"
 #include "app/Almacen.h"
+#include "app/Roles.h"
 #include "app/Sesion.h"
 #include "app/Terminacion.h"
 #include "app/Uconexion.h"
@@ -129,6 +130,9 @@ TForm1::~TForm1()
 
 void TForm1::FormCreate()
 {
+    // Nobody has signed in to this program yet.
+    Sesion::FijarQuien(QString());
+    Sesion::FijarRol(Sesion::Rol::Administrador);
     QString motivo, ruta;
     const bool conectada =
         ConectarBD(*dm->Conector, QStringLiteral("valtiner"), QString(), &motivo, &ruta);
@@ -183,6 +187,8 @@ void TForm1::BitBtn1Click()
         return;
     if (intento.resultado == Acceso::Resultado::Entra) {
         Sesion::FijarQuien(DBLookupComboBox1->currentText());
+        // A role the program does not know may only read.
+        Sesion::FijarRol(Roles::DeNombre(intento.rol).value_or(Sesion::Rol::Consulta));
         hide();
         Q_EMIT Entro();
         return;

@@ -2,12 +2,14 @@
 
 #include "almacen/TConexion.h"
 #include "app/Claves.h"
+#include "app/Roles.h"
 #include "app/Udm.h"
 #include "base/ErrorOperacion.h"
 #include "controles/Boton.h"
 #include "controles/ControlesDatos.h"
 #include "controles/Manejador.h"
 #include "controles/Mensajes.h"
+#include "controles/Restriccion.h"
 #include "controles/TDBGrid.h"
 #include "datos/TTable.h"
 
@@ -65,9 +67,15 @@ void TFUsuarios::CrearControles()
     txtPass = new QLineEdit(this);
     txtPass->setObjectName(QStringLiteral("txtPass"));
     txtPass->setEchoMode(QLineEdit::Password);
+    LabelRol = new QLabel(QStringLiteral("Rol:"), this);
+    LabelRol->setObjectName(QStringLiteral("LabelRol"));
+    DBRol = new TDBComboBox(this);
+    DBRol->setObjectName(QStringLiteral("DBRol"));
+    DBRol->FijarElementos(Roles::Nombres(), Roles::Nombres());
+    DBRol->Enlazar(DSUsuarios, QStringLiteral("Rol"));
     auto* campos = new QGridLayout;
     const QList<QPair<QLabel*, QWidget*>> filas{
-        {Label1, DBEdit1}, {Label2, txtPass1}, {Label3, txtPass}};
+        {Label1, DBEdit1}, {Label2, txtPass1}, {Label3, txtPass}, {LabelRol, DBRol}};
     for (int i = 0; i < filas.size(); ++i) {
         filas[i].first->setBuddy(filas[i].second);
         campos->addWidget(filas[i].first, i, 0);
@@ -80,9 +88,13 @@ void TFUsuarios::CrearControles()
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     // The stored hash is never shown; names are edited in their box, not here.
     DBGrid1->Enlazar(DSUsuarios, {{QStringLiteral("ide"), QStringLiteral("Id"), 60},
-                                  {QStringLiteral("Usuario"), QStringLiteral("Usuario"), 240}});
+                                  {QStringLiteral("Usuario"), QStringLiteral("Usuario"), 240},
+                                  {QStringLiteral("Rol"), QStringLiteral("Rol"), 140}});
     DBGrid1->SetSoloLectura(true);
     raiz->addWidget(DBGrid1, 1);
+    RestringirNavegador(Navegador, Tusuarios);
+    for (QLineEdit* caja : {txtPass1, txtPass})
+        Restringir(caja, [this] { return Tusuarios->Impedimento(); });
 
     BitBtn1 = CrearBoton(this, "BitBtn1", QStringLiteral("Cerrar"), QStyle::SP_DialogCloseButton);
     auto* abajo = new QHBoxLayout;
@@ -134,6 +146,11 @@ void TFUsuarios::TusuariosAfterScroll()
 void TFUsuarios::TusuariosBeforePost()
 {
     Claves::ComprobarUsuario(Tusuarios->FieldByName(QStringLiteral("Usuario")).AsString());
+    // A new user without a chosen role only reads; written out, so the log names it.
+    if (Tusuarios->State() == EstadoDS::Insercion &&
+        Tusuarios->FieldByName(QStringLiteral("Rol")).IsNull())
+        Tusuarios->FieldByName(QStringLiteral("Rol"))
+            .SetValue(Sesion::NombreRol(Sesion::Rol::Consulta));
     const QString clave = txtPass1->text();
     if (clave != txtPass->text())
         throw ErrorOperacion(QStringLiteral("Las contraseñas no son iguales"));

@@ -7,12 +7,14 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class TDBComboBox;
 class TDBEdit;
 class TDBGrid;
 class TDataSource;
 class TTable;
 
-// The users who may sign in. A password is typed twice and stored only as its hash.
+// The users who may sign in, and what each may do (its role). A password is typed twice and
+// stored only as its hash. Only an administrator changes anything here.
 class TFUsuarios : public QDialog
 {
     Q_OBJECT
@@ -29,6 +31,8 @@ public:
     QLineEdit* txtPass1;
     QLabel* Label3;
     QLineEdit* txtPass;
+    QLabel* LabelRol;
+    TDBComboBox* DBRol; // administrador, capturista or consulta
     TDBGrid* DBGrid1;
     QPushButton* BitBtn1;
 

@@ -2,8 +2,9 @@
 
 #include "almacen/TConexion.h"
 #include "app/Almacen.h"
-#include "app/Claves.h"
+#include "app/CuentasUsuario.h"
 #include "app/DatosDemo.h"
+#include "app/Periodos.h"
 #include "base/ArchivoSeguro.h"
 #include "base/ErrorOperacion.h"
 #include "cli/OrdenCli.h"
@@ -40,8 +41,8 @@ protected:
         const QString clave = ctx.PedirClave();
         Almacen::Crear(ctx.RutaBase());
         TConexion& base = ctx.Base();
-        base.Ejecutar(QStringLiteral("INSERT INTO Usuarios (Usuario, pass) VALUES (?, ?)"),
-                      {usuario, Claves::Cifrar(clave)});
+        // The first user of a store manages it.
+        CuentasUsuario::Agregar(base, usuario, clave, Sesion::Rol::Administrador);
         if (p.isSet(QStringLiteral("demo"))) DatosDemo::Cargar(base);
     }
 };
@@ -63,16 +64,7 @@ protected:
         if (nombre.trimmed().isEmpty())
             throw ErrorUso{QStringLiteral("El nombre de usuario está vacío.")};
         TConexion& base = ctx.Base();
-        const QString hash = Claves::Cifrar(ctx.PedirClave());
-        const QVariant ide = base.Valor(
-            QStringLiteral("SELECT ide FROM Usuarios WHERE Usuario = ? ORDER BY ide LIMIT 1"),
-            {nombre});
-        if (ide.isNull())
-            base.Ejecutar(QStringLiteral("INSERT INTO Usuarios (Usuario, pass) VALUES (?, ?)"),
-                          {nombre, hash});
-        else
-            base.Ejecutar(QStringLiteral("UPDATE Usuarios SET pass = ? WHERE ide = ?"),
-                          {hash, ide});
+        CuentasUsuario::FijarClave(base, nombre, ctx.PedirClave());
     }
 };
 
@@ -103,11 +95,7 @@ protected:
         const QVariant observaciones = p.isSet(QStringLiteral("observaciones"))
                                            ? QVariant(p.value(QStringLiteral("observaciones")))
                                            : QVariant();
-        TConexion& base = ctx.Base();
-        base.Ejecutar(QStringLiteral("INSERT INTO ") + m_tabla +
-                          QStringLiteral(" (Anio, Bimestre, Observaciones) VALUES (?, ?, ?)"),
-                      {anio, bimestre, observaciones});
-        ctx.salida << base.UltimoId() << '\n';
+        ctx.salida << Periodos::Agregar(ctx.Base(), m_tabla, anio, bimestre, observaciones) << '\n';
     }
 
 private:

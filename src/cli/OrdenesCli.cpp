@@ -9,6 +9,7 @@
 #include "cli/OrdenesAnexo.h"
 #include "cli/OrdenesArchivos.h"
 #include "cli/OrdenesBajas.h"
+#include "cli/OrdenesBitacora.h"
 #include "cli/OrdenesCopia.h"
 #include "cli/OrdenesExtemporaneas.h"
 #include "cli/OrdenesRevision.h"
@@ -33,6 +34,7 @@ const std::vector<std::unique_ptr<OrdenCli>>& Ordenes()
         AgregarOrdenesBajas(o);
         AgregarOrdenesRevision(o);
         AgregarOrdenesArchivos(o);
+        AgregarOrdenesBitacora(o);
         return o;
     }();
     return ordenes;
@@ -87,7 +89,9 @@ QString UsoCli()
 int EjecutarCli(const QStringList& args, QTextStream& salida, QTextStream& errores,
                 std::function<QString(const QString&, bool)> leerClave)
 {
+    // It holds the store itself: it acts as administrator, under the system's login.
     Sesion::FijarQuien(Sesion::QuienCli());
+    Sesion::FijarRol(Sesion::Rol::Administrador);
     try {
         QString ruta;
         QStringList resto;

@@ -68,6 +68,8 @@ void TDBEdit::Refrescar()
     TDataSet* ds = DataSet();
     const int c = IndiceCampo();
     setEnabled(ds && ds->Active());
+    // A role that may not write the rows reads them, and may copy from the box.
+    setReadOnly(ds && ds->Active() && !ds->Impedimento().isEmpty());
     QString texto;
     bool cambio = false;
     if (c >= 0) {
@@ -126,7 +128,7 @@ void TDBComboBox::Refrescar()
 {
     TDataSet* ds = DataSet();
     const int c = IndiceCampo();
-    setEnabled(ds && ds->Active());
+    setEnabled(ds && ds->Active() && ds->Impedimento().isEmpty());
     int indice = -1;
     if (c >= 0) {
         const QVariant v = ds->Valor(c);
@@ -172,7 +174,7 @@ void TDBDateTimePicker::Refrescar()
 {
     TDataSet* ds = DataSet();
     const int c = IndiceCampo();
-    setEnabled(ds && ds->Active());
+    setEnabled(ds && ds->Active() && ds->Impedimento().isEmpty());
     QDate d;
     if (c >= 0) d = ds->Campo(c).AsDate();
     m_cargando = true;

@@ -1,6 +1,7 @@
 #include "datos/TDataSet.h"
 
 #include "base/ErrorOperacion.h"
+#include "datos/VigilanteDatos.h"
 
 #include <QDateTime>
 
@@ -364,11 +365,18 @@ void TDataSet::FijarEstado(EstadoDS estado)
     Q_EMIT StateChange();
 }
 
+QString TDataSet::Impedimento() const
+{
+    const QString tabla = TablaEscrita();
+    return tabla.isEmpty() ? QString() : VigilanteDatos::ImpedimentoDe(tabla);
+}
+
 void TDataSet::Insert()
 {
     VerificarBrowse();
     if (!Editable())
         throw ErrorOperacion(QStringLiteral("No se pueden modificar los datos de una consulta."));
+    VigilanteDatos::Permitir(TablaEscrita());
     m_antesDeInsertar = m_actual;
     m_buffer = QVector<QVariant>(m_campos.size());
     m_cambiados = QVector<bool>(m_campos.size(), false);
@@ -384,6 +392,7 @@ void TDataSet::Edit()
     if (Editando()) return;
     if (!Editable())
         throw ErrorOperacion(QStringLiteral("No se pueden modificar los datos de una consulta."));
+    VigilanteDatos::Permitir(TablaEscrita());
     if (IsEmpty()) {
         // An empty table starts a new row, as a classic data set does.
         Insert();
@@ -398,6 +407,8 @@ void TDataSet::Post()
 {
     VerificarActivo();
     if (!Editando()) return;
+    // The core's check, whatever the window lets through.
+    VigilanteDatos::Permitir(TablaEscrita());
     if (BeforePost) BeforePost();
     const bool nueva = m_estado == EstadoDS::Insercion;
     try {
@@ -452,6 +463,7 @@ void TDataSet::Delete()
     if (IsEmpty() || m_actual < 0)
         throw ErrorOperacion(
             QStringLiteral("No se puede realizar la operación en una tabla vacía."));
+    VigilanteDatos::Permitir(TablaEscrita());
     if (m_estado == EstadoDS::Edicion) Cancel();
     try {
         BorrarFila();

@@ -86,6 +86,11 @@ public:
     bool IsEmpty();
 
     virtual bool Editable() const { return false; }
+    // The store table its saves write; empty for a data set that writes none.
+    virtual QString TablaEscrita() const { return {}; }
+    // Why the one acting may not write this data set's rows (VigilanteDatos); empty when
+    // it may. Bound controls stay read-only then.
+    QString Impedimento() const;
     // Rows can be added (a table; a query only changes the rows it read).
     virtual bool AgregaFilas() const { return Editable(); }
     virtual void Insert();

@@ -125,7 +125,7 @@ Qt::ItemFlags TModeloDatos::flags(const QModelIndex& indice) const
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     const int campo = Campo(indice.column());
     if (m_soloLectura || !m_ds || !m_ds->Editable() || campo < 0 ||
-        m_ds->Campos().at(campo).soloLectura)
+        m_ds->Campos().at(campo).soloLectura || !m_ds->Impedimento().isEmpty())
         return f;
     if (m_ds->Campos().at(campo).tipo == TDefCampo::Logico) return f | Qt::ItemIsUserCheckable;
     return f | Qt::ItemIsEditable;

@@ -1,8 +1,12 @@
 #include "datos/TQuery.h"
 
+#include "almacen/GrupoPropio.h"
 #include "almacen/LecturaConsulta.h"
 #include "almacen/TConexion.h"
 #include "base/ErrorOperacion.h"
+#include "datos/VigilanteDatos.h"
+
+#include <optional>
 
 namespace
 {
@@ -146,22 +150,39 @@ void TQuery::GuardarFila(bool nueva, const QVector<bool>& cambiados)
     const int clave = IndiceCampo(m_claveActualizable);
     if (clave < 0 || m_actual < 0 || m_actual >= m_filas.size())
         throw ErrorOperacion(QStringLiteral("No se puede guardar la fila de esta consulta."));
-    QStringList asignaciones;
+    QStringList asignaciones, columnas, nombres;
     QVariantList valores;
     for (int i = 0; i < m_campos.size(); ++i) {
         if (!cambiados.value(i) || m_campos[i].soloLectura) continue;
-        asignaciones << IdentificadorSql(m_campos[i].nombre) + QStringLiteral("=?");
+        columnas << IdentificadorSql(m_campos[i].nombre);
+        nombres << m_campos[i].nombre;
+        asignaciones << columnas.last() + QStringLiteral("=?");
         valores << m_buffer[i];
     }
     if (!asignaciones.isEmpty()) {
-        valores << m_filas[m_actual].value(clave);
+        const QVariant id = m_filas[m_actual].value(clave);
+        // The write and its record commit together.
+        VigilanteDatos* vigilante = VigilanteDatos::Actual();
+        const bool registra = vigilante && vigilante->Registra(m_tablaActualizable);
+        std::optional<GrupoPropio> grupo;
+        QVariantList antes;
+        if (registra) {
+            grupo.emplace(*m_conexion);
+            antes = VigilanteDatos::Guardados(*m_conexion, m_tablaActualizable,
+                                              IdentificadorSql(m_claveActualizable), columnas, id);
+        }
         const int cambiadas =
             m_conexion->Ejecutar(QStringLiteral("UPDATE ") + IdentificadorSql(m_tablaActualizable) +
                                      QStringLiteral(" SET ") + asignaciones.join(QLatin1Char(',')) +
                                      QStringLiteral(" WHERE ") +
                                      IdentificadorSql(m_claveActualizable) + QStringLiteral("=?"),
-                                 valores);
+                                 valores + QVariantList{id});
         if (cambiadas == 0) throw RegistroYaBorrado(RegistroBorrado(false));
+        if (registra) {
+            vigilante->Registrar(*m_conexion, {CambioFila::Tipo::Cambio, m_tablaActualizable,
+                                               id.toLongLong(), nombres, antes, valores});
+            grupo->Confirmar();
+        }
     }
     for (int i = 0; i < m_campos.size() && i < m_buffer.size(); ++i)
         if (cambiados.value(i) && !m_campos[i].soloLectura) m_filas[m_actual][i] = m_buffer[i];

@@ -29,6 +29,7 @@ public:
     void FijarActualizable(const QString& tabla, const QString& clave, const QStringList& columnas);
     bool Editable() const override { return !m_tablaActualizable.isEmpty(); }
     bool AgregaFilas() const override { return false; }
+    QString TablaEscrita() const override { return m_tablaActualizable; }
 
     int RecordCount() override;
     QVariant ValorEn(int fila, int campo) override;

@@ -1,11 +1,14 @@
 #include "datos/TTable.h"
 
+#include "almacen/GrupoPropio.h"
 #include "almacen/TConexion.h"
 #include "base/ErrorOperacion.h"
+#include "datos/VigilanteDatos.h"
 
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <optional>
 
 namespace
 {
@@ -175,13 +178,19 @@ QVariant TTable::ValorEn(int fila, int campo)
 
 void TTable::GuardarFila(bool nueva, const QVector<bool>& cambiados)
 {
-    QStringList columnas;
+    QStringList columnas, nombres;
     QVariantList valores;
     for (int i = 0; i < m_campos.size(); ++i) {
         if (!cambiados.value(i) || m_campos[i].soloLectura) continue;
         columnas << Identificador(m_campos[i].nombre);
+        nombres << m_campos[i].nombre;
         valores << m_buffer[i];
     }
+    // The write and its record commit together.
+    VigilanteDatos* vigilante = VigilanteDatos::Actual();
+    const bool registra = vigilante && vigilante->Registra(m_tabla);
+    std::optional<GrupoPropio> grupo;
+    if (registra) grupo.emplace(*m_conexion);
     const QString tabla = Identificador(m_tabla);
     if (nueva) {
         QString sql;
@@ -200,6 +209,11 @@ void TTable::GuardarFila(bool nueva, const QVector<bool>& cambiados)
         // The key comes as the statement's row, or else as the driver's last insert id.
         const qint64 id =
             (q.isSelect() ? (q.next() ? q.value(0) : QVariant()) : q.lastInsertId()).toLongLong();
+        if (registra) {
+            vigilante->Registrar(*m_conexion, {CambioFila::Tipo::Alta, m_tabla, id, nombres,
+                                               QVariantList(valores.size()), valores});
+            grupo->Confirmar();
+        }
         m_ids.append(id);
         m_actual = int(m_ids.size()) - 1;
         m_cache.remove(id);
@@ -207,21 +221,28 @@ void TTable::GuardarFila(bool nueva, const QVector<bool>& cambiados)
     }
     const qint64 id = IdFila();
     if (!columnas.isEmpty() && id != 0) {
+        const QVariantList antes =
+            registra ? VigilanteDatos::Guardados(*m_conexion, m_tabla, m_clave, columnas, id)
+                     : QVariantList();
         QStringList asignaciones;
         for (const QString& c : columnas)
             asignaciones << c + QStringLiteral("=?");
-        valores << id;
         const QSqlQuery q = Preparar(m_conexion,
                                      QStringLiteral("UPDATE ") + tabla + QStringLiteral(" SET ") +
                                          asignaciones.join(QLatin1Char(',')) +
                                          QStringLiteral(" WHERE ") + m_clave + QStringLiteral("=?"),
-                                     valores);
+                                     valores + QVariantList{id});
         // Another workstation deleted the row meanwhile: it leaves this table too, and the
         // edit is reported rather than lost (see TDataSet::Post).
         if (q.numRowsAffected() == 0) {
             m_cache.remove(id);
             m_ids.removeAt(m_actual);
             throw RegistroYaBorrado(RegistroBorrado(AgregaFilas()));
+        }
+        if (registra) {
+            vigilante->Registrar(*m_conexion,
+                                 {CambioFila::Tipo::Cambio, m_tabla, id, nombres, antes, valores});
+            grupo->Confirmar();
         }
     }
     m_cache.remove(id);
@@ -230,13 +251,33 @@ void TTable::GuardarFila(bool nueva, const QVector<bool>& cambiados)
 void TTable::BorrarFila()
 {
     const qint64 id = IdFila();
+    VigilanteDatos* vigilante = VigilanteDatos::Actual();
+    const bool registra = vigilante && vigilante->Registra(m_tabla);
+    std::optional<GrupoPropio> grupo;
+    QStringList nombres;
+    QVariantList antes;
+    if (registra) {
+        grupo.emplace(*m_conexion);
+        QStringList columnas;
+        for (const TDefCampo& c : m_campos) {
+            nombres << c.nombre;
+            columnas << Identificador(c.nombre);
+        }
+        antes = VigilanteDatos::Guardados(*m_conexion, m_tabla, m_clave, columnas, id);
+    }
     const QSqlQuery q = Preparar(m_conexion,
                                  QStringLiteral("DELETE FROM ") + Identificador(m_tabla) +
                                      QStringLiteral(" WHERE ") + m_clave + QStringLiteral("=?"),
                                  {id});
+    const bool borrada = q.numRowsAffected() > 0;
+    if (borrada && registra) {
+        vigilante->Registrar(*m_conexion, {CambioFila::Tipo::Baja, m_tabla, id, nombres, antes,
+                                           QVariantList(antes.size())});
+        grupo->Confirmar();
+    }
     m_cache.remove(id);
     m_ids.removeAt(m_actual);
-    if (q.numRowsAffected() == 0)
+    if (!borrada)
         throw RegistroYaBorrado(QStringLiteral("Otra estación ya había borrado este registro."));
 }
 

@@ -22,6 +22,7 @@ public:
 
     int RecordCount() override;
     bool Editable() const override { return true; }
+    QString TablaEscrita() const override { return m_tabla; }
     QVariant ValorEn(int fila, int campo) override;
     qint64 IdFila() const; // row id of the current row, 0 when none
 

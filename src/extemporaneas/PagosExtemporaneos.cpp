@@ -4,6 +4,7 @@
 #include "almacen/TConexion.h"
 #include "app/BuscadorCurp.h"
 #include "app/Periodos.h"
+#include "app/Roles.h"
 #include "base/ErrorOperacion.h"
 #include "base/EscritorAnsi.h"
 #include "caminos/ArchivoLayout.h"
@@ -124,6 +125,7 @@ void PagosExtemporaneos::Importar(TConexion& base, qint64 idBimestre, HojaExcel&
                                   const std::function<void(const QString&)>& faltante,
                                   const AvisoProgreso& progreso)
 {
+    Roles::ExigirCaptura(Roles::kCargar);
     if (idBimestre <= 0) throw ErrorOperacion(Periodos::kSinPeriodo);
     ExigirColumnas(hoja, Columnas(incluirVivienda),
                    incluirVivienda ? QStringLiteral("con \"Incluir vivienda\"") : QString());
@@ -231,6 +233,7 @@ ResumenArchivo PagosExtemporaneos::CrearArchivo(TConexion& base, qint64 idBimest
                                                 const QDate& fecha, ModoVivienda modo,
                                                 EscritorAnsi& salida, const AvisoProgreso& progreso)
 {
+    Roles::ExigirCaptura(Roles::kEscribirArchivo);
     LecturaUnica lectura(base);
     VerificarPeriodo(base, idBimestre);
     DatosEncabezado datos;

@@ -12,6 +12,7 @@
 #include "caminos/URevision.h"
 #include "catalogos/UAcerca.h"
 #include "catalogos/UArchivos.h"
+#include "catalogos/UBitacora.h"
 #include "catalogos/UBuscarEmp.h"
 #include "catalogos/UEncabezado.h"
 #include "catalogos/UPrincipal.h"
@@ -31,6 +32,7 @@
 #include "voluntarias/UBuscarBim.h"
 #include "voluntarias/UElegirHoja.h"
 
+#include <QAction>
 #include <QApplication>
 
 TForm1* Form1 = nullptr;
@@ -51,6 +53,7 @@ TFImportarSIRI* FImportarSIRI = nullptr;
 TFElegirArch* FElegirArch = nullptr;
 TFCargarCurp* FCargarCurp = nullptr;
 TFArchivos* FArchivos = nullptr;
+TFBitacora* FBitacora = nullptr;
 
 namespace
 {
@@ -68,6 +71,8 @@ void AbrirCatalogo(TTable* tabla, QDialog* ventana)
 void Conectar()
 {
     ConectarManejador(Form1, &TForm1::Entro, FPrincipal, [] {
+        // The employee's boxes are read-only for a role that may not change them.
+        Mensajes::Intentar([] { FPrincipal->TEmpleados->Refresh(); }, FPrincipal);
         FPrincipal->setWindowTitle(
             QStringLiteral("Bienvenido al sistema de administración de datos de Valtiner"));
         FPrincipal->show();
@@ -93,6 +98,9 @@ void Conectar()
     ConectarManejador(
         FPrincipal->AgregarRegistro("AccionArchivos", QStringLiteral("Archivos generados...")),
         &QAction::triggered, FArchivos, [] { FArchivos->Abrir(); }, FPrincipal);
+    ConectarManejador(
+        FPrincipal->AgregarRegistro("AccionBitacora", QStringLiteral("Bitácora de cambios...")),
+        &QAction::triggered, FBitacora, [] { FBitacora->Abrir(); }, FPrincipal);
 }
 
 } // namespace
@@ -126,6 +134,7 @@ void Arranque::CrearVentanas()
     FBajas = new TFBajas();
     FElegirBaja = new TFElegirBaja();
     FArchivos = new TFArchivos();
+    FBitacora = new TFBitacora();
     Conectar();
 }
 
@@ -133,6 +142,8 @@ void Arranque::DestruirVentanas()
 {
     delete FArchivos;
     FArchivos = nullptr;
+    delete FBitacora;
+    FBitacora = nullptr;
     delete FElegirBaja;
     delete FBajas;
     delete FCargarCurp;

@@ -21,6 +21,7 @@ class TFImportarSIRI;
 class TFElegirArch;
 class TFCargarCurp;
 class TFArchivos;
+class TFBitacora;
 
 extern TForm1* Form1;
 extern TFPrincipal* FPrincipal;
@@ -40,3 +41,4 @@ extern TFImportarSIRI* FImportarSIRI;
 extern TFElegirArch* FElegirArch;
 extern TFCargarCurp* FCargarCurp;
 extern TFArchivos* FArchivos;
+extern TFBitacora* FBitacora;

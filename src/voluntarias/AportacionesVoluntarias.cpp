@@ -4,6 +4,7 @@
 #include "almacen/TConexion.h"
 #include "app/BuscadorCurp.h"
 #include "app/Periodos.h"
+#include "app/Roles.h"
 #include "base/ErrorOperacion.h"
 #include "base/EscritorAnsi.h"
 #include "caminos/ArchivoLayout.h"
@@ -50,6 +51,7 @@ void AportacionesVoluntarias::Importar(TConexion& base, qint64 idBimestre, HojaE
                                        const std::function<void(const QString&)>& faltante,
                                        const AvisoProgreso& progreso)
 {
+    Roles::ExigirCaptura(Roles::kCargar);
     if (idBimestre <= 0) throw ErrorOperacion(Periodos::kSinPeriodo);
     ExigirColumnas(hoja, {QStringLiteral("CURP"), QStringLiteral("importe")});
     BuscadorCurp empleados(base);
@@ -113,6 +115,7 @@ ResumenArchivo AportacionesVoluntarias::CrearArchivo(TConexion& base, qint64 idB
                                                      const QDate& fecha, EscritorAnsi& salida,
                                                      const AvisoProgreso& progreso)
 {
+    Roles::ExigirCaptura(Roles::kEscribirArchivo);
     LecturaUnica lectura(base);
     DatosEncabezado datos;
     datos.tipo = TipoLayout::Voluntarias;

@@ -84,7 +84,7 @@ private Q_SLOTS:
                "TelDep,ColoniaDep,MunicipioDep,ClavePag,CodPos,Entidad,CalleDep,Cve_entidad,"
                "TipoPago";
         QTest::newRow("Usuarios") << "Usuarios"
-                                  << "ide,Usuario,pass";
+                                  << "ide,Usuario,pass,Rol";
     }
 
     void tablasConSusCampos()

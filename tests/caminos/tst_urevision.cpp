@@ -337,7 +337,7 @@ private Q_SLOTS:
             TFRevision* d = Dialogo();
             QVERIFY(!d->BEscribir->isEnabled());
             QCOMPARE(d->BEscribir->toolTip(),
-                     QString("El rol consulta puede revisar el archivo, pero no escribirlo."));
+                     QString("Su rol (consulta) no permite escribir un archivo de layout."));
             QVERIFY(d->BCancelar->isDefault());
             QTest::mouseClick(d->BCancelar, Qt::LeftButton);
         });

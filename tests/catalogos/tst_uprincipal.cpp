@@ -57,7 +57,7 @@ private:
 
     void AgregarUsuario(const QString& nombre, const QString& clave)
     {
-        m_base->Ejecutar("INSERT INTO Usuarios (Usuario, pass) VALUES (?, ?)",
+        m_base->Ejecutar("INSERT INTO Usuarios (Usuario, pass, Rol) VALUES (?, ?, 'administrador')",
                          {nombre, Claves::Cifrar(clave)});
     }
 

@@ -42,8 +42,9 @@ private:
         Arranque::ReiniciarTerminacion();
         m_base = std::make_unique<AlmacenPrueba>(MotorPrueba());
         for (const auto& [nombre, clave] : usuarios)
-            m_base->Ejecutar("INSERT INTO Usuarios (Usuario, pass) VALUES (?, ?)",
-                             {nombre, clave ? QVariant(Claves::Cifrar(*clave)) : QVariant()});
+            m_base->Ejecutar(
+                "INSERT INTO Usuarios (Usuario, pass, Rol) VALUES (?, ?, 'administrador')",
+                {nombre, clave ? QVariant(Claves::Cifrar(*clave)) : QVariant()});
         FijarCarpetaPrograma(m_base->Carpeta());
         Arranque::CrearVentanas();
     }
@@ -442,9 +443,10 @@ private Q_SLOTS:
         QCOMPARE(Estado(), QString("001111100"));
         QVERIFY(EnVentana([&] {
             QAbstractItemModel* m = FUsuarios->DBGrid1->model();
-            QCOMPARE(m->columnCount(), 2);
+            QCOMPARE(m->columnCount(), 3);
             QCOMPARE(m->headerData(0, Qt::Horizontal).toString(), QString("Id"));
             QCOMPARE(m->headerData(1, Qt::Horizontal).toString(), QString("Usuario"));
+            QCOMPARE(m->headerData(2, Qt::Horizontal).toString(), QString("Rol"));
             QCOMPARE(m->data(m->index(0, 1)).toString(), QString("ana"));
         }));
         for (const char* nombre :

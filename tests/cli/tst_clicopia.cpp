@@ -25,9 +25,9 @@ namespace
 
 // Key of each table: its identity, else the rowid (load order) that a copy keeps too.
 const QList<QPair<QString, QString>> kTablas{
-    {"Empleados", "IdEmpleado"}, {"Bimestres", "IdBimestre"},      {"BimestresExt", "IdBimestre"},
-    {"EmpleadosBim", "rowid"},   {"EmpleadosBimExt", "rowid"},     {"encabezado", "rowid"},
-    {"Usuarios", "ide"},         {"ArchivosEnviados", "IdArchivo"}};
+    {"Empleados", "IdEmpleado"}, {"Bimestres", "IdBimestre"},       {"BimestresExt", "IdBimestre"},
+    {"EmpleadosBim", "rowid"},   {"EmpleadosBimExt", "rowid"},      {"encabezado", "rowid"},
+    {"Usuarios", "ide"},         {"ArchivosEnviados", "IdArchivo"}, {"Bitacora", "IdBitacora"}};
 
 const char kTexto[] = "Ñandú «Pérez»\tcon tab\ny salto\r\\ barra \\N";
 
@@ -91,6 +91,10 @@ void LlenarDificil(TConexion& c)
                             "'--fecha 2024-03-01', 3, 25035, 'ab', 'v.txt', '/tmp/v.txt'), "
                             "(4294967302, '2024-03-02 10:00:00', 'cli:beto', 'bajas', NULL, "
                             "'--fecha 2024-03-02', 0, 0, 'cd', 'b\tc.txt', '')"));
+    ejecutar(QStringLiteral("INSERT INTO Bitacora (IdBitacora, Fecha, Quien, Tabla, Fila, Campo, "
+                            "Antes, Despues) VALUES (?,?,?,?,?,?,?,?)"),
+             {9, "2027-01-03 10:00:00", "cli:ana", "Empleados", QVariant(), "Nombres",
+              QStringLiteral("Íñigo\tantes\n"), ""});
 }
 
 // Every row of every table, in key order, each value with its kind: what a copy must keep.

@@ -128,7 +128,8 @@ private Q_SLOTS:
         // What crear-base --demo makes: the sample data and the user admin.
         m_base = std::make_unique<VentanasPrueba>([](AlmacenPrueba& a) {
             DatosDemo::Cargar(a.Conexion());
-            a.Ejecutar(QStringLiteral("INSERT INTO Usuarios (Usuario, pass) VALUES (?, ?)"),
+            a.Ejecutar(QStringLiteral("INSERT INTO Usuarios (Usuario, pass, Rol) VALUES (?, ?, "
+                                      "'administrador')"),
                        {QStringLiteral("admin"), Claves::Cifrar(QStringLiteral("demo"))});
         });
     }
