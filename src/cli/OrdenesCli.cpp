@@ -11,6 +11,7 @@
 #include "cli/OrdenesCopia.h"
 #include "cli/OrdenesExtemporaneas.h"
 #include "cli/OrdenesRevision.h"
+#include "cli/OrdenesVersion.h"
 #include "cli/OrdenesVoluntarias.h"
 
 #include <exception>
@@ -31,6 +32,7 @@ const std::vector<std::unique_ptr<OrdenCli>>& Ordenes()
         AgregarOrdenesAnexo(o);
         AgregarOrdenesBajas(o);
         AgregarOrdenesRevision(o);
+        AgregarOrdenesVersion(o);
         return o;
     }();
     return ordenes;
