@@ -30,7 +30,7 @@ std::function<qint64(const QString&)>& EspacioPrueba()
 
 const QRegularExpression& FormaNombre()
 {
-    static const QRegularExpression forma(QStringLiteral("^.+-(\\d{8}-\\d{6})\\.db$"));
+    static const QRegularExpression forma(QStringLiteral("^.+-(\\d{8}-\\d{6})(-\\d+)?\\.db$"));
     return forma;
 }
 
@@ -78,8 +78,13 @@ QString CarpetaRespaldos::Nueva(const QString& carpeta, const QString& ruta, con
         DireccionPg::Es(ruta) ? DireccionPg::Leer(ruta).base : QFileInfo(ruta).completeBaseName();
     base.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_.]")), QStringLiteral("_"));
     if (base.isEmpty()) base = QStringLiteral("valtiner");
-    return QDir(carpeta).filePath(
-        QStringLiteral("%1-%2.db").arg(base, ahora.toString(QStringLiteral("yyyyMMdd-HHmmss"))));
+    const QString nombre =
+        QStringLiteral("%1-%2").arg(base, ahora.toString(QStringLiteral("yyyyMMdd-HHmmss")));
+    // Two in the same second (a restore right after a load) get a number after the time.
+    QString libre = QDir(carpeta).filePath(nombre + QStringLiteral(".db"));
+    for (int n = 2; QFileInfo::exists(libre) || QFileInfo(libre).isSymLink(); ++n)
+        libre = QDir(carpeta).filePath(QStringLiteral("%1-%2.db").arg(nombre).arg(n));
+    return libre;
 }
 
 QList<CarpetaRespaldos::Respaldo> CarpetaRespaldos::Listar(const QString& carpeta)

@@ -29,7 +29,7 @@ public:
     // Throws ErrorOperacion for an ini that cannot be read.
     static QString De(const QString& ruta);
     // The path of a new backup of the store at ruta made at ahora:
-    // "CARPETA/valtiner-AAAAMMDD-HHMMSS.db".
+    // "CARPETA/valtiner-AAAAMMDD-HHMMSS.db", with "-N" after the time when that is taken.
     static QString Nueva(const QString& carpeta, const QString& ruta, const QDateTime& ahora);
     // The backups in carpeta, newest first (by the time in their names).
     static QList<Respaldo> Listar(const QString& carpeta);

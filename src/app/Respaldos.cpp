@@ -206,7 +206,7 @@ QString Respaldos::Automatico(TConexion& conexion, QString* motivo)
         CrearCarpeta(carpeta);
         const QDateTime ahora = Reloj::Ahora();
         const QString ruta = CarpetaRespaldos::Nueva(carpeta, conexion.Ruta(), ahora);
-        if (!QFileInfo::exists(ruta)) Respaldar(conexion, ruta);
+        Respaldar(conexion, ruta);
         for (const QString& sobrante :
              CarpetaRespaldos::Sobrantes(CarpetaRespaldos::Listar(carpeta), ahora))
             QFile::remove(sobrante);
