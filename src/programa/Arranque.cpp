@@ -14,6 +14,7 @@
 #include "catalogos/UBuscarEmp.h"
 #include "catalogos/UEncabezado.h"
 #include "catalogos/UPrincipal.h"
+#include "catalogos/URespaldos.h"
 #include "catalogos/Ulogin.h"
 #include "catalogos/Uusuarios.h"
 #include "controles/Dialogos.h"
@@ -48,6 +49,7 @@ TFElegirBaja* FElegirBaja = nullptr;
 TFImportarSIRI* FImportarSIRI = nullptr;
 TFElegirArch* FElegirArch = nullptr;
 TFCargarCurp* FCargarCurp = nullptr;
+TFRespaldos* FRespaldos = nullptr;
 
 namespace
 {
@@ -87,6 +89,9 @@ void Conectar()
     ConectarManejador(FPrincipal, &TFPrincipal::BitBtn4Click, FAcerca, [] { FAcerca->exec(); });
     FBajas->FijarElegirHoja(FElegirBaja);
     ConectarManejador(FPrincipal, &TFPrincipal::BitBtn9Click, FBajas, [] { FBajas->exec(); });
+    ConectarManejador(
+        FPrincipal->AgregarRegistro("AccionRespaldos", QStringLiteral("Respaldos...")),
+        &QAction::triggered, FRespaldos, &TFRespaldos::Abrir, FPrincipal);
 }
 
 } // namespace
@@ -117,11 +122,13 @@ void Arranque::CrearVentanas()
     FCargarCurp = new TFCargarCurp();
     FBajas = new TFBajas();
     FElegirBaja = new TFElegirBaja();
+    FRespaldos = new TFRespaldos();
     Conectar();
 }
 
 void Arranque::DestruirVentanas()
 {
+    delete FRespaldos;
     delete FElegirBaja;
     delete FBajas;
     delete FCargarCurp;
@@ -140,6 +147,7 @@ void Arranque::DestruirVentanas()
     delete FPrincipal;
     delete Form1;
     delete dm;
+    FRespaldos = nullptr;
     FElegirBaja = nullptr;
     FBajas = nullptr;
     FElegirHojaExt = nullptr;
