@@ -34,8 +34,12 @@ void CrearCarpeta(const QString& carpeta)
     if (!QDir().mkpath(carpeta))
         throw ErrorOperacion(QStringLiteral("No se pudo crear la carpeta de respaldos: ") +
                              Nativa(carpeta));
-    QFile::setPermissions(carpeta,
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    // The owner's, and the group's too where the store's folder is a group's (setgid), as the
+    // backups in it are (ArchivoSeguro::PermisosPrivados).
+    QFileDevice::Permissions permisos = ArchivoSeguro::PermisosPrivados(carpeta);
+    permisos |= QFileDevice::ExeOwner;
+    if (permisos & QFileDevice::ReadGroup) permisos |= QFileDevice::ExeGroup;
+    QFile::setPermissions(carpeta, permisos);
 }
 
 // A new file at ruta, as the store file at origen is: built beside it, moved into place whole.
