@@ -6,7 +6,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlDriver>
+#include <QUrl>
 #include <sqlite3.h>
 
 #ifdef Q_OS_UNIX
@@ -86,6 +88,34 @@ void CopiaEnLinea::Copiar(TConexion& origen, const QString& destino)
         throw ErrorOperacion(QStringLiteral("La copia de la base no pasó la revisión de su "
                                             "estructura: ") +
                              QDir::toNativeSeparators(destino));
+}
+
+CopiaEnLinea::Revision CopiaEnLinea::Revisar(const QString& ruta)
+{
+    Revision r;
+    Destino d;
+    const QByteArray uri = QUrl::fromLocalFile(QFileInfo(ruta).absoluteFilePath())
+                               .toString(QUrl::FullyEncoded)
+                               .toUtf8() +
+                           "?mode=ro&immutable=1";
+    if (sqlite3_open_v2(uri.constData(), &d.base, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
+                        nullptr) != SQLITE_OK)
+        return r;
+    const auto valor = [&](const char* sql, QByteArray* texto) {
+        sqlite3_stmt* s = nullptr;
+        bool hay = sqlite3_prepare_v2(d.base, sql, -1, &s, nullptr) == SQLITE_OK &&
+                   sqlite3_step(s) == SQLITE_ROW;
+        if (hay) *texto = QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
+        sqlite3_finalize(s);
+        return hay;
+    };
+    QByteArray texto;
+    if (!valor("PRAGMA application_id", &texto)) return r;
+    r.legible = true;
+    r.aplicacion = texto.toLongLong();
+    if (valor("PRAGMA user_version", &texto)) r.version = texto.toInt();
+    r.sana = valor("PRAGMA quick_check(1)", &texto) && texto == "ok";
+    return r;
 }
 
 QStringList CopiaEnLinea::Quienes(const QString& ruta)

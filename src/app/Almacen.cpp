@@ -17,6 +17,7 @@
 #include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QUuid>
 #include <cerrno>
 #include <iterator>
@@ -161,19 +162,20 @@ void RevisarEstructura(TConexion& conexion, const QString& ruta)
     }
     const CarpetaRespaldos::Respaldo sano =
         carpeta.isEmpty() ? CarpetaRespaldos::Respaldo{} : CarpetaRespaldos::UltimoSano(carpeta);
+    const QString orden =
+        QStringLiteral("valtiner-cli --base %1 restaurar ").arg(QDir::toNativeSeparators(ruta));
     if (sano.ruta.isEmpty())
-        consejo = QStringLiteral("No hay un respaldo sano en %1; restaure una copia que tenga con "
-                                 "valtiner-cli restaurar.")
-                      .arg(QDir::toNativeSeparators(carpeta));
+        consejo = QStringLiteral("No se abre para no escribir en ella, y no hay un respaldo sano "
+                                 "en %1: restaure una copia de respaldo de la base de datos con %2"
+                                 "RESPALDO")
+                      .arg(QDir::toNativeSeparators(carpeta), orden);
     else
-        consejo = QStringLiteral("El respaldo sano más reciente es %1, del %2; restáurelo con: "
-                                 "valtiner-cli --base %3 restaurar %1")
+        consejo = QStringLiteral("No se abre para no escribir en ella. El respaldo sano más "
+                                 "reciente es %1, del %2; restáurelo con %3%1")
                       .arg(QDir::toNativeSeparators(sano.ruta),
-                           sano.fecha.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")),
-                           QDir::toNativeSeparators(ruta));
-    Fallar(QStringLiteral("La base de datos está dañada (no pasó la revisión de su estructura) "
-                          "y no se abre para no escribir en ella"),
-           ruta, resultado.left(200), consejo);
+                           sano.fecha.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")), orden);
+    Fallar(QStringLiteral("El archivo de la base de datos está dañado"), ruta,
+           QStringLiteral("no pasó la revisión de su estructura: ") + resultado.left(200), consejo);
 }
 } // namespace
 
@@ -247,7 +249,7 @@ void Almacen::PonerAlDia(TConexion& conexion)
     const QString copia = Versiones::Actualizar(
         conexion, [](TConexion& c, int version) { return version == 1 && !Version1Completa(c); },
         [](TConexion& c, int version) {
-            if (version == 1) CompletarVersion1(c);
+            if (version == 1 && !Version1Completa(c)) CompletarVersion1(c);
         });
     AnotarActualizacion(conexion.Ruta(), antes, copia);
 }
@@ -281,26 +283,18 @@ Declaraciones DeclaracionesDe(const QSqlDatabase& base)
     return d;
 }
 
-// Step 1's schema in a store of its own, in memory, to compare a store with.
+// Step 1's schema in a store file of its own, made once, to compare a store with.
 const Declaraciones& DeclaracionesVersion1()
 {
     static const Declaraciones d = [] {
-        const QString nombre =
-            QStringLiteral("modelo-v1-") + QUuid::createUuid().toString(QUuid::Id128);
-        Declaraciones leidas;
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nombre);
-            db.setDatabaseName(QStringLiteral(":memory:"));
-            db.open();
-            for (const QString& s : SentenciasDeGuion(Versiones::Guion(false, 1))) {
-                QSqlQuery q(db);
-                q.exec(s);
-            }
-            leidas = DeclaracionesDe(db);
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(nombre);
-        return leidas;
+        QTemporaryDir carpeta;
+        const QString ruta = carpeta.filePath(QStringLiteral("modelo.db"));
+        ArchivoSeguro::CrearPrivado(ruta);
+        TConexion modelo(QStringLiteral("modelo-v1-") + QUuid::createUuid().toString(QUuid::Id128));
+        modelo.Abrir(ruta);
+        for (const QString& s : SentenciasDeGuion(Versiones::Guion(false, 1)))
+            modelo.Ejecutar(s);
+        return DeclaracionesDe(modelo.Base());
     }();
     return d;
 }

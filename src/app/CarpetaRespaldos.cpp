@@ -1,8 +1,9 @@
 #include "app/CarpetaRespaldos.h"
 
+#include "almacen/CopiaEnLinea.h"
 #include "almacen/DireccionPg.h"
 #include "app/ArchivoIni.h"
-#include "app/Uconexion.h"
+#include "app/CarpetaPrograma.h"
 #include "base/ArchivosAbiertos.h"
 #include "base/ErrorOperacion.h"
 
@@ -11,12 +12,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QStandardPaths>
 #include <QStorageInfo>
-#include <QUrl>
-#include <QUuid>
 #include <algorithm>
 
 namespace
@@ -32,17 +29,6 @@ const QRegularExpression& FormaNombre()
 {
     static const QRegularExpression forma(QStringLiteral("^.+-(\\d{8}-\\d{6})(-\\d+)?\\.db$"));
     return forma;
-}
-
-// The ini the programs read for the store (see RutaAlmacen), empty when there is none.
-QString IniActivo()
-{
-    const QString carpeta = QDir::cleanPath(QFileInfo(CarpetaPrograma()).absoluteFilePath());
-    if (carpeta == QLatin1String("/usr") || carpeta.startsWith(QLatin1String("/usr/")))
-        return QFileInfo::exists(QLatin1String(kIniSistema)) ? QString::fromLatin1(kIniSistema)
-                                                             : QString();
-    const QString ini = QDir(carpeta).filePath(QStringLiteral("valtiner.ini"));
-    return QFileInfo::exists(ini) ? ini : QString();
 }
 
 // The schema version a store file's header holds (PRAGMA user_version, bytes 60 to 63), 0
@@ -61,7 +47,7 @@ int VersionDeCabecera(const QString& ruta)
 
 QString CarpetaRespaldos::De(const QString& ruta)
 {
-    if (const QString ini = IniActivo(); !ini.isEmpty()) {
+    if (const QString ini = IniDelPrograma(); !ini.isEmpty()) {
         const QString carpeta = LeerIni(ini).value(QStringLiteral("respaldos/carpeta"));
         if (!carpeta.isEmpty())
             return QDir::cleanPath(QFileInfo(ini).absoluteDir().absoluteFilePath(carpeta));
@@ -163,37 +149,14 @@ bool CarpetaRespaldos::Revisar(const QString& ruta, int* version, QString* motiv
     if (!f.read(16).startsWith("SQLite format 3"))
         return negar(QStringLiteral("no es una base de datos de Valtiner"));
     f.close();
-    const QString nombre = QStringLiteral("revisar-") + QUuid::createUuid().toString(QUuid::Id128);
-    bool sana = false;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nombre);
-        // Read-only and immutable: nothing is written beside the file, no journal is replayed.
-        db.setDatabaseName(
-            QUrl::fromLocalFile(info.absoluteFilePath()).toString(QUrl::FullyEncoded) +
-            QStringLiteral("?mode=ro&immutable=1"));
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_OPEN_READONLY"));
-        if (!db.open()) {
-            negar(QStringLiteral("no se puede abrir"));
-        } else {
-            QSqlQuery q(db);
-            if (!q.exec(QStringLiteral("PRAGMA application_id")) || !q.next())
-                negar(QStringLiteral("está dañada"));
-            else if (q.value(0).toLongLong() != 1447121236)
-                negar(QStringLiteral("no es una base de datos de Valtiner"));
-            else if (!q.exec(QStringLiteral("PRAGMA quick_check(1)")) || !q.next() ||
-                     q.value(0).toString() != QLatin1String("ok"))
-                negar(QStringLiteral("está dañada (no pasó la revisión de su estructura)"));
-            else if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next())
-                negar(QStringLiteral("está dañada"));
-            else {
-                if (version) *version = q.value(0).toInt();
-                sana = true;
-            }
-        }
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(nombre);
-    return sana;
+    const CopiaEnLinea::Revision r = CopiaEnLinea::Revisar(ruta);
+    if (!r.legible) return negar(QStringLiteral("está dañada"));
+    // Almacen::IdAplicacion, which this unit sits below.
+    if (r.aplicacion != 1447121236)
+        return negar(QStringLiteral("no es una base de datos de Valtiner"));
+    if (!r.sana) return negar(QStringLiteral("está dañada (no pasó la revisión de su estructura)"));
+    if (version) *version = r.version;
+    return true;
 }
 
 CarpetaRespaldos::Respaldo CarpetaRespaldos::UltimoSano(const QString& carpeta)

@@ -63,7 +63,7 @@ TFRespaldos::TFRespaldos(QWidget* padre) : QDialog(padre)
     connect(BtnCerrar, &QPushButton::clicked, this, &QDialog::reject);
     ConectarManejador(BtnRestaurar, &QPushButton::clicked, this, &TFRespaldos::BtnRestaurarClick,
                       this);
-    connect(Lista, &QTableWidget::itemSelectionChanged, this, [this] {
+    ConectarManejador(Lista, &QTableWidget::itemSelectionChanged, this, [this] {
         BtnRestaurar->setEnabled(Sesion::RolActual() == Sesion::Rol::Administrador &&
                                  !Lista->selectedItems().isEmpty());
     });

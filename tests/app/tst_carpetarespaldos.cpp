@@ -159,9 +159,10 @@ private Q_SLOTS:
             Almacen::Abrir(c, base);
             QFAIL("abrió la base dañada");
         } catch (const ErrorOperacion& e) {
-            QVERIFY2(e.Mensaje().contains("está dañada") &&
-                         e.Mensaje().contains("valtiner-cli --base " + base + " restaurar " + sano),
-                     qPrintable(e.Mensaje()));
+            QVERIFY2(
+                e.Mensaje().startsWith("El archivo de la base de datos está dañado: " + base) &&
+                    e.Mensaje().contains("valtiner-cli --base " + base + " restaurar " + sano),
+                qPrintable(e.Mensaje()));
         }
         QFile f(base);
         QVERIFY(f.open(QIODevice::ReadOnly));
@@ -171,7 +172,7 @@ private Q_SLOTS:
             Almacen::Abrir(c, base);
             QFAIL("abrió la base dañada");
         } catch (const ErrorOperacion& e) {
-            QVERIFY2(e.Mensaje().contains("No hay un respaldo sano"), qPrintable(e.Mensaje()));
+            QVERIFY2(e.Mensaje().contains("no hay un respaldo sano"), qPrintable(e.Mensaje()));
         }
     }
 };
