@@ -9,11 +9,13 @@
 #include "app/Respaldos.h"
 #include "app/Sesion.h"
 #include "app/Udm.h"
+#include "app/Versiones.h"
 #include "base/ErrorOperacion.h"
 #include "catalogos/UEncabezado.h"
 #include "catalogos/UPrincipal.h"
 #include "catalogos/URespaldos.h"
 #include "catalogos/Ulogin.h"
+#include "catalogos/Uusuarios.h"
 #include "controles/ControlesDatos.h"
 #include "controles/Mensajes.h"
 #include "datos/TTable.h"
@@ -42,6 +44,15 @@ void VersionUno(AlmacenPrueba& almacen)
     for (const char* lado : {"", "-wal", "-shm"})
         QFile::remove(almacen.Ruta() + QLatin1String(lado));
     AlmacenV1::CopiarArchivo(almacen.Carpeta(), true);
+}
+
+// On a server, the test's database made the version-1 store instead.
+void VersionUnoEnServidor(AlmacenPrueba& almacen)
+{
+    almacen.Ejecutar("DROP SCHEMA public CASCADE");
+    almacen.Ejecutar("CREATE SCHEMA public");
+    almacen.Conexion().Cerrar();
+    AlmacenV1::CargarServidor(almacen.Ruta());
 }
 
 bool Entrar(const QString& nombre, const QString& clave)
@@ -81,19 +92,35 @@ private Q_SLOTS:
     void cleanup()
     {
         m_ventanas.reset();
+        Versiones::FijarPasoPrueba({});
         Reloj::FijarPrueba({});
         CarpetaRespaldos::FijarEspacioPrueba({});
         Sesion::FijarRol(Sesion::Rol::Administrador);
     }
 
-    // The windows on the store of version 1 once brought up: the sign-in tells of it, the hub
-    // and the catalogues show its rows.
+    // The windows on the store of version 1 once a later step brought it up: the sign-in tells
+    // of it and of its copy, the hub and the catalogues show its rows.
+    void ventanasSobreLaVersionUno_data() { FilasMotores(); }
     void ventanasSobreLaVersionUno()
     {
-        m_ventanas = std::make_unique<VentanasPrueba>(VersionUno);
-        QVERIFY(QFile::exists(m_ventanas->Ruta() + ".v1-20270506-070809"));
-        QVERIFY2(Form1->LabelAviso->text().contains("se puso al día"),
+        QFETCH(QString, motor);
+        SALTAR_SIN_SERVIDOR(motor);
+        Versiones::FijarPasoPrueba(
+            [](TConexion& c) { c.Ejecutar("CREATE TABLE PasoDePrueba (x integer)"); });
+        const bool servidor = motor == QLatin1String(kPostgres);
+        m_ventanas =
+            std::make_unique<VentanasPrueba>(servidor ? VersionUnoEnServidor : VersionUno, motor);
+        QVERIFY2(Form1->LabelAviso->text().contains("de la versión 1 a la 2"),
                  qPrintable(Form1->LabelAviso->text()));
+        QVERIFY(dm->Conector->TieneTabla("PasoDePrueba"));
+        if (servidor)
+            QCOMPARE(dm->Conector
+                         ->Valor("SELECT count(*) FROM pg_namespace WHERE nspname = "
+                                 "'valtiner_v1_20270506_070809'")
+                         .toInt(),
+                     1);
+        else
+            QVERIFY(QFile::exists(m_ventanas->Ruta() + ".v1-20270506-070809"));
         QVERIFY(Entrar("admin", "clave-admin-1"));
         QCOMPARE(FPrincipal->TEmpleados->RecordCount(), 29);
         QVERIFY(EnModal([] { QTest::mouseClick(FPrincipal->BitBtn5, Qt::LeftButton); },
@@ -101,6 +128,8 @@ private Q_SLOTS:
                             QCOMPARE(FEncabezado->DBEdit7->text(),
                                      QString("DEPENDENCIA DE DEMOSTRACION"));
                         }));
+        QVERIFY(EnModal([] { QTest::mouseClick(FPrincipal->BitBtn6, Qt::LeftButton); },
+                        [] { QCOMPARE(FUsuarios->Tusuarios->RecordCount(), 2); }));
     }
 
     // The backups window lists the program's backups, newest first; the one chosen takes the
