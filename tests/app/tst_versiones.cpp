@@ -95,9 +95,10 @@ private Q_SLOTS:
         TConexion c(QStringLiteral("al-dia"));
         Almacen::Abrir(c, v1.ruta);
         QVERIFY(corrido);
-        QCOMPARE(Versiones::Version(c), 2);
+        QCOMPARE(Versiones::Version(c), Versiones::Ultima());
         QVERIFY(v1.CopiaHecha(c));
-        QVERIFY(Almacen::AvisoActualizacion(c).contains(QStringLiteral("de la versión 1 a la 2")));
+        QVERIFY(Almacen::AvisoActualizacion(c).contains(
+            QStringLiteral("de la versión 1 a la %1").arg(Versiones::Ultima())));
         if (v1.EsArchivo()) {
             QCOMPARE(QFileInfo(v1.Copia()).permissions() & 0x0077, QFileDevice::Permissions());
             QCOMPARE(AlmacenV1::Sumas(v1.Copia()), AlmacenV1::SumasV1());

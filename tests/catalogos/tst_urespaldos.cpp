@@ -110,7 +110,8 @@ private Q_SLOTS:
         const bool servidor = motor == QLatin1String(kPostgres);
         m_ventanas =
             std::make_unique<VentanasPrueba>(servidor ? VersionUnoEnServidor : VersionUno, motor);
-        QVERIFY2(Form1->LabelAviso->text().contains("de la versión 1 a la 2"),
+        QVERIFY2(Form1->LabelAviso->text().contains(
+                     QStringLiteral("de la versión 1 a la %1").arg(Versiones::Ultima())),
                  qPrintable(Form1->LabelAviso->text()));
         QVERIFY(dm->Conector->TieneTabla("PasoDePrueba"));
         if (servidor)

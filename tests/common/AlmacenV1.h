@@ -14,8 +14,9 @@ QString CopiarArchivo(const QString& carpeta, bool antiguo = false,
                       const QString& nombre = QStringLiteral("valtiner.db"));
 // The same store made in the empty database at direccion, as version 1 keeps it there.
 void CargarServidor(const QString& direccion);
-// The store at ruta (a file or an address): the copy's sums of every table, as copiar prints.
+// The store at ruta (a file or an address): rows and a sum of each table of version 1, of
+// the columns version 1 made; both engines give alike for the same values.
 QByteArray Sumas(const QString& ruta);
-// The sums the program of version 1 gave for it.
+// The same of the version-1 store as it is in the fixtures.
 QByteArray SumasV1();
 } // namespace AlmacenV1
