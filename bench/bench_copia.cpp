@@ -5,10 +5,13 @@
 #include "almacen/TConexion.h"
 #include "app/Almacen.h"
 #include "app/CopiaAlmacen.h"
+#include "app/Respaldos.h"
 #include "base/ErrorOperacion.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -101,6 +104,63 @@ void BM_CopiarServidorAArchivo(benchmark::State& state)
     }
 }
 BENCHMARK(BM_CopiarServidorAArchivo)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// valtiner-cli respaldar of the same store file: SQLite's online backup into a new owner-only
+// file, in one read, then the quick check of the copy.
+void BM_Respaldar(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString ruta = AlmacenConPeriodos(dir);
+    TConexion origen(QStringLiteral("bench-respaldo-origen"));
+    Almacen::Abrir(origen, ruta);
+    int n = 0;
+    for (auto _ : state) {
+        const QString destino = dir.filePath(QStringLiteral("respaldo-%1.db").arg(++n));
+        try {
+            Respaldos::Respaldar(origen, destino);
+        } catch (const ErrorOperacion& e) {
+            state.SkipWithError(e.what());
+        }
+        state.PauseTiming();
+        state.counters["MB"] = double(QFileInfo(destino).size()) / 1e6;
+        QFile::remove(destino);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_Respaldar)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The floor of a backup: the same file's bytes copied as they are.
+void BM_PisoCopiarArchivo(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString ruta = AlmacenConPeriodos(dir);
+    int n = 0;
+    for (auto _ : state) {
+        const QString destino = dir.filePath(QStringLiteral("copia-%1.db").arg(++n));
+        if (!QFile::copy(ruta, destino)) state.SkipWithError("no se copió el archivo");
+        state.PauseTiming();
+        QFile::remove(destino);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_PisoCopiarArchivo)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Opening the same store, as the programs do at start: the quick check of its structure and
+// the reading of its version come with it.
+void BM_AbrirAlmacen(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString ruta = AlmacenConPeriodos(dir);
+    for (auto _ : state) {
+        TConexion c(QStringLiteral("bench-abrir"));
+        try {
+            Almacen::Abrir(c, ruta);
+        } catch (const ErrorOperacion& e) {
+            state.SkipWithError(e.what());
+        }
+    }
+}
+BENCHMARK(BM_AbrirAlmacen)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 

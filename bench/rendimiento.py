@@ -84,6 +84,11 @@ FILAS = [
      "Guardar durante una carga en PostgreSQL: la espera más larga", 500, None),
     ("bench_copia", "BM_CopiarArchivoAServidor/iterations:3",
      "copiar a PostgreSQL (200 000 empleados, 2 periodos de 100 000)", 10000, None),
+    ("bench_copia", "BM_Respaldar/iterations:5",
+     "respaldar (200 000 empleados, 2 periodos de 100 000)", 2000,
+     "BM_PisoCopiarArchivo/iterations:5"),
+    ("bench_copia", "BM_AbrirAlmacen/iterations:5",
+     "Abrir esa base: revisión de su estructura y de su versión", 1000, None),
 ]
 
 A_MS = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}

@@ -18,8 +18,9 @@ LITERALES = re.compile(r'"(?:QPSQL|QSQLITE)"'
                        r'|#\s*include\s+"almacen/(?:SentenciaPg|SentenciaSqlite|CanalPg)\.h"')
 PREGUNTA = re.compile(r'\bEsArchivo\s*\(')
 # Where the store file itself matters (its schema script, its permissions, its search
-# index), and the copy between a file and a server.
-PREGUNTA_PERMITIDA = {"app/Almacen.cpp", "app/CopiaAlmacen.cpp"}
+# index, its version), and the copy between a file and a server (a backup, a restore).
+PREGUNTA_PERMITIDA = {"app/Almacen.cpp", "app/CopiaAlmacen.cpp", "app/Versiones.cpp",
+                      "app/Respaldos.cpp"}
 
 
 def revisar(ruta, relativa):

@@ -5,6 +5,8 @@
 #include "almacen/DireccionPg.h"
 #include "almacen/FuncionesSqlite.h"
 #include "almacen/TConexion.h"
+#include "app/CarpetaRespaldos.h"
+#include "app/Versiones.h"
 #include "base/Acentos.h"
 #include "base/ArchivoSeguro.h"
 #include "base/ErrorOperacion.h"
@@ -17,113 +19,14 @@
 #include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QUuid>
 #include <cerrno>
 #include <iterator>
 
-static void IniciarRecursos()
-{
-    Q_INIT_RESOURCE(app);
-}
-
-namespace
-{
-// Every sin_acentos(x) of the file's script written out in core SQL (Acentos); comments and
-// quoted texts are left as they are.
-QString EscribirSinAcentos(const QString& guion)
-{
-    const QString llamada = QStringLiteral("sin_acentos(");
-    QString salida;
-    qsizetype i = 0;
-    while (i < guion.size()) {
-        const QChar c = guion[i];
-        if (c == QLatin1Char('-') && guion.mid(i, 2) == QLatin1String("--")) {
-            const qsizetype fin = guion.indexOf(QLatin1Char('\n'), i);
-            const qsizetype hasta = fin < 0 ? guion.size() : fin;
-            salida += guion.mid(i, hasta - i);
-            i = hasta;
-        } else if (c == QLatin1Char('\'')) {
-            const qsizetype fin = guion.indexOf(QLatin1Char('\''), i + 1);
-            const qsizetype hasta = fin < 0 ? guion.size() : fin + 1;
-            salida += guion.mid(i, hasta - i);
-            i = hasta;
-        } else if (guion.mid(i, llamada.size()) == llamada) {
-            qsizetype j = i + llamada.size();
-            int abiertos = 1;
-            for (bool texto = false; j < guion.size() && abiertos > 0; ++j) {
-                if (guion[j] == QLatin1Char('\'')) texto = !texto;
-                if (texto) continue;
-                if (guion[j] == QLatin1Char('(')) ++abiertos;
-                if (guion[j] == QLatin1Char(')')) --abiertos;
-            }
-            const qsizetype desde = i + llamada.size();
-            salida += Acentos::ExpresionSqlite(guion.mid(desde, j - 1 - desde));
-            i = j;
-        } else {
-            salida += c;
-            ++i;
-        }
-    }
-    return salida;
-}
-} // namespace
-
-namespace
-{
-QString LeerGuion(const QString& recurso)
-{
-    IniciarRecursos();
-    QFile f(recurso);
-    if (!f.open(QIODevice::ReadOnly))
-        throw ErrorOperacion(QStringLiteral("No se encontró el esquema de la base de datos."));
-    return QString::fromUtf8(f.readAll());
-}
-
-// PASO-PROVISIONAL: the audit log and the users' roles, until the numbered steps run by
-// themselves. A new store gets it with its schema; an older one when it is opened.
-QString PasoBitacora(bool postgres)
-{
-    return LeerGuion(postgres ? QStringLiteral(":/valtiner/pasos/004_bitacora_pg.sql")
-                              : QStringLiteral(":/valtiner/pasos/004_bitacora.sql"));
-}
-} // namespace
-
 QString Almacen::Esquema(bool postgres)
 {
-    const QString guion = LeerGuion(postgres ? QStringLiteral(":/valtiner/esquema_pg.sql")
-                                             : QStringLiteral(":/valtiner/esquema.sql")) +
-                          PasoArchivos(postgres) + QLatin1Char('\n') + PasoBitacora(postgres);
-    return postgres ? guion : EscribirSinAcentos(guion);
-}
-
-// PASO-PROVISIONAL: the register of files written (step 003), made with every new store and
-// given to an older one as it is opened, until the numbered steps run by themselves.
-QString Almacen::PasoArchivos(bool postgres)
-{
-    QFile f(postgres ? QStringLiteral(":/valtiner/pasos/003_archivos_pg.sql")
-                     : QStringLiteral(":/valtiner/pasos/003_archivos.sql"));
-    if (!f.open(QIODevice::ReadOnly))
-        throw ErrorOperacion(QStringLiteral("No se encontró el esquema de la base de datos."));
-    return QStringLiteral("\n") + QString::fromUtf8(f.readAll());
-}
-
-void Almacen::AplicarPasoArchivos(TConexion& conexion)
-{
-    // When it cannot be done now (another program writes, no right to create on the server)
-    // the store still opens; writing a file then says why it cannot be recorded.
-    try {
-        if (conexion.TieneTabla(QString::fromLatin1(kTablaArchivos))) return;
-        conexion.IniciarGrupo();
-        try {
-            for (const QString& s : SentenciasDeGuion(PasoArchivos(!conexion.EsArchivo())))
-                conexion.Ejecutar(s);
-            conexion.ConfirmarGrupo();
-        } catch (...) {
-            conexion.DeshacerGrupo();
-            throw;
-        }
-    } catch (const ErrorOperacion&) {
-    }
+    return Versiones::Guion(postgres);
 }
 
 QString Almacen::Esquema(const TConexion& conexion)
@@ -144,8 +47,7 @@ void Almacen::CrearEnServidor(TConexion& conexion)
         throw ErrorOperacion(QStringLiteral("La base de datos ya tiene tablas; la base nueva se "
                                             "crea sólo en una base de datos vacía: ") +
                              conexion.Ruta());
-    for (const QString& s : SentenciasDeGuion(Esquema(true)))
-        conexion.Ejecutar(s);
+    Versiones::CorrerPasos(conexion, 0);
 }
 
 void Almacen::CrearPostgres(const QString& direccion)
@@ -171,7 +73,6 @@ void Almacen::Crear(const QString& ruta)
     if (QFileInfo::exists(ruta))
         throw ErrorOperacion(QStringLiteral("El archivo ya existe: ") +
                              QDir::toNativeSeparators(ruta));
-    const QString esquema = Esquema();
     // Built beside the target and moved into place, so a failure leaves no half store. It is
     // made with the store's own rights, which SQLite gives -wal, -shm and -journal too.
     const QString temporal =
@@ -182,8 +83,7 @@ void Almacen::Crear(const QString& ruta)
         TConexion conexion(QStringLiteral("crear-") + temporal);
         conexion.Abrir(temporal);
         conexion.IniciarGrupo();
-        for (const QString& s : SentenciasDeGuion(esquema))
-            conexion.Ejecutar(s);
+        Versiones::CorrerPasos(conexion, 0);
         conexion.Ejecutar(QStringLiteral("INSERT INTO encabezado DEFAULT VALUES"));
         conexion.ConfirmarGrupo();
         conexion.Ejecutar(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
@@ -223,6 +123,64 @@ QVariant Consultar(TConexion& conexion, const QString& sql, const QString& ruta)
 
 } // namespace
 
+namespace
+{
+QHash<QString, QString>& Actualizaciones()
+{
+    static QHash<QString, QString> avisos;
+    return avisos;
+}
+
+// What was done when the store at ruta was opened last: its version brought up, and where
+// the copy of before is.
+void AnotarActualizacion(const QString& ruta, int antes, const QString& copia)
+{
+    if (copia.isEmpty()) {
+        Actualizaciones().remove(ruta);
+        return;
+    }
+    const QString donde = DireccionPg::Es(ruta)
+                              ? QStringLiteral("en el esquema %1 de la misma base").arg(copia)
+                              : QStringLiteral("en ") + QDir::toNativeSeparators(copia);
+    Actualizaciones().insert(ruta, QStringLiteral("La base de datos se puso al día de la versión "
+                                                  "%1 a la %2; la copia de como estaba quedó %3.")
+                                       .arg(antes)
+                                       .arg(Versiones::Ultima())
+                                       .arg(donde));
+}
+
+// The file's structure, checked before anything is written to it: a damaged store is not
+// opened, and the message tells the newest backup that can take its place.
+void RevisarEstructura(TConexion& conexion, const QString& ruta)
+{
+    const QString resultado =
+        Consultar(conexion, QStringLiteral("PRAGMA quick_check(1)"), ruta).toString();
+    if (resultado == QLatin1String("ok")) return;
+    QString consejo;
+    QString carpeta;
+    try {
+        carpeta = CarpetaRespaldos::De(ruta);
+    } catch (const ErrorOperacion&) {
+    }
+    const CarpetaRespaldos::Respaldo sano =
+        carpeta.isEmpty() ? CarpetaRespaldos::Respaldo{} : CarpetaRespaldos::UltimoSano(carpeta);
+    const QString orden =
+        QStringLiteral("valtiner-cli --base %1 restaurar ").arg(QDir::toNativeSeparators(ruta));
+    if (sano.ruta.isEmpty())
+        consejo = QStringLiteral("No se abre para no escribir en ella, y no hay un respaldo sano "
+                                 "en %1: restaure una copia de respaldo de la base de datos con %2"
+                                 "RESPALDO")
+                      .arg(QDir::toNativeSeparators(carpeta), orden);
+    else
+        consejo = QStringLiteral("No se abre para no escribir en ella. El respaldo sano más "
+                                 "reciente es %1, del %2; restáurelo con %3%1")
+                      .arg(QDir::toNativeSeparators(sano.ruta),
+                           sano.fecha.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")), orden);
+    Fallar(QStringLiteral("El archivo de la base de datos está dañado"), ruta,
+           QStringLiteral("no pasó la revisión de su estructura: ") + resultado.left(200), consejo);
+}
+} // namespace
+
 void Almacen::Abrir(TConexion& conexion, const QString& ruta)
 {
     if (DireccionPg::Es(ruta)) {
@@ -238,14 +196,12 @@ void Almacen::Abrir(TConexion& conexion, const QString& ruta)
             if (marca != QStringLiteral("valtiner %1").arg(IdAplicacion))
                 Fallar(QStringLiteral("La base de datos no es una base de datos de Valtiner"),
                        conexion.Ruta());
+            PonerAlDia(conexion);
         } catch (...) {
             conexion.Cerrar();
             throw;
         }
         CompletarIndiceBusqueda(conexion);
-        CompletarTabla(conexion, kTablaAccesos);
-        AplicarPasoArchivos(conexion);
-        CompletarBitacora(conexion);
         Bitacora::Instalar();
         return;
     }
@@ -261,11 +217,15 @@ void Almacen::Abrir(TConexion& conexion, const QString& ruta)
         if (!info.isWritable()) Fallar(QStringLiteral("La base de datos es de sólo lectura"), ruta);
     }
     conexion.Abrir(ruta);
-    // Only reads until the file is known to be ours: a foreign or damaged file stays as it is.
+    // Only reads until the file is known to be ours, sound and of a version this program
+    // knows: a foreign, damaged or newer file stays as it is.
     try {
         const QVariant id = Consultar(conexion, QStringLiteral("PRAGMA application_id"), ruta);
         if (id.toLongLong() != IdAplicacion)
             Fallar(QStringLiteral("El archivo no es una base de datos de Valtiner"), ruta);
+        RevisarEstructura(conexion, ruta);
+        Versiones::ExigirConocida(
+            Consultar(conexion, QStringLiteral("PRAGMA user_version"), ruta).toInt());
         Consultar(conexion, QStringLiteral("PRAGMA journal_mode=WAL"), ruta);
         Consultar(conexion, QStringLiteral("PRAGMA synchronous=NORMAL"), ruta);
         // Reads straight from the mapped file: a search that scans every employee does not
@@ -274,34 +234,28 @@ void Almacen::Abrir(TConexion& conexion, const QString& ruta)
         // A bulk load changes thousands of pages per group; with the default cache of about
         // 2 MB they spill to the log before the group ends and are written twice.
         Consultar(conexion, QStringLiteral("PRAGMA cache_size=-32768"), ruta);
+        PonerAlDia(conexion);
     } catch (...) {
         conexion.Cerrar();
         throw;
     }
-    CompletarIndiceBusqueda(conexion);
-    CompletarTabla(conexion, kTablaAccesos);
-    AplicarPasoArchivos(conexion);
-    CompletarBitacora(conexion);
     Bitacora::Instalar();
 }
 
-// PASO-PROVISIONAL
-void Almacen::CompletarBitacora(TConexion& conexion)
+QString Almacen::AvisoActualizacion(const TConexion& conexion)
 {
-    if (conexion.TieneTabla(QString::fromLatin1(kTablaBitacora))) return;
-    // Whole or not at all: without the users' roles nobody could sign in.
-    conexion.IniciarGrupo();
-    try {
-        for (const QString& s : SentenciasDeGuion(PasoBitacora(!conexion.EsArchivo())))
-            conexion.Ejecutar(s);
-        conexion.ConfirmarGrupo();
-    } catch (const ErrorOperacion& e) {
-        conexion.DeshacerGrupo();
-        conexion.Cerrar();
-        throw ErrorOperacion(QStringLiteral("No se pudo agregar a la base de datos la bitácora de "
-                                            "cambios y los roles de los usuarios: ") +
-                             e.Mensaje());
-    }
+    return Actualizaciones().value(conexion.Ruta());
+}
+
+void Almacen::PonerAlDia(TConexion& conexion)
+{
+    const int antes = Versiones::Version(conexion);
+    const QString copia = Versiones::Actualizar(
+        conexion, [](TConexion& c, int version) { return version == 1 && !Version1Completa(c); },
+        [](TConexion& c, int version) {
+            if (version == 1 && !Version1Completa(c)) CompletarVersion1(c);
+        });
+    AnotarActualizacion(conexion.Ruta(), antes, copia);
 }
 
 QString Almacen::AvisoPermisos(const TConexion& conexion)
@@ -310,17 +264,151 @@ QString Almacen::AvisoPermisos(const TConexion& conexion)
     return ArchivoSeguro::AvisoPermisos(conexion.Ruta());
 }
 
-void Almacen::CompletarTabla(TConexion& conexion, const char* tabla)
+namespace
 {
-    // Made from the schema's own statement. When that cannot be done now (another program
-    // writes, no right to create on the server) the store still opens: see Acceso.
-    try {
-        if (conexion.TieneTabla(QString::fromLatin1(tabla))) return;
-        const QString crear =
-            QStringLiteral("CREATE TABLE ") + QLatin1String(tabla) + QLatin1Char(' ');
-        for (const QString& s : SentenciasDeGuion(Esquema(conexion)))
-            if (s.contains(crear)) conexion.Ejecutar(s);
-    } catch (const ErrorOperacion&) {
+// The tables of step 1 as a store made by it declares them: name -> (column -> declared type).
+using Declaraciones = QHash<QString, QList<QPair<QString, QString>>>;
+
+Declaraciones DeclaracionesDe(const QSqlDatabase& base)
+{
+    Declaraciones d;
+    QSqlQuery tablas(base);
+    tablas.exec(QStringLiteral("SELECT name FROM sqlite_schema WHERE type = 'table' AND name NOT "
+                               "LIKE 'sqlite_%' AND name NOT LIKE 'EmpleadosBusqueda%'"));
+    QStringList nombres;
+    while (tablas.next())
+        nombres << tablas.value(0).toString();
+    for (const QString& tabla : nombres) {
+        QSqlQuery q(base);
+        q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(IdentificadorSql(tabla)));
+        while (q.next())
+            d[tabla.toLower()] << qMakePair(q.value(1).toString(), q.value(2).toString());
+    }
+    return d;
+}
+
+// Step 1's schema in a store file of its own, made once, to compare a store with.
+const Declaraciones& DeclaracionesVersion1()
+{
+    static const Declaraciones d = [] {
+        QTemporaryDir carpeta;
+        const QString ruta = carpeta.filePath(QStringLiteral("modelo.db"));
+        ArchivoSeguro::CrearPrivado(ruta);
+        TConexion modelo(QStringLiteral("modelo-v1-") + QUuid::createUuid().toString(QUuid::Id128));
+        modelo.Abrir(ruta);
+        for (const QString& s : SentenciasDeGuion(Versiones::Guion(false, 1)))
+            modelo.Ejecutar(s);
+        return DeclaracionesDe(modelo.Base());
+    }();
+    return d;
+}
+
+// Step 1's statements, each without the lines of comment before it.
+QStringList SentenciasVersion1(bool postgres)
+{
+    QStringList sentencias;
+    for (const QString& s : SentenciasDeGuion(Versiones::Guion(postgres, 1))) {
+        QStringList lineas = s.split(QLatin1Char('\n'));
+        while (!lineas.isEmpty() && lineas.first().trimmed().startsWith(QLatin1String("--")))
+            lineas.removeFirst();
+        sentencias << lineas.join(QLatin1Char('\n'));
+    }
+    return sentencias;
+}
+
+// The statement of step 1 that makes the object of this kind and name ("TABLE Empleados").
+QString SentenciaDe(const QStringList& sentencias, const QString& que)
+{
+    const QString buscada = QStringLiteral("CREATE ") + que + QLatin1Char(' ');
+    for (const QString& s : sentencias)
+        if (s.contains(buscada, Qt::CaseInsensitive)) return s;
+    return QString();
+}
+
+// A table of a store made before the columns had their sizes, made again as step 1 declares
+// it, with every row, its rowid and the last identity given.
+void RehacerTabla(TConexion& conexion, const QString& tabla, const QStringList& sentencias)
+{
+    const QString crear = SentenciaDe(sentencias, QStringLiteral("TABLE ") + tabla);
+    const QString nueva = tabla + QStringLiteral("_v1");
+    QString crearNueva = crear;
+    crearNueva.replace(QStringLiteral("CREATE TABLE ") + tabla + QLatin1Char(' '),
+                       QStringLiteral("CREATE TABLE ") + nueva + QLatin1Char(' '));
+    const QVariant contador =
+        conexion.Valor(QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = ?"), {tabla});
+    QStringList columnas;
+    bool identidad = false;
+    for (const TConexion::Columna& c : conexion.Estructura(tabla)) {
+        columnas << IdentificadorSql(c.nombre);
+        identidad = identidad || c.clave;
+    }
+    const QString lista = columnas.join(QStringLiteral(", "));
+    const QString filas = identidad ? lista : QStringLiteral("rowid, ") + lista;
+    conexion.Ejecutar(crearNueva);
+    conexion.Ejecutar(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3 ORDER BY rowid")
+                          .arg(nueva, filas, tabla));
+    conexion.Ejecutar(QStringLiteral("DROP TABLE ") + tabla);
+    conexion.Ejecutar(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(nueva, tabla));
+    if (!contador.isNull())
+        conexion.Ejecutar(
+            QStringLiteral("UPDATE sqlite_sequence SET seq = max(seq, ?) WHERE name = ?"),
+            {contador, tabla});
+}
+} // namespace
+
+bool Almacen::Version1Completa(TConexion& conexion)
+{
+    if (!conexion.EsArchivo()) return conexion.TieneTabla(QLatin1String(kTablaAccesos));
+    if (!TieneIndiceBusqueda(conexion)) return false;
+    const Declaraciones& modelo = DeclaracionesVersion1();
+    const Declaraciones tiene = DeclaracionesDe(conexion.Base());
+    for (auto t = modelo.cbegin(); t != modelo.cend(); ++t)
+        if (tiene.value(t.key()) != t.value()) return false;
+    for (const QString& s : SentenciasVersion1(false))
+        if (s.startsWith(QLatin1String("CREATE INDEX ")) &&
+            conexion.Valor(QStringLiteral("SELECT count(*) FROM sqlite_schema WHERE type = "
+                                          "'index' AND name = ?"),
+                           {s.section(QLatin1Char(' '), 2, 2)})
+                    .toInt() == 0)
+            return false;
+    return true;
+}
+
+void Almacen::CompletarVersion1(TConexion& conexion)
+{
+    const bool postgres = !conexion.EsArchivo();
+    const QStringList sentencias = SentenciasVersion1(postgres);
+    if (postgres) {
+        if (!conexion.TieneTabla(QLatin1String(kTablaAccesos)))
+            conexion.Ejecutar(
+                SentenciaDe(sentencias, QStringLiteral("TABLE ") + QLatin1String(kTablaAccesos)));
+        return;
+    }
+    const Declaraciones& modelo = DeclaracionesVersion1();
+    const Declaraciones tiene = DeclaracionesDe(conexion.Base());
+    // The view and the search's triggers name Empleados: made again after the tables.
+    conexion.Ejecutar(QStringLiteral("DROP VIEW IF EXISTS siri"));
+    for (const char* nombre : kObjetosIndiceBusqueda)
+        conexion.Ejecutar(QStringLiteral("DROP %1 IF EXISTS %2")
+                              .arg(qstrcmp(nombre, kIndiceBusqueda) == 0
+                                       ? QStringLiteral("TABLE")
+                                       : QStringLiteral("TRIGGER"),
+                                   QLatin1String(nombre)));
+    for (const QString& s : sentencias) {
+        if (!s.startsWith(QLatin1String("CREATE TABLE "))) continue;
+        const QString tabla = s.section(QLatin1Char(' '), 2, 2);
+        if (!tiene.contains(tabla.toLower()))
+            conexion.Ejecutar(s);
+        else if (tiene.value(tabla.toLower()) != modelo.value(tabla.toLower()))
+            RehacerTabla(conexion, tabla, sentencias);
+    }
+    for (const QString& s : sentencias) {
+        if (s.startsWith(QLatin1String("CREATE INDEX ")))
+            conexion.Ejecutar(QString(s).replace(QStringLiteral("CREATE INDEX "),
+                                                 QStringLiteral("CREATE INDEX IF NOT EXISTS ")));
+        else if (s.startsWith(QLatin1String("CREATE VIEW ")) ||
+                 s.contains(QLatin1String(kIndiceBusqueda)))
+            conexion.Ejecutar(s);
     }
 }
 
@@ -392,33 +480,20 @@ bool Almacen::UnirIndiceBusqueda(TConexion& conexion)
 
 void Almacen::CompletarIndiceBusqueda(TConexion& conexion)
 {
-    if (TieneIndiceBusqueda(conexion)) return;
-    // A store made before the index, or before it left out accents, gets it whole, filled
-    // from its employees, in one group. When that cannot be done now (another program
-    // writes, disk full, a server user who does not own the table) the store still opens: the
-    // search then reads every employee, as it always could.
+    // The server's index needs pg_trgm, which a server may not offer: it is no part of the
+    // schema's version. When it cannot be made now (no pg_trgm, a user who does not own the
+    // table) the store still opens: the search then reads every employee. The file's index
+    // is step 1's (CompletarVersion1).
+    if (conexion.EsArchivo() || TieneIndiceBusqueda(conexion)) return;
     try {
-        if (!conexion.EsArchivo()) {
-            if (conexion
-                    .Valor(QStringLiteral(
-                        "SELECT count(*) FROM pg_available_extensions WHERE name = 'pg_trgm'"))
-                    .toInt() == 0)
-                return;
-            conexion.IniciarGrupo();
-            for (const QString& s : IndiceBusquedaPg())
-                conexion.Ejecutar(s);
-            conexion.ConfirmarGrupo();
+        if (conexion
+                .Valor(QStringLiteral(
+                    "SELECT count(*) FROM pg_available_extensions WHERE name = 'pg_trgm'"))
+                .toInt() == 0)
             return;
-        }
         conexion.IniciarGrupo();
-        for (const char* nombre : kObjetosIndiceBusqueda)
-            conexion.Ejecutar(QStringLiteral("DROP %1 IF EXISTS %2")
-                                  .arg(qstrcmp(nombre, kIndiceBusqueda) == 0
-                                           ? QStringLiteral("TABLE")
-                                           : QStringLiteral("TRIGGER"),
-                                       QLatin1String(nombre)));
-        for (const QString& s : SentenciasDeGuion(Esquema()))
-            if (s.contains(QLatin1String(kIndiceBusqueda))) conexion.Ejecutar(s);
+        for (const QString& s : IndiceBusquedaPg())
+            conexion.Ejecutar(s);
         conexion.ConfirmarGrupo();
     } catch (const ErrorOperacion&) {
         conexion.DeshacerGrupo();

@@ -24,8 +24,13 @@ public:
     // The whole schema, without rows, into the empty database of a server that conexion has
     // open, inside the caller's group; refuses a database that already holds tables.
     static void CrearEnServidor(TConexion& conexion);
-    // Opens an existing store; throws ErrorOperacion for a missing or foreign file.
+    // Opens an existing store; throws ErrorOperacion for a missing, foreign or damaged file
+    // (quick check), or a store of a newer version than this program knows. An older store
+    // is brought up to this version (Versiones::Actualizar) after a copy of it is written.
     static void Abrir(TConexion& conexion, const QString& ruta);
+    // What the last opening of the store did to bring it up (its versions and where the copy
+    // of before is), empty when nothing.
+    static QString AvisoActualizacion(const TConexion& conexion);
     // The schema script of the file, or of the server.
     static QString Esquema(bool postgres = false);
     // The schema script of the store conexion has open.
@@ -60,8 +65,9 @@ private:
         kIndiceBusqueda, "EmpleadosBusqueda_alta", "EmpleadosBusqueda_baja",
         "EmpleadosBusqueda_cambio"};
     static void CompletarIndiceBusqueda(TConexion& conexion);
-    static void CompletarTabla(TConexion& conexion, const char* tabla);
-    static QString PasoArchivos(bool postgres);
-    static void AplicarPasoArchivos(TConexion& conexion);
-    static void CompletarBitacora(TConexion& conexion);
+    static void PonerAlDia(TConexion& conexion);
+    // A store of version 1 made before step 1 took its present form (columns without their
+    // sizes, no search index, no AccesosFallidos) is brought to it inside the upgrade.
+    static bool Version1Completa(TConexion& conexion);
+    static void CompletarVersion1(TConexion& conexion);
 };

@@ -6,20 +6,11 @@
 #include "app/ArchivoIni.h"
 #include "base/ErrorOperacion.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
 namespace
 {
-QString g_carpeta;
-
-// An installed program lives under /usr, where nobody may write: its store is elsewhere.
-bool Instalado(const QString& carpetaPrograma)
-{
-    const QString carpeta = QDir::cleanPath(QFileInfo(carpetaPrograma).absoluteFilePath());
-    return carpeta == QLatin1String("/usr") || carpeta.startsWith(QLatin1String("/usr/"));
-}
 
 [[noreturn]] void FaltaClave(const QString& ini, const QString& clave, const QString& que)
 {
@@ -105,19 +96,9 @@ QString RutaDelIni(const QString& ini)
 }
 } // namespace
 
-QString CarpetaPrograma()
-{
-    return g_carpeta.isEmpty() ? QCoreApplication::applicationDirPath() : g_carpeta;
-}
-
-void FijarCarpetaPrograma(const QString& carpeta)
-{
-    g_carpeta = carpeta;
-}
-
 QString RutaAlmacen(const QString& base, const QString& carpetaPrograma, const QString& iniSistema)
 {
-    if (Instalado(carpetaPrograma)) {
+    if (ProgramaInstalado(carpetaPrograma)) {
         if (!QFileInfo::exists(iniSistema))
             throw ErrorOperacion(
                 QStringLiteral("No se encontró el archivo de configuración %1, que indica dónde "

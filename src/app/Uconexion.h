@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/CarpetaPrograma.h"
+
 #include <QString>
 
 class TConexion;
@@ -25,10 +27,3 @@ QString RutaBD(const QString& base, const QString& carpeta);
 // A password there is refused. Throws ErrorOperacion, with the file (and line) named, when
 // an ini is missing (installed), unreadable, names no store or holds a wrong value.
 QString RutaAlmacen(const QString& base, const QString& carpetaPrograma, const QString& iniSistema);
-
-// The ini of an installed program.
-inline constexpr char kIniSistema[] = "/etc/valtiner/valtiner.ini";
-
-// The folder of the running program; tests point it at a temporary folder.
-QString CarpetaPrograma();
-void FijarCarpetaPrograma(const QString& carpeta);

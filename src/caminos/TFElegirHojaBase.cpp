@@ -1,7 +1,10 @@
 #include "caminos/TFElegirHojaBase.h"
 
+#include "almacen/TConexion.h"
 #include "app/Periodos.h"
 #include "app/Roles.h"
+#include "app/Respaldos.h"
+#include "app/Udm.h"
 #include "base/ErrorOperacion.h"
 #include "caminos/ConexionLibro.h"
 #include "controles/Boton.h"
@@ -89,6 +92,7 @@ void TFElegirHojaBase::Cargar(const Importacion& importar, const QString& mensaj
     {
         if (!Libro) throw ErrorOperacion(QStringLiteral("No hay un libro abierto."));
         auto hoja = Libro->AbrirHoja(Hoja());
+        RespaldarAntesDeCargar();
         Ocupado ocupado(this, QStringLiteral("Cargando la hoja..."));
         struct AlSalir {
             Ocupado& ocupado;
@@ -104,6 +108,20 @@ void TFElegirHojaBase::Cargar(const Importacion& importar, const QString& mensaj
     }
     if (Importada) Importada();
     if (!mensajeFinal.isEmpty()) Mensajes::MostrarInformacion(mensajeFinal, this);
+}
+
+void TFElegirHojaBase::RespaldarAntesDeCargar()
+{
+    if (!dm || !dm->Conector->Conectado()) return;
+    QString motivo;
+    {
+        Ocupado ocupado(this, QStringLiteral("Respaldando la base..."));
+        if (!Respaldos::Automatico(*dm->Conector, &motivo).isEmpty()) return;
+    }
+    // Too little room was told at sign-in; any other failure is told now, and the load goes
+    // on: what it changes is kept in its own groups as always.
+    if (!motivo.isEmpty() && Respaldos::AvisoEspacio(dm->Conector->Ruta()).isEmpty())
+        Mensajes::MostrarError(motivo, this);
 }
 
 qint64 TFElegirHojaBase::PeriodoParaCargar()

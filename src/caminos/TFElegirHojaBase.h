@@ -59,6 +59,8 @@ protected:
     // The window's current period for a load; 0, with the reason shown, when none is saved
     // (rows must point to a saved period).
     qint64 PeriodoParaCargar();
+    // The program's own backup before a load (Respaldos::Automatico).
+    void RespaldarAntesDeCargar();
 
     // Controls a chooser adds above the sheet box, and buttons beside "Cargar".
     QVBoxLayout* Cuerpo;

@@ -1,6 +1,8 @@
 #include "catalogos/UPrincipal.h"
 
+#include "almacen/TConexion.h"
 #include "app/ClavesPersona.h"
+#include "app/Respaldos.h"
 
 #include "app/Terminacion.h"
 #include "app/Udm.h"
@@ -9,6 +11,7 @@
 #include "controles/ControlesDatos.h"
 #include "controles/Manejador.h"
 #include "controles/Mensajes.h"
+#include "controles/Ocupado.h"
 #include "datos/TQuery.h"
 #include "datos/TTable.h"
 
@@ -267,8 +270,14 @@ void TFPrincipal::BitBtn1Click()
 
 void TFPrincipal::closeEvent(QCloseEvent* e)
 {
-    // Ends the program without a question; a pending edit is not saved.
+    // Ends the program without a question; a pending edit is not saved. The signed-in
+    // session ends with a backup of the store (none when it cannot be made: the sign-in said
+    // why).
     e->accept();
+    if (dm && dm->Conector->Conectado()) {
+        Ocupado ocupado(this, QStringLiteral("Respaldando la base..."));
+        Respaldos::Automatico(*dm->Conector);
+    }
     Terminacion::Terminar();
 }
 

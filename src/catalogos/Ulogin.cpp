@@ -5,6 +5,7 @@
 #include "app/Acceso.h"
 #include "app/Almacen.h"
 #include "app/Roles.h"
+#include "app/Respaldos.h"
 #include "app/Sesion.h"
 #include "app/Terminacion.h"
 #include "app/Uconexion.h"
@@ -145,8 +146,13 @@ void TForm1::FormCreate()
     }
     if (conectada) {
         // The program leaves the rights as they are: they are the owner's to change.
-        if (const QString aviso = Almacen::AvisoPermisos(*dm->Conector); !aviso.isEmpty()) {
-            LabelAviso->setText(aviso);
+        QStringList avisos;
+        for (const QString& aviso :
+             {Almacen::AvisoPermisos(*dm->Conector), Almacen::AvisoActualizacion(*dm->Conector),
+              Respaldos::AvisoEspacio(dm->Conector->Ruta())})
+            if (!aviso.isEmpty()) avisos << aviso;
+        if (!avisos.isEmpty()) {
+            LabelAviso->setText(avisos.join(QLatin1Char('\n')));
             LabelAviso->show();
         }
         Mensajes::Intentar([] { dm->TUsuario->Open(); }, this);

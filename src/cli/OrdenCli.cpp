@@ -26,6 +26,8 @@ TConexion& ContextoCli::Base()
         // The work goes on: the rights are the owner's to change.
         if (const QString aviso = Almacen::AvisoPermisos(*conexion); !aviso.isEmpty())
             errores << QStringLiteral("Aviso: ") << aviso << '\n';
+        if (const QString aviso = Almacen::AvisoActualizacion(*conexion); !aviso.isEmpty())
+            errores << aviso << '\n';
         m_conexion = std::move(conexion);
     }
     return *m_conexion;

@@ -13,6 +13,7 @@
 #include "cli/OrdenesCopia.h"
 #include "cli/OrdenesExtemporaneas.h"
 #include "cli/OrdenesRevision.h"
+#include "cli/OrdenesVersion.h"
 #include "cli/OrdenesVoluntarias.h"
 
 #include <exception>
@@ -35,6 +36,7 @@ const std::vector<std::unique_ptr<OrdenCli>>& Ordenes()
         AgregarOrdenesRevision(o);
         AgregarOrdenesArchivos(o);
         AgregarOrdenesBitacora(o);
+        AgregarOrdenesVersion(o);
         return o;
     }();
     return ordenes;

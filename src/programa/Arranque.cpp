@@ -16,6 +16,7 @@
 #include "catalogos/UBuscarEmp.h"
 #include "catalogos/UEncabezado.h"
 #include "catalogos/UPrincipal.h"
+#include "catalogos/URespaldos.h"
 #include "catalogos/Ulogin.h"
 #include "catalogos/Uusuarios.h"
 #include "controles/Ayuda.h"
@@ -54,6 +55,7 @@ TFElegirArch* FElegirArch = nullptr;
 TFCargarCurp* FCargarCurp = nullptr;
 TFArchivos* FArchivos = nullptr;
 TFBitacora* FBitacora = nullptr;
+TFRespaldos* FRespaldos = nullptr;
 
 namespace
 {
@@ -101,6 +103,9 @@ void Conectar()
     ConectarManejador(
         FPrincipal->AgregarRegistro("AccionBitacora", QStringLiteral("Bitácora de cambios...")),
         &QAction::triggered, FBitacora, [] { FBitacora->Abrir(); }, FPrincipal);
+    ConectarManejador(
+        FPrincipal->AgregarRegistro("AccionRespaldos", QStringLiteral("Respaldos...")),
+        &QAction::triggered, FRespaldos, &TFRespaldos::Abrir, FPrincipal);
 }
 
 } // namespace
@@ -135,6 +140,7 @@ void Arranque::CrearVentanas()
     FElegirBaja = new TFElegirBaja();
     FArchivos = new TFArchivos();
     FBitacora = new TFBitacora();
+    FRespaldos = new TFRespaldos();
     Conectar();
 }
 
@@ -144,6 +150,7 @@ void Arranque::DestruirVentanas()
     FArchivos = nullptr;
     delete FBitacora;
     FBitacora = nullptr;
+    delete FRespaldos;
     delete FElegirBaja;
     delete FBajas;
     delete FCargarCurp;
@@ -162,6 +169,7 @@ void Arranque::DestruirVentanas()
     delete FPrincipal;
     delete Form1;
     delete dm;
+    FRespaldos = nullptr;
     FElegirBaja = nullptr;
     FBajas = nullptr;
     FElegirHojaExt = nullptr;

@@ -22,6 +22,7 @@ class TFElegirArch;
 class TFCargarCurp;
 class TFArchivos;
 class TFBitacora;
+class TFRespaldos;
 
 extern TForm1* Form1;
 extern TFPrincipal* FPrincipal;
@@ -42,3 +43,4 @@ extern TFElegirArch* FElegirArch;
 extern TFCargarCurp* FCargarCurp;
 extern TFArchivos* FArchivos;
 extern TFBitacora* FBitacora;
+extern TFRespaldos* FRespaldos;

@@ -105,9 +105,12 @@ private Q_SLOTS:
         QTest::newRow("truncado") << Estado::Truncado
                                   << "El archivo de la base de datos está dañado: RUTA ("
                                   << restaurar;
-        // Found when the order reads the page, not when the store opens.
+        // Found by the quick check of the store's structure when it opens.
         QTest::newRow("página sobrescrita")
-            << Estado::PaginaDanada << "El archivo de la base de datos está dañado (" << restaurar;
+            << Estado::PaginaDanada
+            << "El archivo de la base de datos está dañado: RUTA (no pasó la revisión de su "
+               "estructura: "
+            << "valtiner-cli --base RUTA restaurar RESPALDO\n";
         QTest::newRow("carpeta de sólo lectura")
             << Estado::CarpetaSoloLectura
             << "La carpeta de la base de datos es de sólo lectura: RUTA"
@@ -232,7 +235,8 @@ private Q_SLOTS:
         QCOMPARE(p.readAllStandardOutput(), QByteArray());
         QVERIFY2(errores.startsWith(mensaje.replace(QStringLiteral("RUTA"), ruta)),
                  qPrintable(errores));
-        QVERIFY2(errores.endsWith(fin), qPrintable(errores));
+        QVERIFY2(errores.endsWith(QString(fin).replace(QStringLiteral("RUTA"), ruta)),
+                 qPrintable(errores));
         QCOMPARE(errores.count(QLatin1Char('\n')), 1);
         QCOMPARE(Leer(ruta), antes);
         if (estado == Estado::Falta) QVERIFY(!QFileInfo::exists(ruta));

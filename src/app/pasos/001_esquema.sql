@@ -1,7 +1,6 @@
 -- Store of the payroll office. Declared types tell the data layer how to show a column;
 -- storage stays TEXT for texts and dates, INTEGER for whole numbers and yes/no, REAL for amounts.
 PRAGMA application_id = 1447121236;
-PRAGMA user_version = 1;
 
 CREATE TABLE Empleados (
     IdEmpleado INTEGER PRIMARY KEY AUTOINCREMENT,
