@@ -4,6 +4,7 @@
 #include "almacen/TConexion.h"
 #include "app/BuscadorCurp.h"
 #include "app/Roles.h"
+#include "caminos/CargaEnCurso.h"
 #include "caminos/ImportarHoja.h"
 #include "caminos/ULayout.h"
 #include "datos/TDataSet.h"
@@ -67,11 +68,12 @@ void Tomar(FilaLeida& fila, int valor, const HojaExcel& hoja, int columna, Tipo 
 
 } // namespace
 
-void DatosSiri::Importar(TConexion& base, HojaExcel& hoja,
-                         const std::function<void(const QString&)>& faltante,
-                         const AvisoProgreso& progreso)
+ResumenCarga DatosSiri::Importar(TConexion& base, HojaExcel& hoja,
+                                 const std::function<void(const QString&)>& faltante,
+                                 const AvisoProgreso& progreso, const OpcionesCarga& opciones)
 {
-    Roles::ExigirCaptura(Roles::kCargar);
+    // A preview writes nothing: any role may see what a load would do.
+    if (!opciones.simular) Roles::ExigirCaptura(Roles::kCargar);
     // Every column the run may need is checked before the first write.
     QStringList titulos{QStringLiteral("Curp"), QStringLiteral("Nombres"),
                         QStringLiteral("Apaterno")};
@@ -82,7 +84,11 @@ void DatosSiri::Importar(TConexion& base, HojaExcel& hoja,
         escritos.push_back({kCampos[i].campo, kCampo + i});
     }
     escritos.push_back({"IdEmpleado", ValorEmpleado::kIdEmpleado});
+    CargaEnCurso carga(base, Camino::Siri, 0, hoja, opciones);
     const std::vector<int> columnas = hoja.BuscarColumnas(titulos);
+    carga.Totales({QStringLiteral("SueldoBasCot"), QStringLiteral("SueldoRCV"),
+                   QStringLiteral("SueldoViv"), QStringLiteral("ImpAhoSol")});
+    carga.Actualiza(ColumnasEscritas(std::span(escritos).first(escritos.size() - 1)));
 
     BuscadorCurp empleados(base, false);
     const auto hallado = [](const FilaLeida& fila) {
@@ -99,17 +105,25 @@ void DatosSiri::Importar(TConexion& base, HojaExcel& hoja,
             Tomar(fila, kCampo + i, h, columnas[size_t(tCampos + i)], kCampos[i].tipo);
     };
     Sentencia actualizar(base, SqlActualizar(QStringLiteral("Empleados"), escritos));
+    // The amounts' values, for the totals.
+    std::vector<int> importes;
+    for (int i = 0; i < kNumCampos; ++i)
+        if (kCampos[i].tipo == Tipo::Importe) importes.push_back(kCampo + i);
     RecorrerHoja(
-        base, hoja, progreso, leer,
+        base, hoja, carga, progreso, leer,
         [&](const FilaLeida& fila) {
             fila.Exigir();
             if (!hallado(fila)) {
-                if (faltante)
-                    faltante(fila.TextoQ(kNombres) + QLatin1Char(' ') + fila.TextoQ(kApaterno));
+                const QString linea =
+                    fila.TextoQ(kNombres) + QLatin1Char(' ') + fila.TextoQ(kApaterno);
+                carga.Faltante(linea, fila.Texto(kCurp));
+                if (faltante) faltante(linea);
                 return false;
             }
+            for (size_t i = 0; i < importes.size(); ++i)
+                carga.Sumar(int(i), fila.Real(importes[i]));
             fila.Enlazar(actualizar, escritos);
-            actualizar.Ejecutar();
+            carga.Actualizar(actualizar, [&](Sentencia& s) { return fila.Enlazar(s, escritos); });
             return true;
         },
         {{},
@@ -118,4 +132,5 @@ void DatosSiri::Importar(TConexion& base, HojaExcel& hoja,
          QStringLiteral("actualizados")},
         // A SIRI sheet carries most employees: their keys are read once.
         [&] { empleados.Precargar(base); });
+    return carga.Resumen();
 }

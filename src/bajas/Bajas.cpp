@@ -8,11 +8,14 @@
 #include "base/EscritorAnsi.h"
 #include "caminos/ArchivoLayout.h"
 #include "caminos/CamposLayout.h"
+#include "caminos/CargaEnCurso.h"
 #include "caminos/ColumnasConsulta.h"
 #include "caminos/ImportarHoja.h"
 #include "caminos/RevisionLayout.h"
 #include "datos/TDataSet.h"
 #include "xlsx/HojaExcel.h"
+
+#include <optional>
 
 namespace
 {
@@ -52,21 +55,26 @@ static_assert(EnOrden(kColumnas, cFin));
 
 } // namespace
 
-void Bajas::Importar(TConexion& base, HojaExcel& hoja,
-                     const std::function<void(const QString&)>& faltante,
-                     const AvisoProgreso& progreso)
+ResumenCarga Bajas::Importar(TConexion& base, HojaExcel& hoja,
+                             const std::function<void(const QString&)>& faltante,
+                             const AvisoProgreso& progreso, const OpcionesCarga& opciones)
 {
-    Roles::ExigirCaptura(Roles::kCargar);
+    // A preview writes nothing: any role may see what a load would do.
+    if (!opciones.simular) Roles::ExigirCaptura(Roles::kCargar);
     // A sheet without the date and reason columns would mark its employees with neither.
+    CargaEnCurso carga(base, Camino::Bajas, 0, hoja, opciones);
     ExigirColumnas(hoja, {QStringLiteral("CURP"), QStringLiteral("fecha de baja"),
                           QStringLiteral("motivo de baja")});
-    // The marks the load sets, as one entry of the log.
-    const Bitacora::MarcasDeCarga marcas(base, QStringLiteral("carga de bajas"));
+    carga.Actualiza(ColumnasEscritas(std::span(kEscritos).first(std::size(kEscritos) - 1)),
+                    {QStringLiteral("Elegido")}, {QStringLiteral("1")});
+    // The marks the load sets, as one entry of the log; a preview sets none.
+    std::optional<Bitacora::MarcasDeCarga> marcas;
+    if (!opciones.simular) marcas.emplace(base, QStringLiteral("carga de bajas"));
     BuscadorCurp empleados(base, false);
     Sentencia actualizar(
         base, SqlActualizar(QStringLiteral("Empleados"), kEscritos, QStringLiteral("Elegido = 1")));
     RecorrerHoja(
-        base, hoja, progreso,
+        base, hoja, carga, progreso,
         [&](const HojaExcel& h, FilaLeida& fila) {
             if (!TomarEmpleado(fila, empleados, fila.TomarCelda(kCurp, h, hCurp))) return;
             // Both cells are taken before the row is written, so one that does not convert
@@ -80,11 +88,12 @@ void Bajas::Importar(TConexion& base, HojaExcel& hoja,
         [&](const FilaLeida& fila) {
             fila.Exigir();
             if (!fila.Entero(ValorEmpleado::kHallado)) {
+                carga.Faltante(fila.TextoQ(kCurp), fila.Texto(kCurp));
                 if (faltante) faltante(fila.TextoQ(kCurp));
                 return false;
             }
             fila.Enlazar(actualizar, kEscritos);
-            actualizar.Ejecutar();
+            carga.Actualizar(actualizar, [&](Sentencia& s) { return fila.Enlazar(s, kEscritos); });
             return true;
         },
         {{},
@@ -92,6 +101,7 @@ void Bajas::Importar(TConexion& base, HojaExcel& hoja,
          QStringLiteral("empleado"),
          QStringLiteral("actualizados")},
         [&] { empleados.PrepararPara(base, hoja); });
+    return carga.Resumen();
 }
 
 Sentencia Bajas::Elegidos(TConexion& base)

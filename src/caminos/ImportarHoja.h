@@ -12,6 +12,8 @@
 #include <vector>
 
 class BuscadorCurp;
+class CargaEnCurso;
+class HuellaFilas;
 class HojaExcel;
 class Sentencia;
 class TConexion;
@@ -76,6 +78,8 @@ public:
     // Binds the escritos' values at the statement's places 0, 1, ... in their order; returns
     // the place after the last.
     int Enlazar(Sentencia& sentencia, std::span<const Escrito> escritos) const;
+    // Adds the escritos' values to a sum, in their order, as they are bound.
+    void Sumar(HuellaFilas& huella, std::span<const Escrito> escritos) const;
     // Raises the error that stopped the taking of this row's values (a cell that does not
     // convert, a formula without its result), if there was one; the values taken before it
     // stay readable.
@@ -121,7 +125,11 @@ private:
 // run beside antes): a damaged sheet changes nothing. Writes are committed in short groups,
 // and what was written before a failure stays; a failure's message ends saying how many
 // rows stayed and up to which row of the sheet (conteo).
-void RecorrerHoja(TConexion& base, HojaExcel& hoja, const AvisoProgreso& progreso,
+//
+// carga records a real load (its record in the first group, its change journal in the same
+// groups as its rows) and, for a preview, keeps every group from opening: nothing is written.
+void RecorrerHoja(TConexion& base, HojaExcel& hoja, CargaEnCurso& carga,
+                  const AvisoProgreso& progreso,
                   const std::function<void(const HojaExcel&, FilaLeida&)>& leer,
                   const std::function<bool(const FilaLeida&)>& fila, const ConteoGuardadas& conteo,
                   const std::function<void()>& antes = {});
@@ -137,6 +145,9 @@ void ExigirColumnas(const HojaExcel& hoja, const QStringList& columnas,
 // The lookup is in memory on the reading thread: BuscadorCurp::PrepararPara preloads the
 // keys whenever the rows are read there.
 bool TomarEmpleado(FilaLeida& fila, BuscadorCurp& empleados, std::string_view curp);
+
+// The escritos' columns, in their order.
+QStringList ColumnasEscritas(std::span<const Escrito> escritos);
 
 // "INSERT INTO tabla (c1, ...) VALUES (?, ...)" of the escritos' columns, bound from the row
 // by FilaLeida::Enlazar, then of fijos, the columns the load fills alike for all its rows,

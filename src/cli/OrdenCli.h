@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/RegistroArchivos.h"
+#include "caminos/Cargas.h"
 #include "caminos/TotalesLayout.h"
 #include "xlsx/HojaExcel.h"
 #include "xlsx/LibroExcel.h"
@@ -82,8 +83,8 @@ private:
 class OrdenImportarLibro : public OrdenCli
 {
 public:
-    using Importacion =
-        std::function<void(TConexion&, HojaExcel&, const std::function<void(const QString&)>&)>;
+    using Importacion = std::function<ResumenCarga(
+        TConexion&, HojaExcel&, const std::function<void(const QString&)>&, const OpcionesCarga&)>;
     OrdenImportarLibro(const QString& nombre, Importacion importar);
 
 protected:
@@ -103,6 +104,15 @@ struct HojaCli {
 HojaCli AbrirHojaCli(const QString& ruta, const QCommandLineParser& p);
 // The --hoja option of every import.
 QCommandLineOption OpcionHoja();
+// The --simular option of every import, and what the imports add to their usage for it.
+QCommandLineOption OpcionSimular();
+inline constexpr const char* kUsoSimular = " [--simular]";
+// Runs an import of the workbook at libro: its not-found lines go to standard output; with
+// --simular as a preview (nothing written), whose summary line (ResumenCarga::Linea) ends the
+// error stream, also after an error.
+void CorrerCarga(ContextoCli& ctx, const QCommandLineParser& p, const QString& libro,
+                 const std::function<ResumenCarga(const std::function<void(const QString&)>&,
+                                                  const OpcionesCarga&)>& importar);
 // Writes a layout file at ruta (replacing one of that name) and records it
 // (ArchivoLayout::Escribir); archivo gives its kind, period and options. An earlier file of
 // the same kind and period gets one warning line on errores once the new one is written.

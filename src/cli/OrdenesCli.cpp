@@ -10,6 +10,7 @@
 #include "cli/OrdenesArchivos.h"
 #include "cli/OrdenesBajas.h"
 #include "cli/OrdenesBitacora.h"
+#include "cli/OrdenesCargas.h"
 #include "cli/OrdenesCopia.h"
 #include "cli/OrdenesExtemporaneas.h"
 #include "cli/OrdenesRevision.h"
@@ -37,6 +38,7 @@ const std::vector<std::unique_ptr<OrdenCli>>& Ordenes()
         AgregarOrdenesArchivos(o);
         AgregarOrdenesBitacora(o);
         AgregarOrdenesVersion(o);
+        AgregarOrdenesCargas(o);
         return o;
     }();
     return ordenes;
@@ -84,6 +86,8 @@ QString UsoCli()
                        "ANTERIOR, ACTUAL, CAMBIO en por ciento) para los empleados nuevos, los "
                        "que ya no están y los que cambian más del umbral; HISTORIA (ID, AÑO, "
                        "BIMESTRE, REGISTROS, IMPORTE) de los últimos doce periodos.\n"
+                       "Con --simular una carga lee y revisa la hoja sin escribir nada en la "
+                       "base.\n"
                        "valtiner-cli ORDEN --ayuda muestra la ayuda de una orden.\n");
     return uso;
 }

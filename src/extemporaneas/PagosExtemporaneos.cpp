@@ -9,7 +9,9 @@
 #include "base/EscritorAnsi.h"
 #include "caminos/ArchivoLayout.h"
 #include "caminos/CamposLayout.h"
+#include "caminos/CargaEnCurso.h"
 #include "caminos/ColumnasConsulta.h"
+#include "caminos/DiarioCargas.h"
 #include "caminos/ImportarHoja.h"
 #include "caminos/RevisionLayout.h"
 #include "xlsx/HojaExcel.h"
@@ -120,15 +122,24 @@ void PagosExtemporaneos::VerificarPeriodo(TConexion& base, qint64 idBimestre)
     Periodos::Verificar(base, QStringLiteral("BimestresExt"), idBimestre);
 }
 
-void PagosExtemporaneos::Importar(TConexion& base, qint64 idBimestre, HojaExcel& hoja,
-                                  bool incluirVivienda,
-                                  const std::function<void(const QString&)>& faltante,
-                                  const AvisoProgreso& progreso)
+ResumenCarga PagosExtemporaneos::Importar(TConexion& base, qint64 idBimestre, HojaExcel& hoja,
+                                          bool incluirVivienda,
+                                          const std::function<void(const QString&)>& faltante,
+                                          const AvisoProgreso& progreso,
+                                          const OpcionesCarga& opciones)
 {
-    Roles::ExigirCaptura(Roles::kCargar);
+    // A preview writes nothing: any role may see what a load would do.
+    if (!opciones.simular) Roles::ExigirCaptura(Roles::kCargar);
     if (idBimestre <= 0) throw ErrorOperacion(Periodos::kSinPeriodo);
+    CargaEnCurso carga(base, Camino::Extemporaneas, idBimestre, hoja, opciones);
     ExigirColumnas(hoja, Columnas(incluirVivienda),
                    incluirVivienda ? QStringLiteral("con \"Incluir vivienda\"") : QString());
+    QStringList totales{QStringLiteral("SueldoBas"), QStringLiteral("PagosFijos"),
+                        QStringLiteral("ImporteSol")};
+    if (incluirVivienda) totales << QStringLiteral("Vivienda");
+    carga.Totales(totales);
+    carga.Inserta(QStringLiteral("EmpleadosBimExt"), ColumnasEscritas(kEscritos)
+                                                         << QStringLiteral("IdBimestre"));
     BuscadorCurp empleados(base);
     Sentencia insertar(base, SqlInsertar(QStringLiteral("EmpleadosBimExt"), kEscritos,
                                          {QStringLiteral("IdBimestre")}));
@@ -136,7 +147,7 @@ void PagosExtemporaneos::Importar(TConexion& base, qint64 idBimestre, HojaExcel&
                                  QStringLiteral("pagos"), QStringLiteral("pago"),
                                  QStringLiteral("guardados")};
     RecorrerHoja(
-        base, hoja, progreso,
+        base, hoja, carga, progreso,
         [&](const HojaExcel& h, FilaLeida& fila) {
             if (!TomarEmpleado(fila, empleados, fila.TomarCelda(kCurp, h, hCurp))) return;
             fila.TomarCelda(kDiasCot, h, hDiasCot);
@@ -156,14 +167,23 @@ void PagosExtemporaneos::Importar(TConexion& base, qint64 idBimestre, HojaExcel&
             // A cell that does not convert stops the load before the row is written.
             fila.Exigir();
             if (!fila.Entero(ValorEmpleado::kHallado)) {
+                carga.Faltante(fila.TextoQ(kCurp), fila.Texto(kCurp));
                 if (faltante) faltante(fila.TextoQ(kCurp));
                 return false;
             }
+            carga.Sumar(0, fila.Real(kSueldoBas));
+            carga.Sumar(1, fila.Real(kPagosFijos));
+            carga.Sumar(2, fila.Real(kImporteSol));
+            if (incluirVivienda) carga.Sumar(3, fila.Real(kVivienda));
             insertar.Enlazar(fila.Enlazar(insertar, kEscritos), idBimestre);
-            insertar.Ejecutar();
+            carga.Insertar(insertar, [&](HuellaFilas& h) {
+                fila.Sumar(h, kEscritos);
+                h.Entero(idBimestre);
+            });
             return true;
         },
         conteo, [&] { empleados.PrepararPara(base, hoja); });
+    return carga.Resumen();
 }
 
 Sentencia PagosExtemporaneos::Filas(TConexion& base, qint64 idBimestre)

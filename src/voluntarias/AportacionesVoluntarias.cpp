@@ -9,7 +9,9 @@
 #include "base/EscritorAnsi.h"
 #include "caminos/ArchivoLayout.h"
 #include "caminos/CamposLayout.h"
+#include "caminos/CargaEnCurso.h"
 #include "caminos/ColumnasConsulta.h"
+#include "caminos/DiarioCargas.h"
 #include "caminos/ImportarHoja.h"
 #include "caminos/RevisionLayout.h"
 #include "xlsx/HojaExcel.h"
@@ -47,13 +49,19 @@ void AportacionesVoluntarias::VerificarPeriodo(TConexion& base, qint64 idBimestr
     Periodos::Verificar(base, QStringLiteral("Bimestres"), idBimestre);
 }
 
-void AportacionesVoluntarias::Importar(TConexion& base, qint64 idBimestre, HojaExcel& hoja,
-                                       const std::function<void(const QString&)>& faltante,
-                                       const AvisoProgreso& progreso)
+ResumenCarga AportacionesVoluntarias::Importar(TConexion& base, qint64 idBimestre, HojaExcel& hoja,
+                                               const std::function<void(const QString&)>& faltante,
+                                               const AvisoProgreso& progreso,
+                                               const OpcionesCarga& opciones)
 {
-    Roles::ExigirCaptura(Roles::kCargar);
+    // A preview writes nothing: any role may see what a load would do.
+    if (!opciones.simular) Roles::ExigirCaptura(Roles::kCargar);
     if (idBimestre <= 0) throw ErrorOperacion(Periodos::kSinPeriodo);
+    CargaEnCurso carga(base, Camino::Voluntarias, idBimestre, hoja, opciones);
     ExigirColumnas(hoja, {QStringLiteral("CURP"), QStringLiteral("importe")});
+    carga.Totales({QStringLiteral("Ahorro_ST")});
+    carga.Inserta(QStringLiteral("EmpleadosBim"), ColumnasEscritas(kEscritos)
+                                                      << QStringLiteral("IdBimestre"));
     BuscadorCurp empleados(base);
     Sentencia insertar(base, SqlInsertar(QStringLiteral("EmpleadosBim"), kEscritos,
                                          {QStringLiteral("IdBimestre")}));
@@ -61,7 +69,7 @@ void AportacionesVoluntarias::Importar(TConexion& base, qint64 idBimestre, HojaE
                                  QStringLiteral("aportaciones"), QStringLiteral("aportación"),
                                  QStringLiteral("guardadas")};
     RecorrerHoja(
-        base, hoja, progreso,
+        base, hoja, carga, progreso,
         // The amount is taken first: a row without one is skipped whatever its CURP cell
         // holds, one that is no number stops the load whether or not its CURP names anyone.
         [&](const HojaExcel& h, FilaLeida& fila) {
@@ -71,16 +79,26 @@ void AportacionesVoluntarias::Importar(TConexion& base, qint64 idBimestre, HojaE
         },
         [&](const FilaLeida& fila) {
             fila.Exigir();
-            if (!(fila.Real(kImporte) > 0)) return false;
-            if (!fila.Entero(ValorEmpleado::kHallado)) {
-                if (faltante) faltante(fila.TextoQ(kCurp) + QStringLiteral(" Faltante"));
+            if (!(fila.Real(kImporte) > 0)) {
+                carga.Omitir(QStringLiteral("importe vacío, en cero o negativo"));
                 return false;
             }
+            if (!fila.Entero(ValorEmpleado::kHallado)) {
+                const QString linea = fila.TextoQ(kCurp) + QStringLiteral(" Faltante");
+                carga.Faltante(linea, fila.Texto(kCurp));
+                if (faltante) faltante(linea);
+                return false;
+            }
+            carga.Sumar(0, fila.Real(kImporte));
             insertar.Enlazar(fila.Enlazar(insertar, kEscritos), idBimestre);
-            insertar.Ejecutar();
+            carga.Insertar(insertar, [&](HuellaFilas& h) {
+                fila.Sumar(h, kEscritos);
+                h.Entero(idBimestre);
+            });
             return true;
         },
         conteo, [&] { empleados.PrepararPara(base, hoja); });
+    return carga.Resumen();
 }
 
 Sentencia AportacionesVoluntarias::Filas(TConexion& base, qint64 idBimestre)

@@ -25,9 +25,11 @@ namespace
 
 // Key of each table: its identity, else the rowid (load order) that a copy keeps too.
 const QList<QPair<QString, QString>> kTablas{
-    {"Empleados", "IdEmpleado"}, {"Bimestres", "IdBimestre"},       {"BimestresExt", "IdBimestre"},
-    {"EmpleadosBim", "rowid"},   {"EmpleadosBimExt", "rowid"},      {"encabezado", "rowid"},
-    {"Usuarios", "ide"},         {"ArchivosEnviados", "IdArchivo"}, {"Bitacora", "IdBitacora"}};
+    {"Empleados", "IdEmpleado"},  {"Bimestres", "IdBimestre"},       {"BimestresExt", "IdBimestre"},
+    {"EmpleadosBim", "rowid"},    {"EmpleadosBimExt", "rowid"},      {"encabezado", "rowid"},
+    {"Usuarios", "ide"},          {"ArchivosEnviados", "IdArchivo"}, {"Bitacora", "IdBitacora"},
+    {"Cargas", "IdCarga"},        {"CargasFaltantes", "rowid"},      {"CargasFilas", "rowid"},
+    {"CargasEmpleados", "Numero"}};
 
 const char kTexto[] = "Ñandú «Pérez»\tcon tab\ny salto\r\\ barra \\N";
 
@@ -95,6 +97,22 @@ void LlenarDificil(TConexion& c)
                             "Antes, Despues) VALUES (?,?,?,?,?,?,?,?)"),
              {9, "2027-01-03 10:00:00", "cli:ana", "Empleados", QVariant(), "Nombres",
               QStringLiteral("Íñigo\tantes\n"), ""});
+    // The load register and its journal travel with the rows they describe.
+    ejecutar(QStringLiteral("INSERT INTO Cargas (IdCarga, Fecha, Quien, Orden, Periodo, Libro, "
+                            "Sha256, Hoja, Campos, Leidas, Guardadas, Faltantes, Estado) VALUES "
+                            "(12, '2024-03-01 09:00:00', 'cli:ana', 'voluntarias', 10, "
+                            "'Ñandú.xlsx', 'ab', 'Hoja1', '', 3, 2, 1, 'completa'), (40, "
+                            "'2024-03-02 09:00:00', 'ana', 'siri', NULL, NULL, NULL, 'H', "
+                            "'Domicilio', 1, 1, 0, 'detenida')"));
+    ejecutar(QStringLiteral("INSERT INTO CargasFaltantes (IdCarga, Numero, Linea, Motivo) VALUES "
+                            "(12, 1, 'X Faltante', 'la CURP está vacía')"));
+    ejecutar(QStringLiteral("INSERT INTO CargasFilas (IdCarga, Tabla, Desde, Hasta, Huella) VALUES "
+                            "(12, 'EmpleadosBim', 1, 2, 'ff')"));
+    ejecutar(
+        QStringLiteral("INSERT INTO CargasEmpleados (Numero, IdCarga, IdEmpleado, "
+                       "Antes_Domicilio, Despues_Domicilio, Antes_SueldoRCV) VALUES (5, 40, 7, "
+                       "NULL, ?, 0.1)"),
+        {QStringLiteral("Ñandú\tdespués\n")});
 }
 
 // Every row of every table, in key order, each value with its kind: what a copy must keep.

@@ -1,0 +1,174 @@
+#include "caminos/DiarioCargas.h"
+
+#include "almacen/Dialecto.h"
+#include "almacen/Sentencia.h"
+#include "almacen/TConexion.h"
+#include "base/ErrorOperacion.h"
+
+#include <cstring>
+
+namespace
+{
+struct CampoDiario {
+    const char* nombre;
+    const char* tipoPg;
+};
+// The fields the loads that update employees set (DatosSiri, Bajas).
+constexpr CampoDiario kCampos[] = {
+    {"Fecha_nac", "text"},
+    {"Entidad_Nac", "bigint"},
+    {"EdoCivil", "bigint"},
+    {"Sexo", "text"},
+    {"Domicilio", "text"},
+    {"Colonia", "text"},
+    {"Poblacion", "text"},
+    {"CodPos", "text"},
+    {"Entidad", "bigint"},
+    {"Nombramiento", "bigint"},
+    {"RegAfore", "bigint"},
+    {"FechaIngreso", "text"},
+    {"FechaCot", "text"},
+    {"CredFov", "bigint"},
+    {"DiasCot", "text"},
+    {"DiasInc", "text"},
+    {"DiasAus", "text"},
+    {"SueldoBasCot", "double precision"},
+    {"SueldoRCV", "double precision"},
+    {"SueldoViv", "double precision"},
+    {"AhorroSol", "bigint"},
+    {"ImpAhoSol", "double precision"},
+    {"Elegido", "bigint"},
+    {"FechaBaja", "text"},
+    {"MotivoBaja", "bigint"},
+};
+
+QString Exigir(const QString& campo)
+{
+    const QString tipo = DiarioCargas::TipoPg(campo);
+    // A slip of the program's own code, or a register someone else wrote.
+    if (tipo.isEmpty())
+        throw ErrorOperacion(
+            QStringLiteral("Error interno: el diario de cargas no guarda el campo %1.").arg(campo));
+    return tipo;
+}
+} // namespace
+
+QString DiarioCargas::TipoPg(const QString& campo)
+{
+    for (const CampoDiario& c : kCampos)
+        if (campo == QLatin1String(c.nombre)) return QString::fromLatin1(c.tipoPg);
+    return QString();
+}
+
+QString DiarioCargas::SqlAntesDespues(const TConexion& base, const QStringList& campos,
+                                      const QStringList& fijos, const QStringList& valores)
+{
+    // A bound value goes through the server's cast to the field's type, as the UPDATE's
+    // assignment does; on the file, the columns' declared types give the same affinity.
+    const auto lugar = [&](int n, const QString& tipo) {
+        return base.Dialecto().Convertir(QStringLiteral("?%1").arg(n), tipo);
+    };
+    QStringList destino, origen, antes;
+    for (int i = 0; i < campos.size(); ++i) {
+        destino << QStringLiteral("Despues_") + campos[i];
+        origen << lugar(i + 1, Exigir(campos[i]));
+        antes << campos[i];
+    }
+    const int clave = int(campos.size()) + 1;
+    destino << QStringLiteral("IdEmpleado") << QStringLiteral("IdCarga");
+    origen << QStringLiteral("IdEmpleado") << lugar(clave + 1, QStringLiteral("bigint"));
+    for (int i = 0; i < fijos.size(); ++i) {
+        Exigir(fijos[i]);
+        destino << QStringLiteral("Despues_") + fijos[i];
+        origen << valores[i];
+        antes << fijos[i];
+    }
+    for (const QString& c : antes)
+        destino << QStringLiteral("Antes_") + c;
+    origen << antes;
+    return QStringLiteral("INSERT INTO CargasEmpleados (%1) SELECT %2 FROM Empleados WHERE "
+                          "IdEmpleado = %3")
+        .arg(destino.join(QStringLiteral(", ")), origen.join(QStringLiteral(", ")),
+             lugar(clave, QStringLiteral("bigint")));
+}
+
+void DiarioCargas::ExigirColumnas(TConexion& base, const QString& tabla,
+                                  const QStringList& columnas)
+{
+    if (tabla != QLatin1String("EmpleadosBim") && tabla != QLatin1String("EmpleadosBimExt"))
+        throw ErrorOperacion(
+            QStringLiteral("Error interno: el diario de cargas no guarda filas de %1.").arg(tabla));
+    QStringList tiene;
+    for (const TConexion::Columna& c : base.Estructura(tabla))
+        tiene << c.nombre.toLower();
+    for (const QString& c : columnas)
+        if (!tiene.contains(c.toLower()))
+            throw ErrorOperacion(
+                QStringLiteral("El registro de cargas nombra un campo desconocido: ") + c);
+}
+
+void HuellaFilas::Palabra(quint64 w)
+{
+    m_h = (m_h ^ w) * 0x9E3779B97F4A7C15ULL;
+    m_h ^= m_h >> 29;
+}
+
+void HuellaFilas::Entero(qint64 v)
+{
+    Palabra(2);
+    Palabra(quint64(v));
+}
+
+void HuellaFilas::Real(double v)
+{
+    quint64 w;
+    std::memcpy(&w, &v, sizeof w);
+    Palabra(3);
+    Palabra(w);
+}
+
+void HuellaFilas::Texto(std::string_view t)
+{
+    Palabra(4 + (quint64(t.size()) << 8));
+    size_t i = 0;
+    for (; i + 8 <= t.size(); i += 8) {
+        quint64 w;
+        std::memcpy(&w, t.data() + i, sizeof w);
+        Palabra(w);
+    }
+    quint64 w = 0;
+    if (i < t.size()) std::memcpy(&w, t.data() + i, t.size() - i);
+    Palabra(w);
+}
+
+void HuellaFilas::Valor(const Sentencia& s, int c)
+{
+    if (s.EsNulo(c)) return Nulo();
+    if (s.EsEntero(c)) return Entero(s.Entero(c));
+    if (s.EsNumero(c)) return Real(s.Real(c));
+    Texto(s.Utf8(c));
+}
+
+QByteArray HuellaFilas::Resultado() const
+{
+    return QByteArray::number(m_h, 16) + ':' + QByteArray::number(m_filas);
+}
+
+QByteArray DiarioCargas::Huella(TConexion& base, const QString& tabla, const QStringList& columnas,
+                                qint64 desde, qint64 hasta, qint64& filas)
+{
+    Sentencia lee(base, QStringLiteral("SELECT %1 FROM %2 WHERE rowid BETWEEN ? AND ? ORDER BY "
+                                       "rowid")
+                            .arg(columnas.join(QStringLiteral(", ")), IdentificadorSql(tabla)));
+    lee.Enlazar(0, desde);
+    lee.Enlazar(1, hasta);
+    HuellaFilas huella;
+    const int n = int(columnas.size());
+    while (lee.Siguiente()) {
+        for (int c = 0; c < n; ++c)
+            huella.Valor(lee, c);
+        huella.Fila();
+    }
+    filas = huella.Filas();
+    return huella.Resultado();
+}

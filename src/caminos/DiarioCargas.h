@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <string_view>
+
+class Sentencia;
+class TConexion;
+
+// A quick 64-bit sum of rows, value by value with its kind, in their order: what undo compares
+// to tell whether rows a load inserted were changed since. A guard against later edits, not
+// against someone who forges rows.
+class HuellaFilas
+{
+public:
+    void Nulo() { Palabra(1); }
+    void Entero(qint64 v);
+    void Real(double v);
+    void Texto(std::string_view t); // UTF-8
+    void Valor(const Sentencia& s, int c);
+    void Fila()
+    {
+        Palabra(5);
+        ++m_filas;
+    }
+    qint64 Filas() const { return m_filas; }
+    QByteArray Resultado() const;
+
+private:
+    void Palabra(quint64 w);
+    quint64 m_h = 0xCBF29CE484222325ULL;
+    qint64 m_filas = 0;
+};
+
+// The change journal's SQL, shared by the load that writes it (CargaEnCurso) and the undo
+// that reads it (Cargas::Deshacer).
+namespace DiarioCargas
+{
+// The server's type of a field of Empleados the journal keeps; empty for any other name, so
+// that a name read from the store reaches SQL only when it is one of these.
+QString TipoPg(const QString& campo);
+
+// "INSERT INTO CargasEmpleados ... SELECT ... FROM Empleados WHERE IdEmpleado = ?": bound as
+// the load's UPDATE is (the new values of campos at 0, 1, ..., then the IdEmpleado), then
+// the load's id; fijos take valores (SQL constants of the road's own code).
+QString SqlAntesDespues(const TConexion& base, const QStringList& campos, const QStringList& fijos,
+                        const QStringList& valores);
+
+// Raises unless tabla is one whose rows a load inserts and columnas are its columns.
+void ExigirColumnas(TConexion& base, const QString& tabla, const QStringList& columnas);
+
+// The sum (HuellaFilas) of the rows desde..hasta (by rowid) of tabla's columnas as stored
+// now; filas gets how many there are.
+QByteArray Huella(TConexion& base, const QString& tabla, const QStringList& columnas, qint64 desde,
+                  qint64 hasta, qint64& filas);
+} // namespace DiarioCargas
