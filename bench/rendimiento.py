@@ -76,8 +76,7 @@ FILAS = [
     ("bench_busqueda", "BM_TeclaSinAcentos/empleados:200000/servidor:1",
      "Búsqueda en PostgreSQL: nombres tecleados sin acento", 10, None),
     ("bench_voluntarias", "BM_ImportarVoluntariasPg/iterations:3",
-     "Carga de aportaciones voluntarias en PostgreSQL (100 000 filas)", 2000,
-     "BM_PisoInflarVoluntarias"),
+     "Carga de aportaciones voluntarias en PostgreSQL (100 000 filas)", 2000, None),
     ("bench_voluntarias", "BM_ArchivoVoluntariasPg", "Archivo de aportaciones voluntarias desde "
      "PostgreSQL", 2000, None),
     ("bench_voluntarias", "BM_CuatroCargasALaVez/servidor:0/iterations:1",

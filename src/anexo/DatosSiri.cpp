@@ -115,5 +115,5 @@ void DatosSiri::Importar(TConexion& base, HojaExcel& hoja,
          QStringLiteral("empleado"),
          QStringLiteral("actualizados")},
         // A SIRI sheet carries most employees: their keys are read once.
-        [&] { empleados.Precargar(base); });
+        [&] { empleados.Precargar(base); }, OrdenEscritura::PorEmpleado);
 }

@@ -86,7 +86,7 @@ void Bajas::Importar(TConexion& base, HojaExcel& hoja,
          QStringLiteral("empleados"),
          QStringLiteral("empleado"),
          QStringLiteral("actualizados")},
-        [&] { empleados.PrepararPara(base, hoja); });
+        [&] { empleados.PrepararPara(base, hoja); }, OrdenEscritura::PorEmpleado);
 }
 
 Sentencia Bajas::Elegidos(TConexion& base)
