@@ -165,8 +165,8 @@ def main():
                                                      veces))
     print()
     print("Mínimo de %d corridas. Piso del lector: inflar la hoja sola (sin XML); piso de una "
-          "carga: las mismas filas escritas por sus sentencias solas, en los mismos grupos (sin "
-          "hoja ni búsquedas); piso de un archivo: la consulta del archivo sola (SQLite, sin "
+          "carga: las mismas filas escritas por sus sentencias solas, en el orden de la hoja y en "
+          "grupos de 500 (sin hoja ni búsquedas); piso de un archivo: la consulta del archivo sola (SQLite, sin "
           "registros ni escritura)." % args.repeticiones)
     return 2 if faltan else (1 if fallas else 0)
 
