@@ -1,5 +1,6 @@
 #include "EjecutarBench.h"
 #include "GeneradorAlmacen.h"
+#include "LibrosBench.h"
 #include "Pisos.h"
 
 #include "almacen/GrupoEscritura.h"
@@ -29,65 +30,63 @@ constexpr int kEmpleados = 200000;
 constexpr int kFilas = 100000;
 
 // A SIRI sheet of kFilas rows, every column the import reads plus two it ignores; every
-// 50th CURP names nobody. Built once.
-QString LibroSiri()
+// 50th CURP names nobody. In the store's order (row i, employee 7i, as a sheet sorted by
+// employee number lists them) or the same rows shuffled, as a sheet sorted by CURP or by name.
+QString LibroSiri(bool barajada)
 {
-    const QString ruta =
-        QDir::temp().filePath(QStringLiteral("valtiner-bench-siri-%1.xlsx").arg(kFilas));
-    if (QFile::exists(ruta)) return ruta;
-    const QString temporal = ruta + QStringLiteral(".tmp.xlsx");
-    lxw_workbook_options opciones{};
-    opciones.constant_memory = LXW_TRUE;
-    lxw_workbook* libro = workbook_new_opt(temporal.toUtf8().constData(), &opciones);
-    lxw_worksheet* hoja = workbook_add_worksheet(libro, "SIRI");
-    lxw_format* fecha = workbook_add_format(libro);
-    format_set_num_format(fecha, "dd/mm/yyyy");
-    const char* titulos[] = {
-        "Curp",         "Nombres",   "Apaterno",     "Fecha_nac", "Entidad_Nac", "EdoCivil",
-        "Sexo",         "Domicilio", "Colonia",      "Poblacion", "CodPos",      "Entidad",
-        "Nombramiento", "RegAfore",  "FechaIngreso", "FechaCot",  "CredFov",     "DiasCot",
-        "DiasInc",      "DiasAus",   "SueldoBasCot", "SueldoRCV", "SueldoViv",   "AhorroSol",
-        "ImpAhoSol",    "Rfc"};
-    for (lxw_col_t c = 0; c < std::size(titulos); ++c)
-        worksheet_write_string(hoja, 0, c, titulos[c], nullptr);
-    for (int i = 0; i < kFilas; ++i) {
-        const lxw_row_t r = lxw_row_t(i + 1);
-        const int e = (i * 7) % kEmpleados;
-        const QString curp = i % 50 == 0
-                                 ? QStringLiteral("XXXX%1HDFNNN00").arg(i, 6, 10, QLatin1Char('0'))
-                                 : GeneradorAlmacen::Curp(e);
-        lxw_datetime nacimiento{1960 + i % 40, 1 + i % 12, 1 + i % 28, 0, 0, 0};
-        lxw_datetime ingreso{1990 + i % 30, 1 + i % 12, 1 + i % 28, 0, 0, 0};
-        worksheet_write_string(hoja, r, 0, curp.toLatin1().constData(), nullptr);
-        worksheet_write_string(hoja, r, 1, "NOMBRE", nullptr);
-        worksheet_write_string(hoja, r, 2, "APELLIDO", nullptr);
-        worksheet_write_datetime(hoja, r, 3, &nacimiento, fecha);
-        worksheet_write_number(hoja, r, 4, 1 + i % 32, nullptr);
-        worksheet_write_number(hoja, r, 5, i % 2, nullptr);
-        worksheet_write_string(hoja, r, 6, i % 2 ? "M" : "F", nullptr);
-        worksheet_write_string(hoja, r, 7, "CALLE REFORMA NUM 123", nullptr);
-        worksheet_write_string(hoja, r, 8, "CENTRO", nullptr);
-        worksheet_write_string(hoja, r, 9, "TOLUCA", nullptr);
-        worksheet_write_string(hoja, r, 10, "50000", nullptr);
-        worksheet_write_number(hoja, r, 11, 15, nullptr);
-        worksheet_write_number(hoja, r, 12, 1 + i % 3, nullptr);
-        worksheet_write_number(hoja, r, 13, 1, nullptr);
-        worksheet_write_datetime(hoja, r, 14, &ingreso, fecha);
-        worksheet_write_datetime(hoja, r, 15, &ingreso, fecha);
-        worksheet_write_number(hoja, r, 16, i % 5 == 0, nullptr);
-        worksheet_write_string(hoja, r, 17, "61", nullptr);
-        worksheet_write_string(hoja, r, 18, "0", nullptr);
-        worksheet_write_string(hoja, r, 19, "0", nullptr);
-        worksheet_write_number(hoja, r, 20, 8000.0 + (i % 400) * 87.2535, nullptr);
-        worksheet_write_number(hoja, r, 21, 8100.0 + (i % 400) * 87.2535, nullptr);
-        worksheet_write_number(hoja, r, 22, 1.0, nullptr);
-        worksheet_write_number(hoja, r, 23, i % 3 == 0, nullptr);
-        worksheet_write_number(hoja, r, 24, i % 3 == 0 ? 250.0 : 0.0, nullptr);
-        worksheet_write_string(hoja, r, 25, "RFC", nullptr);
-    }
-    workbook_close(libro);
-    QFile::rename(temporal, ruta);
-    return ruta;
+    return LibroUnaVez(
+        QStringLiteral("siri-%1%2").arg(kFilas).arg(barajada ? "-barajada" : ""),
+        [&](lxw_workbook* libro) {
+            lxw_worksheet* hoja = workbook_add_worksheet(libro, "SIRI");
+            lxw_format* fecha = workbook_add_format(libro);
+            format_set_num_format(fecha, "dd/mm/yyyy");
+            const char* titulos[] = {"Curp",         "Nombres",   "Apaterno",     "Fecha_nac",
+                                     "Entidad_Nac",  "EdoCivil",  "Sexo",         "Domicilio",
+                                     "Colonia",      "Poblacion", "CodPos",       "Entidad",
+                                     "Nombramiento", "RegAfore",  "FechaIngreso", "FechaCot",
+                                     "CredFov",      "DiasCot",   "DiasInc",      "DiasAus",
+                                     "SueldoBasCot", "SueldoRCV", "SueldoViv",    "AhorroSol",
+                                     "ImpAhoSol",    "Rfc"};
+            for (lxw_col_t c = 0; c < std::size(titulos); ++c)
+                worksheet_write_string(hoja, 0, c, titulos[c], nullptr);
+            const std::vector<int> orden = OrdenFilas(kFilas, barajada);
+            for (int n = 0; n < kFilas; ++n) {
+                const lxw_row_t r = lxw_row_t(n + 1);
+                const int i = orden[size_t(n)];
+                const int e = (i * 7) % kEmpleados;
+                const QString curp =
+                    i % 50 == 0 ? QStringLiteral("XXXX%1HDFNNN00").arg(i, 6, 10, QLatin1Char('0'))
+                                : GeneradorAlmacen::Curp(e);
+                lxw_datetime nacimiento{1960 + i % 40, 1 + i % 12, 1 + i % 28, 0, 0, 0};
+                lxw_datetime ingreso{1990 + i % 30, 1 + i % 12, 1 + i % 28, 0, 0, 0};
+                worksheet_write_string(hoja, r, 0, curp.toLatin1().constData(), nullptr);
+                worksheet_write_string(hoja, r, 1, "NOMBRE", nullptr);
+                worksheet_write_string(hoja, r, 2, "APELLIDO", nullptr);
+                worksheet_write_datetime(hoja, r, 3, &nacimiento, fecha);
+                worksheet_write_number(hoja, r, 4, 1 + i % 32, nullptr);
+                worksheet_write_number(hoja, r, 5, i % 2, nullptr);
+                worksheet_write_string(hoja, r, 6, i % 2 ? "M" : "F", nullptr);
+                worksheet_write_string(hoja, r, 7, "CALLE REFORMA NUM 123", nullptr);
+                worksheet_write_string(hoja, r, 8, "CENTRO", nullptr);
+                worksheet_write_string(hoja, r, 9, "TOLUCA", nullptr);
+                worksheet_write_string(hoja, r, 10, "50000", nullptr);
+                worksheet_write_number(hoja, r, 11, 15, nullptr);
+                worksheet_write_number(hoja, r, 12, 1 + i % 3, nullptr);
+                worksheet_write_number(hoja, r, 13, 1, nullptr);
+                worksheet_write_datetime(hoja, r, 14, &ingreso, fecha);
+                worksheet_write_datetime(hoja, r, 15, &ingreso, fecha);
+                worksheet_write_number(hoja, r, 16, i % 5 == 0, nullptr);
+                worksheet_write_string(hoja, r, 17, "61", nullptr);
+                worksheet_write_string(hoja, r, 18, "0", nullptr);
+                worksheet_write_string(hoja, r, 19, "0", nullptr);
+                worksheet_write_number(hoja, r, 20, 8000.0 + (i % 400) * 87.2535, nullptr);
+                worksheet_write_number(hoja, r, 21, 8100.0 + (i % 400) * 87.2535, nullptr);
+                worksheet_write_number(hoja, r, 22, 1.0, nullptr);
+                worksheet_write_number(hoja, r, 23, i % 3 == 0, nullptr);
+                worksheet_write_number(hoja, r, 24, i % 3 == 0 ? 250.0 : 0.0, nullptr);
+                worksheet_write_string(hoja, r, 25, "RFC", nullptr);
+            }
+        });
 }
 
 // A private copy of the large store, so the changes do not reach the shared one.
@@ -116,9 +115,10 @@ void EnCopiaNueva(benchmark::State& state, TConexion& base, const std::function<
     }
 }
 
+// barajada: the sheet's rows shuffled.
 void BM_ImportarSiri(benchmark::State& state)
 {
-    const QString libro = LibroSiri();
+    const QString libro = LibroSiri(state.range(0) != 0);
     qint64 faltantes = 0;
     TConexion base(QStringLiteral("bench-siri"));
     EnCopiaNueva(state, base, [&] {
@@ -130,7 +130,12 @@ void BM_ImportarSiri(benchmark::State& state)
     if (faltantes != kFilas / 50) state.SkipWithError("faltantes inesperados");
     state.counters["filas"] = kFilas;
 }
-BENCHMARK(BM_ImportarSiri)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ImportarSiri)
+    ->ArgName("barajada")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 void BM_ElegirTodos(benchmark::State& state)
 {
@@ -208,16 +213,17 @@ BENCHMARK(BM_ArchivoAnexoA)->Unit(benchmark::kMillisecond);
 
 void BM_PisoInflarSiri(benchmark::State& state)
 {
-    PisoInflarHoja(state, LibroSiri());
+    PisoInflarHoja(state, LibroSiri(false));
 }
 BENCHMARK(BM_PisoInflarSiri)->Unit(benchmark::kMillisecond);
 
 // The SIRI load's floor in the store: the same UPDATEs of the same employees in the sheet's
-// order, committed in the same groups, with values ready to bind (no sheet, no lookups).
+// order (barajada: the shuffled sheet's), in groups of 500 rows, with values ready to bind (no
+// sheet, no lookups).
 void BM_PisoEscrituraSiri(benchmark::State& state)
 {
     std::vector<qint64> ids;
-    for (int i = 0; i < kFilas; ++i)
+    for (const int i : OrdenFilas(kFilas, state.range(0) != 0))
         if (i % 50 != 0) ids.push_back((i * 7) % kEmpleados + 1);
     TConexion base(QStringLiteral("bench-piso-siri"));
     EnCopiaNueva(state, base, [&] {
@@ -263,7 +269,12 @@ void BM_PisoEscrituraSiri(benchmark::State& state)
     });
     state.counters["filas"] = double(ids.size());
 }
-BENCHMARK(BM_PisoEscrituraSiri)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PisoEscrituraSiri)
+    ->ArgName("barajada")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 void BM_PisoConsultaAnexoA(benchmark::State& state)
 {

@@ -1,7 +1,9 @@
 #include "EjecutarBench.h"
 #include "GeneradorAlmacen.h"
+#include "LibrosBench.h"
 #include "Pisos.h"
 
+#include "almacen/GrupoEscritura.h"
 #include "almacen/Sentencia.h"
 #include "almacen/TConexion.h"
 #include "app/Almacen.h"
@@ -15,6 +17,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <vector>
 #include <xlsxwriter.h>
 
 namespace
@@ -24,42 +27,51 @@ constexpr int kEmpleados = 200000;
 constexpr int kFilas = 100000;
 
 // A terminations sheet of kFilas rows (CURP, date cell, reason) of the store's employees,
-// built once.
-QString LibroBajas()
+// built once: in the store's order (row i, employee 2i) or the same rows shuffled.
+QString LibroBajas(bool barajada)
 {
-    const QString ruta =
-        QDir::temp().filePath(QStringLiteral("valtiner-bench-bajas-%1.xlsx").arg(kFilas));
-    if (QFile::exists(ruta)) return ruta;
-    lxw_workbook_options opciones{};
-    opciones.constant_memory = LXW_TRUE;
-    lxw_workbook* libro = workbook_new_opt(ruta.toUtf8().constData(), &opciones);
-    lxw_format* fecha = workbook_add_format(libro);
-    format_set_num_format(fecha, "dd/mm/yyyy");
-    lxw_worksheet* hoja = workbook_add_worksheet(libro, "Bajas");
-    worksheet_write_string(hoja, 0, 0, "CURP", nullptr);
-    worksheet_write_string(hoja, 0, 1, "FECHA", nullptr);
-    worksheet_write_string(hoja, 0, 2, "MOTIVO", nullptr);
-    for (int i = 0; i < kFilas; ++i) {
-        // Every 50th CURP belongs to nobody, so the list of rows not found is used too.
-        const QString curp = i % 50 == 0
-                                 ? QStringLiteral("XXXX%1HDFNNN00").arg(i, 6, 10, QLatin1Char('0'))
-                                 : GeneradorAlmacen::Curp((i * 2) % kEmpleados);
-        const lxw_row_t fila = lxw_row_t(i + 1);
-        worksheet_write_string(hoja, fila, 0, curp.toLatin1().constData(), nullptr);
-        lxw_datetime dt{2025, 1 + i % 12, 1 + i % 28, 0, 0, 0};
-        worksheet_write_datetime(hoja, fila, 1, &dt, fecha);
-        worksheet_write_number(hoja, fila, 2, 1 + i % 12, nullptr);
-    }
-    workbook_close(libro);
-    return ruta;
+    return LibroUnaVez(
+        QStringLiteral("bajas-%1%2").arg(kFilas).arg(barajada ? "-barajada" : ""),
+        [&](lxw_workbook* libro) {
+            lxw_format* fecha = workbook_add_format(libro);
+            format_set_num_format(fecha, "dd/mm/yyyy");
+            lxw_worksheet* hoja = workbook_add_worksheet(libro, "Bajas");
+            worksheet_write_string(hoja, 0, 0, "CURP", nullptr);
+            worksheet_write_string(hoja, 0, 1, "FECHA", nullptr);
+            worksheet_write_string(hoja, 0, 2, "MOTIVO", nullptr);
+            const std::vector<int> orden = OrdenFilas(kFilas, barajada);
+            for (int n = 0; n < kFilas; ++n) {
+                const int i = orden[size_t(n)];
+                // Every 50th CURP belongs to nobody, so the list of rows not found is used too.
+                const QString curp =
+                    i % 50 == 0 ? QStringLiteral("XXXX%1HDFNNN00").arg(i, 6, 10, QLatin1Char('0'))
+                                : GeneradorAlmacen::Curp((i * 2) % kEmpleados);
+                const lxw_row_t fila = lxw_row_t(n + 1);
+                worksheet_write_string(hoja, fila, 0, curp.toLatin1().constData(), nullptr);
+                lxw_datetime dt{2025, 1 + i % 12, 1 + i % 28, 0, 0, 0};
+                worksheet_write_datetime(hoja, fila, 1, &dt, fecha);
+                worksheet_write_number(hoja, fila, 2, 1 + i % 12, nullptr);
+            }
+        });
 }
 
+// The load's terminations are undone after each run, so the next one writes them again.
+void DeshacerBajas(TConexion& base)
+{
+    // The log's copy into the file runs after the load; the next run starts without it.
+    base.EsperarPuntoControl();
+    base.Ejecutar(QStringLiteral("UPDATE Empleados SET Elegido = 0, FechaBaja = NULL, "
+                                 "MotivoBaja = NULL WHERE Elegido"));
+    base.EsperarPuntoControl();
+}
+
+// barajada: the sheet's rows shuffled.
 void BM_ImportarBajas(benchmark::State& state)
 {
     QTemporaryDir dir;
     TConexion base(QStringLiteral("bench-importar-bajas"));
     Almacen::Abrir(base, GeneradorAlmacen::Copiar(kEmpleados, dir.path()));
-    const QString libro = LibroBajas();
+    const QString libro = LibroBajas(state.range(0) != 0);
     qint64 faltantes = 0;
     for (auto _ : state) {
         LibroExcel excel(libro);
@@ -67,17 +79,55 @@ void BM_ImportarBajas(benchmark::State& state)
         faltantes = 0;
         Bajas::Importar(base, *hoja, [&](const QString&) { ++faltantes; });
         state.PauseTiming();
-        // The log's copy into the file runs after the load; the next run starts without it.
-        base.EsperarPuntoControl();
-        base.Ejecutar(QStringLiteral("UPDATE Empleados SET Elegido = 0, FechaBaja = NULL, "
-                                     "MotivoBaja = NULL WHERE Elegido"));
+        DeshacerBajas(base);
         state.ResumeTiming();
     }
     if (faltantes != kFilas / 50) state.SkipWithError("faltantes inesperados");
     state.counters["filas"] = kFilas;
     state.counters["memoria_max_MB"] = double(MemoriaMaximaMb());
 }
-BENCHMARK(BM_ImportarBajas)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ImportarBajas)
+    ->ArgName("barajada")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+// The load's floor in the store: the same UPDATEs of the same employees in the sheet's order,
+// through the same write groups, with values ready to bind (no sheet, no lookups).
+void BM_PisoEscrituraBajas(benchmark::State& state)
+{
+    std::vector<qint64> ids;
+    for (const int i : OrdenFilas(kFilas, state.range(0) != 0))
+        if (i % 50 != 0) ids.push_back(i);
+    QTemporaryDir dir;
+    TConexion base(QStringLiteral("bench-piso-escritura-bajas"));
+    Almacen::Abrir(base, GeneradorAlmacen::Copiar(kEmpleados, dir.path()));
+    for (auto _ : state) {
+        Sentencia actualizar(base, QStringLiteral("UPDATE Empleados SET FechaBaja = ?, "
+                                                  "MotivoBaja = ?, Elegido = 1 "
+                                                  "WHERE IdEmpleado = ?"));
+        GrupoEscritura grupo(base);
+        for (const qint64 i : ids) {
+            actualizar.EnlazarUtf8(0, "2025-03-14");
+            actualizar.Enlazar(1, 1 + i % 12);
+            actualizar.Enlazar(2, (i * 2) % kEmpleados + 1);
+            actualizar.Ejecutar();
+            grupo.Fila();
+        }
+        grupo.Terminar();
+        state.PauseTiming();
+        DeshacerBajas(base);
+        state.ResumeTiming();
+    }
+    state.counters["filas"] = double(ids.size());
+}
+BENCHMARK(BM_PisoEscrituraBajas)
+    ->ArgName("barajada")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 // A store with every other employee chosen, so the file reads past the ones that are not.
 void PrepararElegidos(TConexion& base, const QTemporaryDir& dir)
@@ -107,7 +157,7 @@ BENCHMARK(BM_ArchivoBajas)->Unit(benchmark::kMillisecond);
 
 void BM_PisoInflarBajas(benchmark::State& state)
 {
-    PisoInflarHoja(state, LibroBajas());
+    PisoInflarHoja(state, LibroBajas(false));
 }
 BENCHMARK(BM_PisoInflarBajas)->Unit(benchmark::kMillisecond);
 

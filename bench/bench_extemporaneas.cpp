@@ -1,7 +1,9 @@
 #include "EjecutarBench.h"
 #include "GeneradorAlmacen.h"
+#include "LibrosBench.h"
 #include "Pisos.h"
 
+#include "almacen/GrupoEscritura.h"
 #include "almacen/Sentencia.h"
 #include "almacen/TConexion.h"
 #include "app/Almacen.h"
@@ -26,35 +28,29 @@ constexpr int kFilas = 100000;
 // A sheet of kFilas late-payment rows (nine columns) of the store's employees, built once.
 QString LibroPagos()
 {
-    const QString ruta =
-        QDir::temp().filePath(QStringLiteral("valtiner-bench-extemporaneas-%1.xlsx").arg(kFilas));
-    if (QFile::exists(ruta)) return ruta;
-    lxw_workbook_options opciones{};
-    opciones.constant_memory = LXW_TRUE;
-    lxw_workbook* libro = workbook_new_opt(ruta.toUtf8().constData(), &opciones);
-    lxw_worksheet* hoja = workbook_add_worksheet(libro, "Pagos");
-    const char* const titulos[] = {"CURP",  "DIASCOT",   "DIASINC", "DIASAUS", "SUELDO",
-                                   "FIJOS", "AHORROSOL", "IMPSOL",  "VIVIENDA"};
-    for (int c = 0; c < 9; ++c)
-        worksheet_write_string(hoja, 0, lxw_col_t(c), titulos[c], nullptr);
-    for (int i = 0; i < kFilas; ++i) {
-        const lxw_row_t f = lxw_row_t(i + 1);
-        // Every 50th CURP belongs to nobody, so the list of rows not found is used too.
-        const QString curp = i % 50 == 0
-                                 ? QStringLiteral("XXXX%1HDFNNN00").arg(i, 6, 10, QLatin1Char('0'))
-                                 : GeneradorAlmacen::Curp((i * 7) % kEmpleados);
-        worksheet_write_string(hoja, f, 0, curp.toLatin1().constData(), nullptr);
-        worksheet_write_number(hoja, f, 1, 60 + i % 2, nullptr);
-        worksheet_write_number(hoja, f, 2, i % 3, nullptr);
-        worksheet_write_number(hoja, f, 3, 0, nullptr);
-        worksheet_write_number(hoja, f, 4, 5000.0 + (i % 1000) / 100.0, nullptr);
-        if (i % 4) worksheet_write_number(hoja, f, 5, 1500, nullptr);
-        worksheet_write_string(hoja, f, 6, i % 2 ? "1" : "0", nullptr);
-        worksheet_write_number(hoja, f, 7, (i % 500) / 10.0, nullptr);
-        worksheet_write_number(hoja, f, 8, 800.25, nullptr);
-    }
-    workbook_close(libro);
-    return ruta;
+    return LibroUnaVez(QStringLiteral("extemporaneas-%1").arg(kFilas), [](lxw_workbook* libro) {
+        lxw_worksheet* hoja = workbook_add_worksheet(libro, "Pagos");
+        const char* const titulos[] = {"CURP",  "DIASCOT",   "DIASINC", "DIASAUS", "SUELDO",
+                                       "FIJOS", "AHORROSOL", "IMPSOL",  "VIVIENDA"};
+        for (int c = 0; c < 9; ++c)
+            worksheet_write_string(hoja, 0, lxw_col_t(c), titulos[c], nullptr);
+        for (int i = 0; i < kFilas; ++i) {
+            const lxw_row_t f = lxw_row_t(i + 1);
+            // Every 50th CURP belongs to nobody, so the list of rows not found is used too.
+            const QString curp =
+                i % 50 == 0 ? QStringLiteral("XXXX%1HDFNNN00").arg(i, 6, 10, QLatin1Char('0'))
+                            : GeneradorAlmacen::Curp((i * 7) % kEmpleados);
+            worksheet_write_string(hoja, f, 0, curp.toLatin1().constData(), nullptr);
+            worksheet_write_number(hoja, f, 1, 60 + i % 2, nullptr);
+            worksheet_write_number(hoja, f, 2, i % 3, nullptr);
+            worksheet_write_number(hoja, f, 3, 0, nullptr);
+            worksheet_write_number(hoja, f, 4, 5000.0 + (i % 1000) / 100.0, nullptr);
+            if (i % 4) worksheet_write_number(hoja, f, 5, 1500, nullptr);
+            worksheet_write_string(hoja, f, 6, i % 2 ? "1" : "0", nullptr);
+            worksheet_write_number(hoja, f, 7, (i % 500) / 10.0, nullptr);
+            worksheet_write_number(hoja, f, 8, 800.25, nullptr);
+        }
+    });
 }
 
 void BM_ImportarExtemporaneas(benchmark::State& state)
@@ -81,6 +77,49 @@ void BM_ImportarExtemporaneas(benchmark::State& state)
     state.counters["memoria_max_MB"] = double(MemoriaMaximaMb());
 }
 BENCHMARK(BM_ImportarExtemporaneas)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The load's floor in the store: the same INSERTs of the same rows, through the same write
+// groups, with values ready to bind (no sheet, no lookups).
+void BM_PisoEscrituraExtemporaneas(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    TConexion base(QStringLiteral("bench-piso-escritura-ext"));
+    Almacen::Abrir(base, GeneradorAlmacen::Copiar(kEmpleados, dir.path()));
+    base.Ejecutar(QStringLiteral("INSERT INTO BimestresExt (Anio, Bimestre) VALUES (2026, 1)"));
+    std::vector<QByteArray> numeros;
+    for (int i = 0; i < kFilas; ++i)
+        numeros.push_back(GeneradorAlmacen::NumEmp((i * 7) % kEmpleados).toUtf8());
+    for (auto _ : state) {
+        Sentencia insertar(base, QStringLiteral("INSERT INTO EmpleadosBimExt (NumEmp, DiasCot, "
+                                                "DiasInc, DiasAus, SueldoBas, PagosFijos, "
+                                                "AhorroSol, ImporteSol, Vivienda, IdBimestre) "
+                                                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        GrupoEscritura grupo(base);
+        for (int i = 0; i < kFilas; ++i) {
+            if (i % 50 == 0) continue;
+            const QByteArray& n = numeros[size_t(i)];
+            insertar.EnlazarUtf8(0, std::string_view(n.constData(), size_t(n.size())));
+            insertar.EnlazarUtf8(1, i % 2 ? "61" : "60");
+            insertar.EnlazarUtf8(2, i % 3 == 1 ? "1" : i % 3 ? "2" : "0");
+            insertar.EnlazarUtf8(3, "0");
+            insertar.Enlazar(4, 5000.0 + (i % 1000) / 100.0);
+            insertar.Enlazar(5, i % 4 ? 1500.0 : 0.0);
+            insertar.EnlazarUtf8(6, i % 2 ? "1" : "0");
+            insertar.Enlazar(7, (i % 500) / 10.0);
+            insertar.Enlazar(8, 800.25);
+            insertar.Enlazar(9, qint64(1));
+            insertar.Ejecutar();
+            grupo.Fila();
+        }
+        grupo.Terminar();
+        state.PauseTiming();
+        base.EsperarPuntoControl();
+        base.Ejecutar(QStringLiteral("DELETE FROM EmpleadosBimExt"));
+        state.ResumeTiming();
+    }
+    state.counters["filas"] = kFilas;
+}
+BENCHMARK(BM_PisoEscrituraExtemporaneas)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // A store with late-payment period 1 holding kFilas rows, one per employee from the first.
 void PrepararPeriodo(TConexion& base, const QTemporaryDir& dir)

@@ -1,3 +1,5 @@
+#include "LibrosBench.h"
+
 #include "xlsx/ArchivoZip.h"
 #include "xlsx/HojaExcel.h"
 #include "xlsx/LibroExcel.h"
@@ -13,43 +15,38 @@
 namespace
 {
 // A late-payment sheet: CURP, three day counts as text, two salaries, a saving flag, two
-// amounts, and for ten columns a date. Written once in constant-memory mode and kept in the
-// temporary folder for later runs.
-QString Preparar(int filas, int columnas)
+// amounts, and for ten columns a date. Written once with shared strings, as Excel writes it
+// (or with inline texts), and kept in the temporary folder for later runs.
+QString Preparar(int filas, int columnas, bool compartidas = true)
 {
-    const QString carpeta = QDir::temp().filePath(QStringLiteral("valtiner-bench-xlsx"));
-    QDir().mkpath(carpeta);
-    const QString ruta = carpeta + QStringLiteral("/hoja_%1x%2.xlsx").arg(filas).arg(columnas);
-    if (QFileInfo::exists(ruta)) return ruta;
-    const QString temporal = ruta + QStringLiteral(".tmp");
-    lxw_workbook_options opciones{};
-    opciones.constant_memory = LXW_TRUE;
-    lxw_workbook* wb = workbook_new_opt(temporal.toUtf8().constData(), &opciones);
-    lxw_format* fecha = workbook_add_format(wb);
-    format_set_num_format(fecha, "dd/mm/yyyy");
-    lxw_worksheet* ws = workbook_add_worksheet(wb, "Datos");
-    const char* titulos[] = {"CURP",       "DiasCot",   "DiasInc",    "DiasAus",  "SueldoBas",
-                             "PagosFijos", "AhorroSol", "ImporteSol", "Vivienda", "Fecha"};
-    for (int c = 0; c < columnas; ++c)
-        worksheet_write_string(ws, 0, static_cast<lxw_col_t>(c), titulos[c], nullptr);
-    char curp[32];
-    for (int f = 1; f <= filas; ++f) {
-        const auto fila = static_cast<lxw_row_t>(f);
-        std::snprintf(curp, sizeof curp, "GOMA%06dHDFRRN%02d", f, f % 100);
-        worksheet_write_string(ws, fila, 0, curp, nullptr);
-        worksheet_write_string(ws, fila, 1, "60", nullptr);
-        worksheet_write_string(ws, fila, 2, f % 7 ? "0" : "3", nullptr);
-        worksheet_write_string(ws, fila, 3, "0", nullptr);
-        worksheet_write_number(ws, fila, 4, 12345.67 + f, nullptr);
-        worksheet_write_number(ws, fila, 5, 2500.5, nullptr);
-        worksheet_write_string(ws, fila, 6, "S", nullptr);
-        worksheet_write_number(ws, fila, 7, 0.07 * f, nullptr);
-        worksheet_write_number(ws, fila, 8, f % 3 ? 0 : 150.25, nullptr);
-        if (columnas > 9) worksheet_write_number(ws, fila, 9, 43831 + f % 3000, fecha);
-    }
-    if (workbook_close(wb) != LXW_NO_ERROR) return {};
-    QFile::rename(temporal, ruta);
-    return ruta;
+    return LibroUnaVez(
+        QStringLiteral("hoja-%1x%2").arg(filas).arg(columnas),
+        [&](lxw_workbook* wb) {
+            lxw_format* fecha = workbook_add_format(wb);
+            format_set_num_format(fecha, "dd/mm/yyyy");
+            lxw_worksheet* ws = workbook_add_worksheet(wb, "Datos");
+            const char* titulos[] = {"CURP",      "DiasCot",    "DiasInc",   "DiasAus",
+                                     "SueldoBas", "PagosFijos", "AhorroSol", "ImporteSol",
+                                     "Vivienda",  "Fecha"};
+            for (int c = 0; c < columnas; ++c)
+                worksheet_write_string(ws, 0, static_cast<lxw_col_t>(c), titulos[c], nullptr);
+            char curp[32];
+            for (int f = 1; f <= filas; ++f) {
+                const auto fila = static_cast<lxw_row_t>(f);
+                std::snprintf(curp, sizeof curp, "GOMA%06dHDFRRN%02d", f, f % 100);
+                worksheet_write_string(ws, fila, 0, curp, nullptr);
+                worksheet_write_string(ws, fila, 1, "60", nullptr);
+                worksheet_write_string(ws, fila, 2, f % 7 ? "0" : "3", nullptr);
+                worksheet_write_string(ws, fila, 3, "0", nullptr);
+                worksheet_write_number(ws, fila, 4, 12345.67 + f, nullptr);
+                worksheet_write_number(ws, fila, 5, 2500.5, nullptr);
+                worksheet_write_string(ws, fila, 6, "S", nullptr);
+                worksheet_write_number(ws, fila, 7, 0.07 * f, nullptr);
+                worksheet_write_number(ws, fila, 8, f % 3 ? 0 : 150.25, nullptr);
+                if (columnas > 9) worksheet_write_number(ws, fila, 9, 43831 + f % 3000, fecha);
+            }
+        },
+        compartidas);
 }
 
 // Reads every cell the way the late-payment import does; returns a checksum of the amounts.
@@ -127,7 +124,7 @@ void BM_LeerHoja(benchmark::State& state)
 {
     const int filas = static_cast<int>(state.range(0));
     const int columnas = static_cast<int>(state.range(1));
-    const QString ruta = Preparar(filas, columnas);
+    const QString ruta = Preparar(filas, columnas, state.range(2) != 0);
     if (ruta.isEmpty()) {
         state.SkipWithError("no se pudo escribir el libro");
         return;
@@ -142,8 +139,9 @@ void BM_LeerHoja(benchmark::State& state)
     state.counters["celdas"] = double(filas) * columnas;
     Cerrar(state, ruta, CpuProceso() - cpu);
 }
-BENCHMARK(BM_LeerHoja)->Args({100000, 9})->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LeerHoja)->Args({500000, 10})->Iterations(1)->Unit(benchmark::kMillisecond);
+// The third argument: 1 with shared strings, as Excel writes them; 0 with inline texts.
+BENCHMARK(BM_LeerHoja)->Args({100000, 9, 1})->Args({100000, 9, 0})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LeerHoja)->Args({500000, 10, 1})->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The floor: only inflating the same sheet part, on the calling thread, nothing parsed.
 void BM_InflarHoja(benchmark::State& state)

@@ -1,8 +1,10 @@
 #include "BaseServidor.h"
 #include "EjecutarBench.h"
 #include "GeneradorAlmacen.h"
+#include "LibrosBench.h"
 #include "Pisos.h"
 
+#include "almacen/GrupoEscritura.h"
 #include "almacen/Sentencia.h"
 #include "almacen/TConexion.h"
 #include "app/Almacen.h"
@@ -33,28 +35,31 @@ namespace
 constexpr int kEmpleados = 200000;
 constexpr int kFilas = 100000;
 
+// Row i's CURP: every 50th belongs to nobody, so the list of rows not found is used too.
+QByteArray CurpFila(int i)
+{
+    return (i % 50 == 0 ? QStringLiteral("XXXX%1HDFNNN00").arg(i, 6, 10, QLatin1Char('0'))
+                        : GeneradorAlmacen::Curp((i * 7) % kEmpleados))
+        .toLatin1();
+}
+
+double Importe(int i)
+{
+    return 100.0 + (i % 1000) / 100.0;
+}
+
 // A sheet of `filas` CURPs of the store's employees with their amounts, built once.
 QString LibroAportaciones(int filas = kFilas)
 {
-    const QString ruta =
-        QDir::temp().filePath(QStringLiteral("valtiner-bench-voluntarias-%1.xlsx").arg(filas));
-    if (QFile::exists(ruta)) return ruta;
-    lxw_workbook_options opciones{};
-    opciones.constant_memory = LXW_TRUE;
-    lxw_workbook* libro = workbook_new_opt(ruta.toUtf8().constData(), &opciones);
-    lxw_worksheet* hoja = workbook_add_worksheet(libro, "Aportaciones");
-    worksheet_write_string(hoja, 0, 0, "CURP", nullptr);
-    worksheet_write_string(hoja, 0, 1, "IMPORTE", nullptr);
-    for (int i = 0; i < filas; ++i) {
-        // Every 50th CURP belongs to nobody, so the list of rows not found is used too.
-        const QString curp = i % 50 == 0
-                                 ? QStringLiteral("XXXX%1HDFNNN00").arg(i, 6, 10, QLatin1Char('0'))
-                                 : GeneradorAlmacen::Curp((i * 7) % kEmpleados);
-        worksheet_write_string(hoja, lxw_row_t(i + 1), 0, curp.toLatin1().constData(), nullptr);
-        worksheet_write_number(hoja, lxw_row_t(i + 1), 1, 100.0 + (i % 1000) / 100.0, nullptr);
-    }
-    workbook_close(libro);
-    return ruta;
+    return LibroUnaVez(QStringLiteral("voluntarias-%1").arg(filas), [&](lxw_workbook* libro) {
+        lxw_worksheet* hoja = workbook_add_worksheet(libro, "Aportaciones");
+        worksheet_write_string(hoja, 0, 0, "CURP", nullptr);
+        worksheet_write_string(hoja, 0, 1, "IMPORTE", nullptr);
+        for (int i = 0; i < filas; ++i) {
+            worksheet_write_string(hoja, lxw_row_t(i + 1), 0, CurpFila(i).constData(), nullptr);
+            worksheet_write_number(hoja, lxw_row_t(i + 1), 1, Importe(i), nullptr);
+        }
+    });
 }
 
 // The load of the sheet into period 1 of base, emptied again after each run.
@@ -89,6 +94,45 @@ void BM_ImportarVoluntarias(benchmark::State& state)
     ImportarEn(state, base);
 }
 BENCHMARK(BM_ImportarVoluntarias)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The load's floor in the store: the same INSERTs of the same rows, through the same write
+// groups, with values ready to bind (no sheet, no lookups).
+void BM_PisoEscrituraVoluntarias(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    TConexion base(QStringLiteral("bench-piso-escritura"));
+    Almacen::Abrir(base, GeneradorAlmacen::Copiar(kEmpleados, dir.path()));
+    base.Ejecutar(QStringLiteral("INSERT INTO Bimestres (Anio, Bimestre) VALUES (2026, 1)"));
+    const qint64 periodo = base.UltimoId();
+    std::vector<QByteArray> curps, numeros;
+    for (int i = 0; i < kFilas; ++i) {
+        curps.push_back(CurpFila(i));
+        numeros.push_back(GeneradorAlmacen::NumEmp((i * 7) % kEmpleados).toUtf8());
+    }
+    for (auto _ : state) {
+        Sentencia insertar(base, QStringLiteral("INSERT INTO EmpleadosBim (NumEmp, Ahorro_ST, "
+                                                "CURP, IdBimestre) VALUES (?, ?, ?, ?)"));
+        GrupoEscritura grupo(base);
+        for (int i = 0; i < kFilas; ++i) {
+            if (i % 50 == 0) continue;
+            insertar.EnlazarUtf8(0, std::string_view(numeros[size_t(i)].constData(),
+                                                     size_t(numeros[size_t(i)].size())));
+            insertar.Enlazar(1, Importe(i));
+            insertar.EnlazarUtf8(
+                2, std::string_view(curps[size_t(i)].constData(), size_t(curps[size_t(i)].size())));
+            insertar.Enlazar(3, periodo);
+            insertar.Ejecutar();
+            grupo.Fila();
+        }
+        grupo.Terminar();
+        state.PauseTiming();
+        base.EsperarPuntoControl();
+        base.Ejecutar(QStringLiteral("DELETE FROM EmpleadosBim"));
+        state.ResumeTiming();
+    }
+    state.counters["filas"] = kFilas;
+}
+BENCHMARK(BM_PisoEscrituraVoluntarias)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The same load into the test server over its local socket.
 void BM_ImportarVoluntariasPg(benchmark::State& state)

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Runs every benchmark of the build and prints one table: each figure with its target and
-the floor measured beside it (bare inflate of the same sheet part, the file's query alone).
+the floor measured beside it (for the reader, bare inflate of the same sheet part; for a load,
+the same rows written by its statements alone; for a file, its query alone).
 
     python3 bench/rendimiento.py [carpeta de los bench_*] [--repeticiones N] [--nucleos N]
 
@@ -18,12 +19,15 @@ import sys
 
 # (binary, benchmark, what it measures, target in ms or None, floor benchmark or None)
 FILAS = [
-    ("bench_lectorxlsx", "BM_LeerHoja/100000/9", "Lector .xlsx, hoja de 100 000 × 9", 90,
+    ("bench_lectorxlsx", "BM_LeerHoja/100000/9/1", "Lector .xlsx, hoja de 100 000 × 9", 90,
      "BM_InflarHoja/100000/9"),
-    ("bench_lectorxlsx", "BM_LeerHoja/500000/10/iterations:1",
+    ("bench_lectorxlsx", "BM_LeerHoja/100000/9/0",
+     "Lector .xlsx, la misma hoja con los textos en línea", 90, "BM_InflarHoja/100000/9"),
+    ("bench_lectorxlsx", "BM_LeerHoja/500000/10/1/iterations:1",
      "Lector .xlsx, hoja de 500 000 × 10", 500, "BM_InflarHoja/500000/10"),
     ("bench_voluntarias", "BM_ImportarVoluntarias/iterations:3",
-     "Carga de aportaciones voluntarias (100 000 filas)", 600, "BM_PisoInflarVoluntarias"),
+     "Carga de aportaciones voluntarias (100 000 filas)", 600,
+     "BM_PisoEscrituraVoluntarias/iterations:3"),
     ("bench_voluntarias", "BM_ArchivoVoluntarias", "Archivo de aportaciones voluntarias", 400,
      "BM_PisoConsultaVoluntarias"),
     ("bench_voluntarias", "BM_ArchivoVoluntariasRegistrado",
@@ -32,17 +36,24 @@ FILAS = [
     ("bench_voluntarias", "BM_CompararVoluntarias",
      "Comparación con el periodo anterior (2 × 100 000 filas)", 1000, None),
     ("bench_extemporaneas", "BM_ImportarExtemporaneas/iterations:3",
-     "Carga de pagos extemporáneos (100 000 filas)", 700, "BM_PisoInflarExtemporaneas"),
+     "Carga de pagos extemporáneos (100 000 filas)", 700,
+     "BM_PisoEscrituraExtemporaneas/iterations:3"),
     ("bench_extemporaneas", "BM_ArchivoExtemporaneas", "Archivo de pagos extemporáneos", 400,
      "BM_PisoConsultaExtemporaneas"),
-    ("bench_anexo", "BM_ImportarSiri/iterations:3", "Carga de datos del SIRI (100 000 filas)",
-     700, "BM_PisoInflarSiri"),
-    ("bench_anexo", "BM_PisoEscrituraSiri/iterations:3",
-     "Piso de la carga del SIRI en la base: los mismos UPDATE y grupos, sin hoja", None, None),
+    ("bench_anexo", "BM_ImportarSiri/barajada:0/iterations:3",
+     "Carga de datos del SIRI (100 000 filas en el orden de la base)", 700,
+     "BM_PisoEscrituraSiri/barajada:0/iterations:3"),
+    ("bench_anexo", "BM_ImportarSiri/barajada:1/iterations:3",
+     "Carga de datos del SIRI (las mismas filas barajadas)", 700,
+     "BM_PisoEscrituraSiri/barajada:1/iterations:3"),
     ("bench_anexo", "BM_ArchivoAnexoA", "Archivo del Anexo A", 400, "BM_PisoConsultaAnexoA"),
     ("bench_anexo", "BM_ElegirCurps", "Selección por lista de CURP (100 000 líneas)", 1000, None),
-    ("bench_bajas", "BM_ImportarBajas/iterations:3", "Carga de bajas (100 000 filas)", 700,
-     "BM_PisoInflarBajas"),
+    ("bench_bajas", "BM_ImportarBajas/barajada:0/iterations:3",
+     "Carga de bajas (100 000 filas en el orden de la base)", 700,
+     "BM_PisoEscrituraBajas/barajada:0/iterations:3"),
+    ("bench_bajas", "BM_ImportarBajas/barajada:1/iterations:3",
+     "Carga de bajas (las mismas filas barajadas)", 700,
+     "BM_PisoEscrituraBajas/barajada:1/iterations:3"),
     ("bench_bajas", "BM_ArchivoBajas", "Archivo de bajas", 400, "BM_PisoConsultaBajas"),
     ("bench_revision", "BM_RevisarVoluntarias", "Revisión previa, voluntarias", 500, None),
     ("bench_revision", "BM_RevisarExtemporaneas", "Revisión previa, extemporáneos", 500, None),
@@ -70,8 +81,7 @@ FILAS = [
     ("bench_busqueda", "BM_TeclaSinAcentos/empleados:200000/servidor:1",
      "Búsqueda en PostgreSQL: nombres tecleados sin acento", 10, None),
     ("bench_voluntarias", "BM_ImportarVoluntariasPg/iterations:3",
-     "Carga de aportaciones voluntarias en PostgreSQL (100 000 filas)", 2000,
-     "BM_PisoInflarVoluntarias"),
+     "Carga de aportaciones voluntarias en PostgreSQL (100 000 filas)", 2000, None),
     ("bench_voluntarias", "BM_ArchivoVoluntariasPg", "Archivo de aportaciones voluntarias desde "
      "PostgreSQL", 2000, None),
     ("bench_voluntarias", "BM_CuatroCargasALaVez/servidor:0/iterations:1",
@@ -95,7 +105,7 @@ A_MS = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
 
 
 def correr(carpeta, binario, repeticiones, nucleos):
-    """Every benchmark of one binary: name -> (min wall ms, min CPU ms)."""
+    """Every benchmark of one binary: name -> (min wall ms, min CPU ms, max bytes/s)."""
     ruta = os.path.join(carpeta, binario)
     if not os.path.exists(ruta):
         return None
@@ -113,10 +123,12 @@ def correr(carpeta, binario, repeticiones, nucleos):
         f = A_MS[b.get("time_unit", "ns")]
         nombre = b["run_name"]
         pared, cpu = b["real_time"] * f, b["cpu_time"] * f
+        bps = b.get("bytes_per_second", 0)
         if nombre in figuras:
             pared = min(pared, figuras[nombre][0])
             cpu = min(cpu, figuras[nombre][1])
-        figuras[nombre] = (pared, cpu)
+            bps = max(bps, figuras[nombre][2])
+        figuras[nombre] = (pared, cpu, bps)
     return figuras
 
 
@@ -139,27 +151,33 @@ def main():
     def ms(v):
         return "%.1f" % v if v < 100 else "%.0f" % v
 
-    print("| Medición | Tiempo (ms) | CPU (ms) | Meta (ms) | Piso (ms) |")
-    print("|---|---:|---:|---:|---:|")
+    print("| Medición | Tiempo (ms) | CPU (ms) | Meta (ms) | Piso (ms) | × piso |")
+    print("|---|---:|---:|---:|---:|---:|")
     fallas = faltan = 0
     for binario, nombre, texto, meta, piso in FILAS:
         figuras = resultados.get(binario) or {}
         if nombre not in figuras:
-            print("| %s | — | — | %s | — |" % (texto, "≤ %d" % meta if meta else ""))
+            print("| %s | — | — | %s | — | |" % (texto, "≤ %d" % meta if meta else ""))
             faltan += 1
             continue
-        pared, cpu = figuras[nombre]
+        pared, cpu, bps = figuras[nombre]
         marca = ""
         if meta and pared > meta:
             marca = " ✗"
             fallas += 1
-        piso_txt = ms(figuras[piso][0]) if piso and piso in figuras else "—"
-        print("| %s | %s%s | %s | %s | %s |" % (texto, ms(pared), marca, ms(cpu),
-                                                "≤ %d" % meta if meta else "", piso_txt))
+        if bps:
+            texto += " (%.0f MB/s de XML)" % (bps / 1e6)
+        hay_piso = piso and piso in figuras
+        piso_txt = ms(figuras[piso][0]) if hay_piso else "—"
+        veces = "%.2f" % (pared / figuras[piso][0]) if hay_piso and figuras[piso][0] else ""
+        print("| %s | %s%s | %s | %s | %s | %s |" % (texto, ms(pared), marca, ms(cpu),
+                                                     "≤ %d" % meta if meta else "", piso_txt,
+                                                     veces))
     print()
-    print("Mínimo de %d corridas. Piso de una carga: inflar la hoja sola (libzip, sin XML ni "
-          "base); piso de un archivo: la consulta del archivo sola (SQLite, sin registros ni "
-          "escritura)." % args.repeticiones)
+    print("Mínimo de %d corridas. Piso del lector: inflar la hoja sola (sin XML); piso de una "
+          "carga: las mismas filas escritas por sus sentencias solas, en el orden de la hoja y en "
+          "grupos de 500 (sin hoja ni búsquedas); piso de un archivo: la consulta del archivo sola (SQLite, sin "
+          "registros ni escritura)." % args.repeticiones)
     return 2 if faltan else (1 if fallas else 0)
 
 

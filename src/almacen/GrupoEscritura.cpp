@@ -5,12 +5,6 @@
 
 #include <utility>
 
-namespace
-{
-constexpr int kFilasPorGrupo = 500;
-constexpr int kMsPorGrupo = 100;
-} // namespace
-
 GrupoEscritura::GrupoEscritura(TConexion& conexion) : m_conexion(conexion)
 {
     // Inside a group someone else opened, that group decides when to commit.
@@ -44,11 +38,34 @@ void GrupoEscritura::Fila()
         return;
     }
     if (++m_filas < kFilasPorGrupo && m_reloj.elapsed() < kMsPorGrupo) return;
+    ConfirmarYSeguir();
+}
+
+void GrupoEscritura::Contar(qint64 filas)
+{
+    if (m_propio)
+        m_filas += filas;
+    else
+        m_confirmadas += filas;
+}
+
+void GrupoEscritura::ConfirmarYSeguir()
+{
+    if (!m_propio) return;
     Confirmar();
     // Whoever waits to write gets in here, not only after the whole load.
     m_conexion.CederTurno();
     m_conexion.IniciarGrupo();
     m_reloj.restart();
+}
+
+void GrupoEscritura::Deshacer()
+{
+    if (!m_propio) return;
+    m_propio = false;
+    m_filas = 0;
+    m_conexion.DeshacerGrupo();
+    RestablecerPuntos();
 }
 
 void GrupoEscritura::Terminar()
@@ -65,7 +82,7 @@ void GrupoEscritura::Terminar()
 // A group that fails to commit is rolled back: its rows are not counted, now or later.
 void GrupoEscritura::Confirmar()
 {
-    const int filas = m_filas;
+    const qint64 filas = m_filas;
     m_filas = 0;
     if (m_antes) {
         try {

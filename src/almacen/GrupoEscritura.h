@@ -13,8 +13,20 @@ class GrupoEscritura
 public:
     explicit GrupoEscritura(TConexion& conexion);
     ~GrupoEscritura(); // commits what is pending, also when unwinding from an error
+    // The bounds of a group: it commits at this many rows, or after this much work.
+    static constexpr int kFilasPorGrupo = 500;
+    static constexpr int kMsPorGrupo = 100;
+
     // Counts one row written; commits when the group is full.
     void Fila();
+    // For rows written together just before their group commits (RecorrerHoja's updates by
+    // employee), which keep their own bound: counts them, then commits (ConfirmarYSeguir).
+    void Contar(qint64 filas);
+    void ConfirmarYSeguir();
+    // Rolls back the open group, whose rows are not counted, and ends the load's groups: a
+    // group whose writes failed part-way holds no stretch of the rows. Inside a caller's
+    // group, that group decides.
+    void Deshacer();
     void Terminar();
     // Rows of groups committed so far (inside a caller's group, every row given): what a
     // stopped load kept, when the store cannot count it.
@@ -31,7 +43,7 @@ private:
     TConexion& m_conexion;
     std::function<void()> m_antes;
     QElapsedTimer m_reloj;
-    int m_filas = 0;
+    qint64 m_filas = 0;
     qint64 m_confirmadas = 0;
     bool m_propio = false;
     bool m_puntosAplazados = false;

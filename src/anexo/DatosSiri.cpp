@@ -131,6 +131,6 @@ ResumenCarga DatosSiri::Importar(TConexion& base, HojaExcel& hoja,
          QStringLiteral("empleado"),
          QStringLiteral("actualizados")},
         // A SIRI sheet carries most employees: their keys are read once.
-        [&] { empleados.Precargar(base); });
+        [&] { empleados.Precargar(base); }, OrdenEscritura::PorEmpleado);
     return carga.Resumen();
 }

@@ -100,7 +100,7 @@ ResumenCarga Bajas::Importar(TConexion& base, HojaExcel& hoja,
          QStringLiteral("empleados"),
          QStringLiteral("empleado"),
          QStringLiteral("actualizados")},
-        [&] { empleados.PrepararPara(base, hoja); });
+        [&] { empleados.PrepararPara(base, hoja); }, OrdenEscritura::PorEmpleado);
     return carga.Resumen();
 }
 

@@ -11,7 +11,10 @@
 #include "xlsx/HojaExcel.h"
 #include "xlsx/ValoresExcel.h"
 
+#include <QElapsedTimer>
+#include <algorithm>
 #include <optional>
+#include <utility>
 
 void FilaLeida::Limpiar(int fila, qint64 leidas)
 {
@@ -214,9 +217,10 @@ public:
     }
 
 private:
-    // A few thousand rows ahead: enough to keep reading while the store is busy.
+    // Some thousand rows ahead: enough to keep reading while the store is busy, also while
+    // it writes a whole group of updates by employee (EscrituraPorEmpleado::kMaximo).
     static constexpr size_t kFilasPorLote = 256;
-    static constexpr int kLotes = 32;
+    static constexpr int kLotes = 128;
     struct Lote {
         std::vector<FilaLeida> filas;
         size_t cantidad = 0;
@@ -280,6 +284,80 @@ private:
 namespace
 {
 
+// The rows of an update by employee held back until their group is written: then in
+// IdEmpleado order, so that a sheet sorted by CURP or by name rewrites each page of the
+// table once per group, as a sheet in the store's order does. A group is bounded by time:
+// it holds as many rows as the last ones written in kMsPorGrupo, between
+// GrupoEscritura::kFilasPorGrupo and kMaximo.
+class EscrituraPorEmpleado
+{
+public:
+    EscrituraPorEmpleado(GrupoEscritura& grupo, const std::function<bool(const FilaLeida&)>& fila)
+        : m_grupo(grupo), m_fila(fila)
+    {
+    }
+
+    // Holds the row if it updates someone (see RecorrerHoja); false leaves it to the caller.
+    bool Tomar(const FilaLeida& f)
+    {
+        if (f.Fallida() || !f.EsEntero(ValorEmpleado::kHallado) ||
+            !f.Entero(ValorEmpleado::kHallado) || !f.EsEntero(ValorEmpleado::kIdEmpleado) ||
+            f.Entero(ValorEmpleado::kIdEmpleado) < 1)
+            return false;
+        if (m_cantidad == m_filas.size()) m_filas.emplace_back();
+        m_filas[m_cantidad++] = f; // reuses the held row's room
+        return true;
+    }
+    bool Vence() const { return m_cantidad >= m_limite; }
+    size_t Pendientes() const { return m_cantidad; }
+
+    // Writes the held rows in IdEmpleado order and counts them in the group; with confirmar,
+    // commits the group. Rows that fail part-way roll the group back.
+    void Escribir(bool confirmar)
+    {
+        QElapsedTimer reloj;
+        reloj.start();
+        m_orden.clear();
+        for (size_t i = 0; i < m_cantidad; ++i)
+            m_orden.push_back(
+                {m_filas[i].Entero(ValorEmpleado::kIdEmpleado), quint32(i)}); // i: stable
+        std::sort(m_orden.begin(), m_orden.end());
+        const qint64 cantidad = qint64(m_cantidad);
+        m_cantidad = 0;
+        try {
+            for (const auto& [id, i] : m_orden)
+                m_fila(m_filas[i]);
+        } catch (...) {
+            m_grupo.Deshacer();
+            throw;
+        }
+        m_grupo.Contar(cantidad);
+        if (!confirmar) return;
+        m_grupo.ConfirmarYSeguir();
+        // The next group: as many rows as these took the time of a group, within bounds.
+        const qint64 ms = std::max<qint64>(reloj.elapsed(), 1);
+        m_limite = size_t(std::clamp<qint64>(cantidad * kMsPorGrupo / ms,
+                                             GrupoEscritura::kFilasPorGrupo, kMaximo));
+    }
+
+private:
+    // A group of updates scattered over the table costs about the pages it touches, many
+    // fewer per row in a large group: it is bounded by more time than GrupoEscritura's, still
+    // well within what a writer that waits for its turn may wait.
+    static constexpr qint64 kMsPorGrupo = 250;
+    // The rows held at most (their values stay in memory until written): the rows the
+    // reading thread may read ahead (LecturaFilas), so that it reads the next group while
+    // this one is written.
+    static constexpr qint64 kMaximo = 32768;
+
+    GrupoEscritura& m_grupo;
+    const std::function<bool(const FilaLeida&)>& m_fila;
+    std::vector<FilaLeida> m_filas;
+    size_t m_cantidad = 0;
+    size_t m_limite = GrupoEscritura::kFilasPorGrupo;
+    std::vector<std::pair<qint64, quint32>> m_orden;
+};
+
 // What a load did, for the message of a failure.
 struct Avance {
     qint64 escritas = 0;
@@ -337,7 +415,7 @@ void RecorrerHoja(TConexion& base, HojaExcel& hoja, CargaEnCurso& carga,
                   const AvisoProgreso& progreso,
                   const std::function<void(const HojaExcel&, FilaLeida&)>& leer,
                   const std::function<bool(const FilaLeida&)>& fila, const ConteoGuardadas& conteo,
-                  const std::function<void()>& antes)
+                  const std::function<void()>& antes, OrdenEscritura orden)
 {
     MedidorProgreso medidor(progreso);
     const qint64 previas = conteo.contar ? conteo.contar() : 0;
@@ -353,27 +431,57 @@ void RecorrerHoja(TConexion& base, HojaExcel& hoja, CargaEnCurso& carga,
         LecturaFilas lectura(hoja, leer);
         lectura.Empezar();
         comprobacion.Esperar();
-        // A preview opens no group: it never holds the store's write lock.
+        // A preview opens no group: it never holds the store's write lock, and has nothing
+        // to put in order.
         std::optional<GrupoEscritura> grupo;
         if (!carga.Simulada()) {
             grupo.emplace(base);
             carga.Empezar(*grupo);
         }
+        // A held row counts as written when it is: the load's record, brought up to date
+        // before each commit, tells what its committed groups hold.
+        const std::function<bool(const FilaLeida&)> filaRetenida = [&](const FilaLeida& f) {
+            const bool escrita = fila(f);
+            if (escrita) carga.Escrita();
+            return escrita;
+        };
+        std::optional<EscrituraPorEmpleado> porEmpleado;
+        if (grupo && orden == OrdenEscritura::PorEmpleado)
+            porEmpleado.emplace(*grupo, filaRetenida);
+        bool fallaEscritura = false;
         const auto anotar = [&] {
             avance.confirmadas = grupo ? grupo->Confirmadas() : avance.escritas;
             if (avance.confirmadas == avance.escritas) avance.ultimaConfirmada = avance.ultimaFila;
+        };
+        // The held rows are written before anything after them in the sheet is committed.
+        const auto escribirPendientes = [&](bool confirmar) {
+            if (!porEmpleado || !porEmpleado->Pendientes()) return;
+            fallaEscritura = true;
+            porEmpleado->Escribir(confirmar);
+            fallaEscritura = false;
+            anotar();
         };
         try {
             while (const FilaLeida* f = lectura.Siguiente()) {
                 medidor.Avanzar(lectura.Leidas(*f), lectura.Estimadas());
                 carga.Leida();
+                if (porEmpleado && porEmpleado->Tomar(*f)) {
+                    ++avance.escritas;
+                    avance.ultimaFila = f->Fila();
+                    if (porEmpleado->Vence()) escribirPendientes(true);
+                    continue;
+                }
+                // A row that stops the load does so after the rows before it are written.
+                if (f->Fallida()) escribirPendientes(false);
                 if (!fila(*f)) continue;
+                escribirPendientes(false);
                 ++avance.escritas;
                 avance.ultimaFila = f->Fila();
                 carga.Escrita();
                 if (grupo) grupo->Fila();
                 anotar();
             }
+            escribirPendientes(false);
             carga.Terminar({});
             if (grupo) grupo->Terminar();
         } catch (const ErrorOperacion& e) {
@@ -381,6 +489,7 @@ void RecorrerHoja(TConexion& base, HojaExcel& hoja, CargaEnCurso& carga,
             // says what stayed; a group that cannot be committed is gone.
             carga.Terminar(e.Mensaje());
             try {
+                if (!fallaEscritura) escribirPendientes(false);
                 if (grupo) grupo->Terminar();
             } catch (const ErrorOperacion&) {
             }

@@ -87,6 +87,13 @@ public:
     {
         if (m_error) std::rethrow_exception(m_error);
     }
+    bool Fallida() const { return bool(m_error); }
+    // Whether the value was taken as an integer.
+    bool EsEntero(int valor) const
+    {
+        return valor >= 0 && size_t(valor) < m_valores.size() &&
+               m_valores[size_t(valor)].tipo == Tipo::Entero;
+    }
 
 private:
     friend class LecturaFilas;
@@ -126,13 +133,23 @@ private:
 // and what was written before a failure stays; a failure's message ends saying how many
 // rows stayed and up to which row of the sheet (conteo).
 //
+// With OrdenEscritura::PorEmpleado (loads that update the employees named), fila gets the
+// rows of a found employee (ValorEmpleado::kHallado, kIdEmpleado >= 1) that took all their
+// values only when their group is written: each group's in IdEmpleado order (an employee
+// named twice keeps the sheet's order), the other rows (nobody found, a cell that did not
+// convert) at once, in the sheet's order. Each group is still a stretch of the sheet,
+// committed whole, so a stopped load keeps a prefix of the sheet; one whose writes fail
+// part-way is rolled back whole.
+enum class OrdenEscritura { Hoja, PorEmpleado };
+//
 // carga records a real load (its record in the first group, its change journal in the same
 // groups as its rows) and, for a preview, keeps every group from opening: nothing is written.
 void RecorrerHoja(TConexion& base, HojaExcel& hoja, CargaEnCurso& carga,
                   const AvisoProgreso& progreso,
                   const std::function<void(const HojaExcel&, FilaLeida&)>& leer,
                   const std::function<bool(const FilaLeida&)>& fila, const ConteoGuardadas& conteo,
-                  const std::function<void()>& antes = {});
+                  const std::function<void()>& antes = {},
+                  OrdenEscritura orden = OrdenEscritura::Hoja);
 
 // Refuses, before anything is written, a sheet whose first row (the titles) is narrower than
 // the columns a load reads by position: columnas names them from A on ("CURP", "importe");

@@ -178,7 +178,14 @@ std::unique_ptr<FlujoZip> ArchivoZip::Abrir(const QString& parte, FlujoZip::Tope
     zip_stat_t st;
     zip_stat_init(&st);
     zip_stat_index(m_zip, indice, 0, &st);
-    zip_file_t* archivo = zip_fopen_index(m_zip, indice, 0);
+    // A deflated part that is not encrypted is inflated by FlujoZip itself, faster.
+    FlujoZip::Crudo crudo;
+    crudo.crudo = (st.valid & ZIP_STAT_COMP_METHOD) && st.comp_method == ZIP_CM_DEFLATE &&
+                  (st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method == ZIP_EM_NONE &&
+                  (st.valid & ZIP_STAT_CRC);
+    crudo.crc = crudo.crudo ? st.crc : 0;
+    zip_file_t* archivo =
+        zip_fopen_index(m_zip, indice, crudo.crudo ? zip_flags_t(ZIP_FL_COMPRESSED) : 0);
     if (!archivo) {
         const int codigo = zip_error_code_zip(zip_get_error(m_zip));
         if (codigo == ZIP_ER_NOPASSWD || codigo == ZIP_ER_ENCRNOTSUPP ||
@@ -197,7 +204,7 @@ std::unique_ptr<FlujoZip> ArchivoZip::Abrir(const QString& parte, FlujoZip::Tope
         (st.valid & ZIP_STAT_COMP_SIZE) ? static_cast<qint64>(st.comp_size) : 0;
     const qint64 declarado = (st.valid & ZIP_STAT_SIZE) ? static_cast<qint64>(st.size) : 0;
     return std::make_unique<FlujoZip>(archivo, m_cerrojo, m_libro, parte, topes, comprimido,
-                                      declarado);
+                                      declarado, crudo);
 }
 
 QByteArray ArchivoZip::LeerTodo(const QString& parte, FlujoZip::Topes topes)

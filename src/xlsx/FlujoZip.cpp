@@ -3,13 +3,26 @@
 #include "base/ErrorOperacion.h"
 #include "xlsx/LecturaAdelantada.h"
 
+#include <isa-l/igzip_lib.h>
+#include <vector>
 #include <zip.h>
 
+struct FlujoZip::Isal {
+    inflate_state estado;
+    std::vector<uint8_t> entrada = std::vector<uint8_t>(size_t(1) << 17);
+    bool finEntrada = false;
+};
+
 FlujoZip::FlujoZip(zip_file* archivo, std::mutex& cerrojo, QString libro, QString parte,
-                   Topes topes, qint64 comprimido, qint64 declarado)
+                   Topes topes, qint64 comprimido, qint64 declarado, Crudo crudo)
     : m_archivo(archivo), m_cerrojo(cerrojo), m_libro(std::move(libro)), m_parte(std::move(parte)),
-      m_topes(topes), m_comprimido(comprimido), m_declarado(declarado)
+      m_topes(topes), m_comprimido(comprimido), m_declarado(declarado), m_crudo(crudo)
 {
+    if (!m_crudo.crudo) return;
+    m_isal = std::make_unique<Isal>();
+    isal_inflate_init(&m_isal->estado);
+    // Raw deflate data; the CRC of what it gives is kept as it goes.
+    m_isal->estado.crc_flag = ISAL_GZIP_NO_HDR;
 }
 
 FlujoZip::~FlujoZip()
@@ -54,19 +67,7 @@ qint64 FlujoZip::Inflar(char* destino, qint64 max)
     const qint64 restante = m_topes.bytes - m_leidos + 1;
     if (restante <= 0) Excedido(); // the workbook's budget was spent before this part began
     const qint64 pedido = qMin(max, restante);
-    std::unique_lock<std::mutex> cerrojo(m_cerrojo);
-    const zip_int64_t n = zip_fread(m_archivo, destino, static_cast<zip_uint64_t>(pedido));
-    if (n < 0) {
-        const int codigo = zip_error_code_zip(zip_file_get_error(m_archivo));
-        if (codigo == ZIP_ER_MEMORY)
-            throw ErrorOperacion(
-                QStringLiteral("No hay memoria suficiente para leer el libro \"%1\".")
-                    .arg(m_libro));
-        throw ErrorOperacion(
-            QStringLiteral("El libro \"%1\" está dañado: no se puede leer la parte %2 (%3).")
-                .arg(m_libro, m_parte, Detalle(zip_file_get_error(m_archivo))));
-    }
-    cerrojo.unlock();
+    const qint64 n = m_isal ? InflarCrudo(destino, pedido) : LeerArchivo(destino, pedido);
     if (n == 0) {
         m_fin = true;
         return 0;
@@ -78,10 +79,73 @@ qint64 FlujoZip::Inflar(char* destino, qint64 max)
     return n;
 }
 
+qint64 FlujoZip::LeerArchivo(char* destino, qint64 pedido)
+{
+    const std::lock_guard<std::mutex> cerrojo(m_cerrojo);
+    const zip_int64_t n = zip_fread(m_archivo, destino, static_cast<zip_uint64_t>(pedido));
+    if (n >= 0) return n;
+    const int codigo = zip_error_code_zip(zip_file_get_error(m_archivo));
+    if (codigo == ZIP_ER_MEMORY)
+        throw ErrorOperacion(
+            QStringLiteral("No hay memoria suficiente para leer el libro \"%1\".").arg(m_libro));
+    Danado(Detalle(zip_file_get_error(m_archivo)));
+}
+
+qint64 FlujoZip::InflarCrudo(char* destino, qint64 pedido)
+{
+    inflate_state& e = m_isal->estado;
+    // After its last bytes the part is checked, as the archive checks it.
+    if (e.block_state == ISAL_BLOCK_FINISH) {
+        if (e.crc != m_crudo.crc) Danado(DetalleDe(ZIP_ER_CRC));
+        return 0;
+    }
+    e.next_out = reinterpret_cast<uint8_t*>(destino);
+    e.avail_out = static_cast<uint32_t>(qMin<qint64>(pedido, qint64(1) << 30));
+    const uint32_t pedidos = e.avail_out;
+    // Input may be taken in without output yet: until some bytes come, or the end.
+    while (e.avail_out == pedidos) {
+        if (e.avail_in == 0) {
+            // Data that ends before its last block: what it gave is not the part.
+            if (m_isal->finEntrada) Danado(DetalleDe(ZIP_ER_CRC));
+            std::unique_lock<std::mutex> cerrojo(m_cerrojo);
+            const zip_int64_t n =
+                zip_fread(m_archivo, m_isal->entrada.data(), m_isal->entrada.size());
+            if (n < 0) {
+                const QString detalle = Detalle(zip_file_get_error(m_archivo));
+                cerrojo.unlock();
+                Danado(detalle);
+            }
+            cerrojo.unlock();
+            m_isal->finEntrada = n == 0;
+            e.next_in = m_isal->entrada.data();
+            e.avail_in = static_cast<uint32_t>(n);
+        }
+        if (isal_inflate(&e) < 0) Danado(DetalleDe(ZIP_ER_ZLIB));
+        if (e.block_state == ISAL_BLOCK_FINISH) break;
+    }
+    const qint64 n = qint64(pedidos - e.avail_out);
+    // The end came with no more bytes: the check is now.
+    if (n == 0 && e.crc != m_crudo.crc) Danado(DetalleDe(ZIP_ER_CRC));
+    return n;
+}
+
+void FlujoZip::Danado(const QString& detalle) const
+{
+    throw ErrorOperacion(
+        QStringLiteral("El libro \"%1\" está dañado: no se puede leer la parte %2 (%3).")
+            .arg(m_libro, m_parte, detalle));
+}
+
 QString FlujoZip::Detalle(const zip_error* error)
 {
     auto* e = const_cast<zip_error_t*>(error);
-    switch (zip_error_code_zip(e)) {
+    const QString detalle = DetalleDe(zip_error_code_zip(e));
+    return detalle.isEmpty() ? QString::fromUtf8(zip_error_strerror(e)) : detalle;
+}
+
+QString FlujoZip::DetalleDe(int codigo)
+{
+    switch (codigo) {
     case ZIP_ER_CRC:
         return QStringLiteral("su contenido no coincide con su suma de comprobación");
     case ZIP_ER_ZLIB:
@@ -97,7 +161,7 @@ QString FlujoZip::Detalle(const zip_error* error)
     case ZIP_ER_SEEK:
         return QStringLiteral("no se pudo leer el archivo");
     default:
-        return QString::fromUtf8(zip_error_strerror(e));
+        return {};
     }
 }
 

@@ -6,12 +6,15 @@
 #include <mutex>
 
 class LecturaAdelantada;
+struct inflate_state;
 struct zip_file;
 struct zip_error;
 
 // One part of the archive, inflated piece by piece. It stops with an error as soon as the
 // part grows past its cap or inflates far beyond its compressed size, so a zip bomb costs
-// at most the cap, never the whole expansion.
+// at most the cap, never the whole expansion. A deflated part is read raw from the archive
+// and inflated here with ISA-L (several times zlib's speed), its CRC checked at its end as
+// the archive would; any other part is inflated by the archive.
 class FlujoZip
 {
 public:
@@ -21,9 +24,16 @@ public:
         qint64 piso = 0;       // bytes inflated before the proportion is checked
     };
 
+    // The raw deflate data of a part (archivo opened with ZIP_FL_COMPRESSED) and the CRC
+    // its inflated bytes must have.
+    struct Crudo {
+        bool crudo = false;
+        quint32 crc = 0;
+    };
+
     // cerrojo guards every use of the archive: the archive is not safe across threads.
     FlujoZip(zip_file* archivo, std::mutex& cerrojo, QString libro, QString parte, Topes topes,
-             qint64 comprimido, qint64 declarado);
+             qint64 comprimido, qint64 declarado, Crudo crudo);
     ~FlujoZip();
     FlujoZip(const FlujoZip&) = delete;
     FlujoZip& operator=(const FlujoZip&) = delete;
@@ -48,9 +58,15 @@ public:
 
     // What the archive says went wrong, in Spanish for the damage a copy or a disk leaves.
     static QString Detalle(const zip_error* error);
+    // The same for one of the archive's error codes; empty for one without words of its own.
+    static QString DetalleDe(int codigo);
 
 private:
     qint64 Inflar(char* destino, qint64 max);
+    // Inflar's work: through the archive, or from its raw data.
+    qint64 LeerArchivo(char* destino, qint64 pedido);
+    qint64 InflarCrudo(char* destino, qint64 pedido);
+    [[noreturn]] void Danado(const QString& detalle) const;
     [[noreturn]] void Excedido() const;
     [[noreturn]] void Desproporcionado() const;
 
@@ -63,5 +79,8 @@ private:
     qint64 m_declarado;
     qint64 m_leidos = 0;
     bool m_fin = false;
+    Crudo m_crudo;
+    struct Isal;
+    std::unique_ptr<Isal> m_isal; // a raw part's inflate state and input
     std::unique_ptr<LecturaAdelantada> m_adelanto;
 };

@@ -298,6 +298,74 @@ private Q_SLOTS:
         QCOMPARE(Estado(base), estado);
     }
 
+    // A sheet that names the employees in no order of theirs, some twice and some not at
+    // all, is written a group at a time in the order of the store: each employee ends with
+    // its last row's values, the rows not found are listed in the sheet's order, and a cell
+    // that stops the load (in the first group, or in a later one) keeps every row before it
+    // and none after.
+    void cargaBarajada_data()
+    {
+        QTest::addColumn<int>("mala"); // the data row with a date that is no date; 0: none
+        QTest::newRow("entera") << 0;
+        QTest::newRow("falla en el primer grupo") << 300;
+        QTest::newRow("falla en un grupo posterior") << 2000;
+    }
+
+    void cargaBarajada()
+    {
+        QFETCH(int, mala);
+        constexpr int kEmpleados = 600;
+        constexpr int kFilas = 3000;
+        AlmacenPrueba base(MotorPrueba());
+        base.Conexion().IniciarGrupo();
+        for (int e = 0; e < kEmpleados; ++e)
+            base.AgregarEmpleado(QString::number(e + 1),
+                                 QStringLiteral("BAJA%1HDFXXX00").arg(e, 6, 10, QLatin1Char('0')));
+        base.Conexion().ConfirmarGrupo();
+        QList<QVariantList> filas{{"CURP", "FECHA", "MOTIVO"}};
+        QStringList faltantes;
+        QStringList estado(kEmpleados, "0|-|-");
+        qint64 escritas = 0;
+        int ultima = 0;
+        for (int n = 1; n <= kFilas; ++n) {
+            const QDate fecha = QDate(2000, 1, 1).addDays(n);
+            if (n % 37 == 0) {
+                const QString curp =
+                    QStringLiteral("NADIE%1HDFXXX00").arg(n, 5, 10, QLatin1Char('0'));
+                filas.append({curp, fecha, 1.0});
+                if (!mala || n < mala) faltantes << curp;
+                continue;
+            }
+            // Scattered over the employees, each named about five times.
+            const int e = (n * 389) % kEmpleados;
+            filas.append({QStringLiteral("BAJA%1HDFXXX00").arg(e, 6, 10, QLatin1Char('0')),
+                          n == mala ? QVariant("mañana") : QVariant(fecha), double(n % 90)});
+            if (mala && n >= mala) continue;
+            estado[e] = QStringLiteral("1|%1|%2").arg(fecha.toString(Qt::ISODate)).arg(n % 90);
+            ++escritas;
+            ultima = n + 1; // the sheet's row: the titles are the first
+        }
+        const QString ruta = m_dir.filePath("barajada.xlsx");
+        QFile::remove(ruta);
+        CrearLibro(ruta, {{"Bajas", filas}});
+        LibroExcel libro(ruta, LimitesLectura());
+        auto tabla = libro.AbrirHoja("Bajas");
+        QStringList listados;
+        try {
+            Bajas::Importar(base.Conexion(), *tabla, [&](const QString& l) { listados << l; });
+            QVERIFY(!mala);
+        } catch (const ErrorOperacion& e) {
+            QVERIFY2(mala, qPrintable(e.Mensaje()));
+            QVERIFY2(e.Mensaje().endsWith(QStringLiteral("\nQuedaron actualizados %1 empleados, de "
+                                                         "las filas del libro hasta la %2.")
+                                              .arg(escritas)
+                                              .arg(ultima)),
+                     qPrintable(e.Mensaje()));
+        }
+        QCOMPARE(listados, faltantes);
+        QCOMPARE(Estado(base), estado);
+    }
+
     void cli()
     {
         AlmacenPrueba base(MotorPrueba());

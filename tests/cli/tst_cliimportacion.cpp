@@ -358,6 +358,76 @@ private Q_SLOTS:
         QVERIFY(Guardadas(base, periodo).isEmpty());
     }
 
+    // A terminations load killed part-way, its rows written a group at a time in the order
+    // of the store: the store holds exactly the rows of the sheet up to some row, a prefix,
+    // each employee with the values of its last row in it.
+    void bajasInterrumpidas()
+    {
+        AlmacenPrueba almacen(MotorPrueba());
+        AgregarEmpleados(almacen);
+        // Row n names employee (n * 7919) % kEmpleados, scattered, each many times; its date
+        // tells the row apart. Every 13th CURP names nobody.
+        constexpr int kFilas = 400000;
+        const QDate inicio(1900, 1, 1);
+        const QString libro = almacen.Carpeta() + QStringLiteral("/bajas.xlsx");
+        {
+            lxw_workbook_options opciones{};
+            opciones.constant_memory = LXW_TRUE;
+            lxw_workbook* wb = workbook_new_opt(libro.toUtf8().constData(), &opciones);
+            lxw_worksheet* hoja = workbook_add_worksheet(wb, "Bajas");
+            lxw_format* formato = workbook_add_format(wb);
+            format_set_num_format(formato, "yyyy-mm-dd");
+            worksheet_write_string(hoja, 0, 0, "CURP", nullptr);
+            worksheet_write_string(hoja, 0, 1, "FECHA", nullptr);
+            worksheet_write_string(hoja, 0, 2, "MOTIVO", nullptr);
+            for (int n = 1; n <= kFilas; ++n) {
+                const QString curp = n % 13 == 0 ? QStringLiteral("ZZZZ000000HDFXXX00")
+                                                 : Curp(int((qint64(n) * 7919) % kEmpleados));
+                const QDate d = inicio.addDays(n);
+                lxw_datetime fecha{d.year(), d.month(), d.day(), 0, 0, 0};
+                worksheet_write_string(hoja, lxw_row_t(n), 0, curp.toUtf8().constData(), nullptr);
+                worksheet_write_datetime(hoja, lxw_row_t(n), 1, &fecha, formato);
+                worksheet_write_number(hoja, lxw_row_t(n), 2, n % 90, nullptr);
+            }
+            QCOMPARE(workbook_close(wb), LXW_NO_ERROR);
+        }
+
+        QProcess p;
+        p.setStandardOutputFile(QProcess::nullDevice());
+        p.start(Programa(), {"--base", almacen.Ruta(), "importar", "bajas", libro});
+        QVERIFY(p.waitForStarted());
+        const QString contar = QStringLiteral("SELECT count(*) FROM Empleados WHERE Elegido = 1");
+        QElapsedTimer reloj;
+        reloj.start();
+        while (almacen.Valor(contar).toLongLong() < 1 && p.state() == QProcess::Running &&
+               reloj.elapsed() < 120000)
+            QThread::msleep(1);
+        QCOMPARE(p.state(), QProcess::Running);
+        ::kill(static_cast<pid_t>(p.processId()), SIGKILL);
+        QVERIFY(p.waitForFinished());
+        almacen.Conexion().Cerrar();
+
+        TConexion base(QStringLiteral("despues"));
+        Almacen::Abrir(base, almacen.Ruta());
+        QSqlQuery q(base.Base());
+        QVERIFY(q.exec(QStringLiteral("SELECT Curp, FechaBaja, MotivoBaja FROM Empleados "
+                                      "WHERE Elegido = 1")));
+        QHash<QString, int> ultimaDe; // the row each employee's date names
+        int hasta = 0;
+        while (q.next()) {
+            const int n = int(inicio.daysTo(QDate::fromString(q.value(1).toString(), Qt::ISODate)));
+            QCOMPARE(q.value(2).toInt(), n % 90);
+            ultimaDe.insert(q.value(0).toString(), n);
+            hasta = std::max(hasta, n);
+        }
+        QVERIFY2(hasta < kFilas, "la carga terminó antes de detenerla");
+        // Rows 1..hasta, and no later one, are in the store.
+        QHash<QString, int> esperado;
+        for (int n = 1; n <= hasta; ++n)
+            if (n % 13 != 0) esperado.insert(Curp(int((qint64(n) * 7919) % kEmpleados)), n);
+        QCOMPARE(ultimaDe, esperado);
+    }
+
     // The server drops the load's connection part-way: one Spanish line says so and how many
     // rows stayed, which the store then holds, a prefix of the book's.
     void servidorPerdido()

@@ -90,7 +90,7 @@ $(diff <(echo "$esperado") <(echo "$obtenido") || true)"
     falla "postinst no prepara /var/lib/valtiner"
   local depende
   depende=$(dpkg-deb -f "$deb" Depends)
-  for p in libqt6sql6-sqlite libqt6sql6-psql libpq5 libqt6core6 libqt6widgets6 libqt6gui6 libsqlite3-0 adduser; do
+  for p in libqt6sql6-sqlite libqt6sql6-psql libpq5 libqt6core6 libqt6widgets6 libqt6gui6 libsqlite3-0 libisal2 adduser; do
     grep -qE "(^|, )$p( |,|$)" <<<"$depende" || falla "Depends no tiene $p: $depende"
   done
 
