@@ -10,6 +10,7 @@
 #include "cli/OrdenesBajas.h"
 #include "cli/OrdenesCopia.h"
 #include "cli/OrdenesExtemporaneas.h"
+#include "cli/OrdenesLibro.h"
 #include "cli/OrdenesRevision.h"
 #include "cli/OrdenesVoluntarias.h"
 
@@ -31,6 +32,7 @@ const std::vector<std::unique_ptr<OrdenCli>>& Ordenes()
         AgregarOrdenesAnexo(o);
         AgregarOrdenesBajas(o);
         AgregarOrdenesRevision(o);
+        AgregarOrdenesLibro(o);
         return o;
     }();
     return ordenes;
