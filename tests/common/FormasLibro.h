@@ -14,7 +14,7 @@
 struct FormaLibro {
     QString nombre;     // a file name, without its extension
     QByteArray libro;   // the .xlsx
-    QByteArray hoja;    // its sheet part as written (UTF-8 before any conversion)
+    QByteArray hoja;    // its sheet part as stored
     QStringList hojas;  // the sheets listed, in order
     QStringList lineas; // the sheet Datos as printed; empty when refused
     QString error;      // part of the refusal's message, when refused
