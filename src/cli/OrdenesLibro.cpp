@@ -31,6 +31,8 @@ protected:
             return;
         }
         const HojaCli h = AbrirHojaCli(ruta, p);
+        // As an import does, damage anywhere in the sheet is found before any line is out.
+        h.hoja->ComprobarParte();
         ctx.salida << VistaHoja::Titulos(*h.hoja) << '\n';
         while (h.hoja->Siguiente())
             ctx.salida << VistaHoja::Registro(*h.hoja) << '\n';

@@ -108,6 +108,20 @@ void TstCliLibro::uso()
     EjecutarCli({"libro", m_dir.filePath("no-hay.xlsx")}, &codigo, &errores);
     QCOMPARE(codigo, 1);
     QVERIFY(errores.startsWith("No se puede abrir el archivo \"no-hay.xlsx\""));
+    // A changed byte deep in the sheet: refused before any line is written.
+    QByteArray filas = Titulos("N");
+    for (int i = 2; i < 400; ++i)
+        filas += "<row r=\"" + QByteArray::number(i) + "\"><c><v>" + QByteArray::number(i * 7) +
+                 "</v></c></row>";
+    const QByteArray volteado =
+        BitVolteado(ZipMemoria(Paquete(Hoja(filas))), "xl/worksheets/sheet1.xml");
+    QVERIFY(!volteado.isEmpty());
+    const QByteArray salida = EjecutarCli(
+        {"libro", Guardar(m_dir, QStringLiteral("volteado.xlsx"), volteado), "--hoja", "Datos"},
+        &codigo, &errores);
+    QCOMPARE(codigo, 1);
+    QCOMPARE(salida, QByteArray());
+    QVERIFY2(errores.startsWith("El libro \"volteado.xlsx\" está dañado"), errores.constData());
     const QString texto = Guardar(m_dir, QStringLiteral("texto.xlsx"), "no soy un libro");
     EjecutarCli({"libro", texto}, &codigo, &errores);
     QCOMPARE(codigo, 1);
