@@ -107,8 +107,8 @@ QString LibroExcel::BuscarPartePrincipal()
     try {
         paquete = Relaciones(QString());
     } catch (const ErrorOperacion&) {
-        // A damaged package index names nothing the usual place does not: the workbook part
-        // is read from there, and is checked itself as it is read.
+        // An unreadable package index leaves the workbook at its usual place, as one that
+        // lacks the relationship does; the part itself is checked as it is read.
         if (!m_datos->archivo->Existe(comun)) throw;
     }
     for (const Relacion& r : paquete)
@@ -160,11 +160,11 @@ void LibroExcel::LeerLibro(const QString& parte)
 
     // Without its relationships the workbook's sheets cannot be found: opening it with none
     // would pass for an empty workbook.
-    if (!m_datos->archivo->Existe(PartRelaciones(parte)))
+    if (const QString rels = PartRelaciones(parte); !m_datos->archivo->Existe(rels))
         throw ErrorOperacion(
             QStringLiteral("El libro \"%1\" está dañado: falta la parte %2, que dice dónde "
                            "están sus hojas.")
-                .arg(libro, PartRelaciones(parte)));
+                .arg(libro, rels));
     const std::vector<Relacion> relaciones = Relaciones(parte);
     for (pugi::xml_node n : Hijo(raiz, "sheets").children()) {
         if (Local(n.name()) != "sheet") continue;
