@@ -66,7 +66,12 @@ void LeerHoja(HojaExcel& hoja, int maximoFilas)
         hoja.FilasEstimadas();
         for (int i = 0; i < titulos.size() + 2 && i < 64; ++i) {
             hoja.Vacia(i);
-            hoja.Texto(i);
+            hoja.ClaseDe(i);
+            QDate fecha;
+            QTime hora;
+            bool soloHora = false;
+            hoja.Momento(i, fecha, hora, soloHora);
+            Intentar([&] { hoja.Texto(i); });
             Intentar([&] { hoja.Numero(i); });
             Intentar([&] { hoja.Entero(i); });
             Intentar([&] { hoja.Fecha(i); });

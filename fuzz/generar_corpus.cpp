@@ -1,6 +1,7 @@
 // Writes the seed corpus of the fuzz targets: real workbooks made by libxlsxwriter, and the
 // hostile kinds the reader must refuse. Run by hand when the corpus changes:
 //   build/bin/generar_corpus fuzz/corpus
+#include "FormasLibro.h"
 #include "ZipMemoria.h"
 
 #include <QDir>
@@ -166,5 +167,10 @@ int main(int argc, char* argv[])
     bien &= Guardar(hoja("referencia_mala.xml"), referencias);
     bien &= Guardar(hoja("truncada.xml"),
                     Parte(libro("real_basico.xlsx"), "xl/worksheets/sheet1.xml").left(700));
+    // The shapes real producers write, each as a workbook and as its sheet alone.
+    for (const FormaLibro& f : FormasLibro()) {
+        bien &= Guardar(libros + "/forma_" + f.nombre + ".xlsx", f.libro);
+        bien &= Guardar(hojas + "/forma_" + f.nombre + ".xml", f.hoja);
+    }
     return bien ? 0 : 1;
 }

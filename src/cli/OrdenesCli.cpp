@@ -13,6 +13,7 @@
 #include "cli/OrdenesCargas.h"
 #include "cli/OrdenesCopia.h"
 #include "cli/OrdenesExtemporaneas.h"
+#include "cli/OrdenesLibro.h"
 #include "cli/OrdenesRevision.h"
 #include "cli/OrdenesVersion.h"
 #include "cli/OrdenesVoluntarias.h"
@@ -39,6 +40,7 @@ const std::vector<std::unique_ptr<OrdenCli>>& Ordenes()
         AgregarOrdenesBitacora(o);
         AgregarOrdenesVersion(o);
         AgregarOrdenesCargas(o);
+        AgregarOrdenesLibro(o);
         return o;
     }();
     return ordenes;

@@ -2,6 +2,7 @@
 
 #include "base/ErrorOperacion.h"
 #include "base/ErrorSistema.h"
+#include "xlsx/ValoresExcel.h"
 
 #include <QFileDevice>
 #include <QIODevice>
@@ -93,7 +94,15 @@ ArchivoZip::ArchivoZip(std::unique_ptr<QIODevice> dispositivo, QString libro)
     }
     RevisarFirma();
     AbrirArchivo();
-    IndexarPartes();
+    try {
+        IndexarPartes();
+    } catch (...) {
+        // No destructor runs for a constructor that throws: the archive is let go here.
+        zip_discard(m_zip);
+        m_zip = nullptr;
+        zip_error_fini(&m_fuente->error);
+        throw;
+    }
 }
 
 ArchivoZip::~ArchivoZip()
@@ -149,7 +158,13 @@ void ArchivoZip::IndexarPartes()
         const char* nombre = zip_get_name(m_zip, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_GUESS);
         if (!nombre) continue;
         const QString clave = Normalizar(QString::fromUtf8(nombre));
-        if (!m_partes.contains(clave)) m_partes.insert(clave, i);
+        // Readers differ on which of two entries of one name they take: the data is not
+        // certain, and the workbook is refused rather than read from either.
+        if (m_partes.contains(clave))
+            throw ErrorOperacion(
+                QStringLiteral("El libro \"%1\" está dañado: contiene dos veces la parte %2.")
+                    .arg(m_libro, ValoresExcel::ParaMensaje(QString::fromUtf8(nombre))));
+        m_partes.insert(clave, i);
     }
 }
 

@@ -130,15 +130,41 @@ bool HojaExcel::Siguiente()
 bool HojaExcel::LeerFila()
 {
     while (!m_terminada) {
-        const Evento e = m_xml->Siguiente();
-        if (e == Evento::Inicio && Igual(m_xml->Nombre(), "row")) {
-            if (LeerRow()) return true;
-        } else if (e == Evento::Inicio) {
-            m_xml->SaltarElemento();
-        } else if (e == Evento::Fin || e == Evento::FinDocumento) {
-            // The end of sheetData: what follows it holds no cells.
-            m_terminada = true;
+        int fila = m_filaPendiente;
+        m_filaPendiente = 0;
+        if (fila == 0) {
+            const Evento e = m_xml->Siguiente();
+            if (e == Evento::Inicio && Igual(m_xml->Nombre(), "row")) {
+                fila = NumeroFila();
+            } else {
+                if (e == Evento::Inicio) m_xml->SaltarElemento();
+                // The end of sheetData: what follows it holds no cells.
+                if (e == Evento::Fin || e == Evento::FinDocumento) m_terminada = true;
+                continue;
+            }
         }
+        m_filaXml = fila;
+        VaciarFila();
+        int columna = 0;
+        LeerRow(columna);
+        // A row may come as several elements of one number (a writer that gives each cell an
+        // element of its own): Excel reads them as one row, and so does this.
+        while (!m_terminada) {
+            const Evento e = m_xml->Siguiente();
+            if (e == Evento::Inicio && Igual(m_xml->Nombre(), "row")) {
+                const int siguiente = NumeroFila();
+                if (siguiente != m_filaXml) {
+                    m_filaPendiente = siguiente;
+                    break;
+                }
+                LeerRow(columna);
+            } else if (e == Evento::Inicio) {
+                m_xml->SaltarElemento();
+            } else if (e == Evento::Fin || e == Evento::FinDocumento) {
+                m_terminada = true;
+            }
+        }
+        if (m_conValores) return true;
     }
     m_xml.reset();
     if (m_flujo) {
@@ -161,7 +187,7 @@ void HojaExcel::VaciarFila()
     m_conValores = false;
 }
 
-bool HojaExcel::LeerRow()
+int HojaExcel::NumeroFila() const
 {
     int fila = m_filaXml + 1;
     const std::string_view r = m_xml->Atributo("r");
@@ -173,12 +199,14 @@ bool HojaExcel::LeerRow()
         fila = static_cast<int>(valor);
     }
     if (fila > kMaxFilas) Invalida(QStringLiteral("la hoja pasa de la fila %1").arg(kMaxFilas));
-    m_filaXml = fila;
-    VaciarFila();
-    int columna = 0;
+    return fila;
+}
+
+void HojaExcel::LeerRow(int& columna)
+{
     for (;;) {
         const Evento e = m_xml->Siguiente();
-        if (e == Evento::Fin || e == Evento::FinDocumento) return m_conValores;
+        if (e == Evento::Fin || e == Evento::FinDocumento) return;
         if (e != Evento::Inicio) continue;
         if (Igual(m_xml->Nombre(), "c"))
             LeerCelda(columna);
@@ -207,7 +235,8 @@ void HojaExcel::LeerCelda(int& columna)
     }
     int col = columna + 1;
     int filaRef = 0;
-    if (!ref.empty() && !LeerReferencia(ref, col, filaRef))
+    // r="0", as some writers put it on every cell: Excel places the cell by position.
+    if (!ref.empty() && !Igual(ref, "0") && !LeerReferencia(ref, col, filaRef))
         Invalida(QStringLiteral("la referencia de celda \"%1\" no es válida o queda fuera de "
                                 "A1:XFD1048576")
                      .arg(ValoresExcel::ParaMensaje(ref)));
@@ -227,6 +256,9 @@ void HojaExcel::LeerCelda(int& columna)
     else if (Igual(t, "d"))
         tipo = Tipo::FechaIso;
     const bool sinTipo = t.empty();
+    // An inline string's value is its <is> (ECMA-376); a <v> beside it is left out.
+    const bool enLinea = sinTipo || tipo == Tipo::Cadena;
+    bool conIs = false;
     quint64 estilo = 0;
     if (!s.empty() && (!LeerEntero(s, estilo) || estilo > 0xFFFFFFFFu)) estilo = 0;
 
@@ -237,10 +269,12 @@ void HojaExcel::LeerCelda(int& columna)
         const Evento e = m_xml->Siguiente();
         if (e == Evento::Fin || e == Evento::FinDocumento) break;
         if (e != Evento::Inicio) continue;
-        if (Igual(m_xml->Nombre(), "v")) {
+        if (Igual(m_xml->Nombre(), "v") && !conIs) {
             m_xml->CapturarTexto(m_texto);
             conValor = true;
         } else if (Igual(m_xml->Nombre(), "is")) {
+            if (enLinea && !conIs) m_texto.resize(inicio);
+            conIs = true;
             CapturarEnLinea(m_texto);
             conValor = true;
             if (sinTipo) tipo = Tipo::Cadena;
@@ -283,6 +317,12 @@ void HojaExcel::Guardar(int indice, Tipo tipo, quint32 estilo, size_t inicio, bo
         c.tipo = Tipo::SinResultado;
         c.largo = 0;
         m_texto.resize(inicio);
+    } else if (c.tipo == Tipo::Compartida &&
+               std::string_view(m_texto).substr(inicio).find_first_not_of(" \t\r\n") ==
+                   std::string_view::npos) {
+        // <v/>, as some writers mark an empty cell: no string, nothing to read.
+        m_texto.resize(inicio);
+        c.tipo = Tipo::Vacia;
     } else if (c.tipo == Tipo::Compartida) {
         quint64 n = 0;
         const std::string_view v = std::string_view(m_texto).substr(inicio);
@@ -405,11 +445,14 @@ QString HojaExcel::Texto(int columna) const
     case Tipo::Booleano:
         return crudo == "1" || crudo == "true" ? QStringLiteral("VERDADERO")
                                                : QStringLiteral("FALSO");
-    case Tipo::FechaIso:
-        if (FechaTexto(QString::fromUtf8(crudo.data(), static_cast<qsizetype>(crudo.size())), f,
-                       &h))
-            return TextoFecha(f, h, false);
+    case Tipo::FechaIso: {
+        bool duracion = false;
+        if (SerieIso(crudo, m_datos->sistema1904, v, duracion)) {
+            if (duracion) return TextoGeneral(v);
+            if (FechaDeSerie(v, m_datos->sistema1904, f, &h)) return TextoFecha(f, h, v < 1);
+        }
         return QString::fromUtf8(crudo.data(), static_cast<qsizetype>(crudo.size()));
+    }
     case Tipo::SinResultado:
         SinResultado(columna);
     default:
@@ -444,17 +487,17 @@ double HojaExcel::NumeroComo(int columna, const QString& tipo) const
     const Celda* c = En(columna);
     if (!c) return 0.0;
     double v = 0;
-    QDate f;
-    QTime h;
     switch (c->tipo) {
     case Tipo::Numero:
         if (NumeroXml(Crudo(*c), v)) return v;
         break;
     case Tipo::Booleano:
         return Crudo(*c) == "1" || Crudo(*c) == "true" ? 1.0 : 0.0;
-    case Tipo::FechaIso:
-        if (FechaTexto(Texto(columna), f, &h)) return SerieDeFecha(f, h, m_datos->sistema1904);
+    case Tipo::FechaIso: {
+        bool duracion = false;
+        if (SerieIso(Crudo(*c), m_datos->sistema1904, v, duracion)) return v;
         break;
+    }
     case Tipo::Cadena:
     case Tipo::Compartida: {
         const QString t = Cadena(*c);
@@ -487,9 +530,13 @@ QDate HojaExcel::Fecha(int columna) const
     case Tipo::Numero:
         if (NumeroXml(Crudo(*c), v) && FechaDeSerie(v, m_datos->sistema1904, f)) return f;
         break;
-    case Tipo::FechaIso:
-        if (FechaTexto(Texto(columna), f)) return f;
+    case Tipo::FechaIso: {
+        bool duracion = false;
+        if (SerieIso(Crudo(*c), m_datos->sistema1904, v, duracion) &&
+            FechaDeSerie(v, m_datos->sistema1904, f))
+            return f;
         break;
+    }
     case Tipo::Cadena:
     case Tipo::Compartida: {
         const QString t = Cadena(*c);
@@ -504,6 +551,51 @@ QDate HojaExcel::Fecha(int columna) const
         break;
     }
     NoConvierte(columna, QStringLiteral("fecha"));
+}
+
+HojaExcel::Clase HojaExcel::ClaseDe(int columna) const
+{
+    QDate f;
+    QTime h;
+    bool soloHora = false;
+    if (Momento(columna, f, h, soloHora)) return soloHora ? Clase::Hora : Clase::Fecha;
+    const Celda* c = En(columna);
+    if (!c) return Clase::Vacia;
+    double v = 0;
+    bool duracion = false;
+    switch (c->tipo) {
+    case Tipo::Numero:
+        return NumeroXml(Crudo(*c), v) ? Clase::Numero : Clase::Texto;
+    case Tipo::FechaIso:
+        return SerieIso(Crudo(*c), m_datos->sistema1904, v, duracion) && duracion ? Clase::Numero
+                                                                                  : Clase::Texto;
+    case Tipo::Booleano:
+        return Clase::Booleano;
+    case Tipo::Error:
+        return Clase::Error;
+    case Tipo::SinResultado:
+        return Clase::SinResultado;
+    default:
+        return Clase::Texto;
+    }
+}
+
+bool HojaExcel::Momento(int columna, QDate& fecha, QTime& hora, bool& soloHora) const
+{
+    const Celda* c = En(columna);
+    if (!c) return false;
+    double v = 0;
+    bool duracion = false;
+    if (c->tipo == Tipo::Numero) {
+        if (!c->fecha || !NumeroXml(Crudo(*c), v)) return false;
+    } else if (c->tipo == Tipo::FechaIso) {
+        if (!SerieIso(Crudo(*c), m_datos->sistema1904, v, duracion) || duracion) return false;
+    } else {
+        return false;
+    }
+    if (!FechaDeSerie(v, m_datos->sistema1904, fecha, &hora)) return false;
+    soloHora = v < 1;
+    return true;
 }
 
 // "de la hoja "Hoja1", fila 5, columna E (SUELDO)"

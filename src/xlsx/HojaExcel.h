@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <QTime>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -53,6 +54,8 @@ public:
     double Progreso() const;
     qint64 FilasEstimadas() const;
 
+    // One past the current row's last cell that holds anything.
+    int AnchoFila() const { return m_ancho; }
     // Cells of the current row. A position past the row's last cell reads as empty; a
     // formula without its result is not empty.
     bool Vacia(int columna) const;
@@ -70,6 +73,14 @@ public:
     qint64 Entero(int columna) const;
     // Date serials, date cells and ISO or dd/mm/yyyy texts; empty reads as 30/12/1899.
     QDate Fecha(int columna) const;
+
+    // What a cell holds as the reads above take it, for showing a sheet as the imports
+    // see it: a Fecha or Hora is a number in a date format or a t="d" value, a Numero
+    // any other number (elapsed time and durations included, as days).
+    enum class Clase { Vacia, Texto, Numero, Fecha, Hora, Booleano, Error, SinResultado };
+    Clase ClaseDe(int columna) const;
+    // The date and time of a Fecha or Hora cell, to the millisecond; false for any other.
+    bool Momento(int columna, QDate& fecha, QTime& hora, bool& soloHora) const;
 
     // The same by column title; a title the first row does not hold is an error.
     bool Vacia(const QString& columna) const { return Vacia(PorNombre(columna)); }
@@ -101,7 +112,8 @@ private:
 
     bool BuscarDatos();
     bool LeerFila();
-    bool LeerRow();
+    int NumeroFila() const;
+    void LeerRow(int& columna);
     void VaciarFila();
     void LeerCelda(int& columna);
     void CapturarEnLinea(std::string& destino);
@@ -131,6 +143,7 @@ private:
     int m_filaDimension = 0;
     int m_filaEncabezado = 0;
     int m_filaXml = 0;
+    int m_filaPendiente = 0; // the number of a row element read past the row before it
     int m_fila = 0;
     qint64 m_leidas = 0;
     std::vector<Celda> m_celdas;

@@ -154,8 +154,78 @@ void LectorXml::RevisarInicio()
         m_pos += 3;
         return;
     }
-    if (n >= 2 && ((b[0] == 0xFF && b[1] == 0xFE) || (b[0] == 0xFE && b[1] == 0xFF)))
-        Error(QStringLiteral("codificación UTF-16 no admitida"));
+    // UTF-16, which Office writes on some platforms and packages allow: by its byte-order
+    // mark, or by "<?" without one. It is read as the UTF-8 it stands for.
+    size_t marca = 0;
+    if (n >= 2 && b[0] == 0xFF && b[1] == 0xFE) {
+        m_utf16 = Utf16::Menor;
+        marca = 2;
+    } else if (n >= 2 && b[0] == 0xFE && b[1] == 0xFF) {
+        m_utf16 = Utf16::Mayor;
+        marca = 2;
+    } else if (n >= 4 && b[0] == '<' && b[1] == 0 && b[2] == '?' && b[3] == 0) {
+        m_utf16 = Utf16::Menor;
+    } else if (n >= 4 && b[0] == 0 && b[1] == '<' && b[2] == 0 && b[3] == '?') {
+        m_utf16 = Utf16::Mayor;
+    } else {
+        return;
+    }
+    m_crudo.assign(m_buf.get() + m_pos + marca, n - marca);
+    m_pos = m_fin = 0;
+    Recargar();
+}
+
+qint64 LectorXml::Llenar(char* destino, qint64 max)
+{
+    if (m_utf16 == Utf16::No) return m_flujo.Leer(destino, max);
+    while (m_convertido.size() == m_usado)
+        if (!ConvertirUtf16()) return 0;
+    const size_t n = std::min(static_cast<size_t>(max), m_convertido.size() - m_usado);
+    std::memcpy(destino, m_convertido.data() + m_usado, n);
+    m_usado += n;
+    return static_cast<qint64>(n);
+}
+
+// Reads a block of the part and turns its whole UTF-16 units into UTF-8; a unit cut at the
+// block's end waits for the next. False at the end of the part with nothing left.
+bool LectorXml::ConvertirUtf16()
+{
+    char trozo[65536];
+    const qint64 leidos = m_flujo.Leer(trozo, sizeof trozo);
+    m_crudo.append(trozo, static_cast<size_t>(leidos));
+    m_convertido.clear();
+    m_usado = 0;
+    const auto unidad = [this](size_t i) {
+        const auto a = static_cast<unsigned char>(m_crudo[i]);
+        const auto z = static_cast<unsigned char>(m_crudo[i + 1]);
+        return static_cast<char32_t>(m_utf16 == Utf16::Menor ? a | z << 8 : a << 8 | z);
+    };
+    size_t i = 0;
+    while (i + 2 <= m_crudo.size()) {
+        char32_t c = unidad(i);
+        size_t largo = 2;
+        if (c >= 0xD800 && c <= 0xDBFF) {
+            if (i + 4 > m_crudo.size() && leidos > 0) break;
+            const char32_t baja = i + 4 <= m_crudo.size() ? unidad(i + 2) : 0;
+            if (baja >= 0xDC00 && baja <= 0xDFFF) {
+                c = 0x10000 + ((c - 0xD800) << 10) + (baja - 0xDC00);
+                largo = 4;
+            } else {
+                c = 0xFFFD;
+            }
+        } else if (c >= 0xDC00 && c <= 0xDFFF) {
+            c = 0xFFFD; // a lone half of a pair, as the entity references take it
+        }
+        AnexarUtf8(c, m_convertido);
+        i += largo;
+    }
+    m_crudo.erase(0, i);
+    if (leidos > 0) return true;
+    if (!m_crudo.empty()) {
+        AnexarUtf8(0xFFFD, m_convertido); // an odd byte at the end
+        m_crudo.clear();
+    }
+    return !m_convertido.empty();
 }
 
 void LectorXml::Error(const QString& motivo) const
@@ -181,7 +251,7 @@ bool LectorXml::Recargar()
         m_buf = std::move(nuevo);
         m_capacidad *= 2;
     }
-    const qint64 n = m_flujo.Leer(m_buf.get() + m_fin, static_cast<qint64>(m_capacidad - m_fin));
+    const qint64 n = Llenar(m_buf.get() + m_fin, static_cast<qint64>(m_capacidad - m_fin));
     if (n == 0) {
         m_eof = true;
         return false;

@@ -19,8 +19,8 @@ inline bool Igual(std::string_view a, std::string_view b)
 
 // A small pull parser for the parts that may be large (sheets, shared strings): it keeps
 // only the current token in memory. Names come without their namespace prefix, so
-// transitional, Strict and prefixed files read alike. A DOCTYPE is refused; entities are
-// the five predefined ones and character references.
+// transitional, Strict and prefixed files read alike; a UTF-16 part reads as its UTF-8. A
+// DOCTYPE is refused; entities are the five predefined ones and character references.
 class LectorXml
 {
 public:
@@ -71,6 +71,8 @@ private:
     Paso Buscar(std::string_view fin, size_t desde, size_t& donde) const;
     bool Recargar();
     void RevisarInicio();
+    qint64 Llenar(char* destino, qint64 max);
+    bool ConvertirUtf16();
     void AnexarEntidad(std::string_view entidad, std::string& destino) const;
     bool TextoSimple(std::string& destino);
     bool LeerCierre(size_t desde);
@@ -88,4 +90,10 @@ private:
     std::string_view m_nombre;
     std::string_view m_texto;
     std::vector<Par> m_atributos;
+    // A part in UTF-16: its bytes not yet turned into UTF-8, and the UTF-8 not yet taken.
+    enum class Utf16 : quint8 { No, Menor, Mayor };
+    Utf16 m_utf16 = Utf16::No;
+    std::string m_crudo;
+    std::string m_convertido;
+    size_t m_usado = 0;
 };

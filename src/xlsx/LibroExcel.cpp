@@ -42,6 +42,15 @@ QString Resolver(const QString& origen, const QString& destino)
     return segmentos.join(QLatin1Char('/'));
 }
 
+// "xl/_rels/workbook.xml.rels" for "xl/workbook.xml"; "_rels/.rels" for the package.
+QString PartRelaciones(const QString& parte)
+{
+    const QString carpeta = Carpeta(parte);
+    const QString nombre = parte.mid(carpeta.isEmpty() ? 0 : carpeta.size() + 1);
+    return (carpeta.isEmpty() ? QString() : carpeta + QLatin1Char('/')) + QStringLiteral("_rels/") +
+           nombre + QStringLiteral(".rels");
+}
+
 QString TipoCorto(const QString& tipo)
 {
     return tipo.section(QLatin1Char('/'), -1);
@@ -93,10 +102,18 @@ void LibroExcel::Iniciar()
 
 QString LibroExcel::BuscarPartePrincipal()
 {
-    for (const Relacion& r : Relaciones(QString()))
+    const QString comun = QStringLiteral("xl/workbook.xml");
+    std::vector<Relacion> paquete;
+    try {
+        paquete = Relaciones(QString());
+    } catch (const ErrorOperacion&) {
+        // An unreadable package index leaves the workbook at its usual place, as one that
+        // lacks the relationship does; the part itself is checked as it is read.
+        if (!m_datos->archivo->Existe(comun)) throw;
+    }
+    for (const Relacion& r : paquete)
         if (r.tipo == QLatin1String("officeDocument") && m_datos->archivo->Existe(r.destino))
             return r.destino;
-    const QString comun = QStringLiteral("xl/workbook.xml");
     if (m_datos->archivo->Existe(comun)) return comun;
     throw ErrorOperacion(QStringLiteral("El archivo \"%1\" no es un libro de Excel (.xlsx).")
                              .arg(m_datos->archivo->Libro()));
@@ -114,10 +131,7 @@ QByteArray LibroExcel::LeerChica(const QString& parte)
 
 std::vector<LibroExcel::Relacion> LibroExcel::Relaciones(const QString& parte)
 {
-    const QString carpeta = Carpeta(parte);
-    const QString nombre = parte.mid(carpeta.isEmpty() ? 0 : carpeta.size() + 1);
-    const QString rels = (carpeta.isEmpty() ? QString() : carpeta + QLatin1Char('/')) +
-                         QStringLiteral("_rels/") + nombre + QStringLiteral(".rels");
+    const QString rels = PartRelaciones(parte);
     std::vector<Relacion> lista;
     if (!m_datos->archivo->Existe(rels)) return lista;
     pugi::xml_document documento;
@@ -144,6 +158,13 @@ void LibroExcel::LeerLibro(const QString& parte)
             QStringLiteral("El archivo \"%1\" no es un libro de Excel (.xlsx).").arg(libro));
     m_datos->sistema1904 = Verdadero(Atributo(Hijo(raiz, "workbookPr"), "date1904"));
 
+    // Without its relationships the workbook's sheets cannot be found: opening it with none
+    // would pass for an empty workbook.
+    if (const QString rels = PartRelaciones(parte); !m_datos->archivo->Existe(rels))
+        throw ErrorOperacion(
+            QStringLiteral("El libro \"%1\" está dañado: falta la parte %2, que dice dónde "
+                           "están sus hojas.")
+                .arg(libro, rels));
     const std::vector<Relacion> relaciones = Relaciones(parte);
     for (pugi::xml_node n : Hijo(raiz, "sheets").children()) {
         if (Local(n.name()) != "sheet") continue;

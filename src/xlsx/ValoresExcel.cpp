@@ -55,11 +55,25 @@ int ValorHex(QChar c)
     return -1;
 }
 
-// The letters outside quotes, brackets and escapes of the first section of a format code.
-QString Letras(const QString& codigo)
+// "[h]", "[mm]", "[ss]": a bracket of one letter repeated, Excel's elapsed-time mark.
+bool EsTranscurrido(QStringView dentro)
+{
+    if (dentro.isEmpty()) return false;
+    const QChar letra = dentro.front().toLower();
+    if (letra != QLatin1Char('h') && letra != QLatin1Char('m') && letra != QLatin1Char('s'))
+        return false;
+    for (const QChar c : dentro)
+        if (c.toLower() != letra) return false;
+    return true;
+}
+
+// The letters outside quotes, brackets and escapes of the first section of a format code;
+// transcurrido tells whether that section holds an elapsed-time bracket.
+QString Letras(const QString& codigo, bool& transcurrido)
 {
     QString letras;
     bool comillas = false;
+    transcurrido = false;
     for (qsizetype i = 0; i < codigo.size(); ++i) {
         const QChar c = codigo[i];
         if (comillas) {
@@ -71,6 +85,8 @@ QString Letras(const QString& codigo)
         } else if (c == QLatin1Char('[')) {
             const qsizetype fin = codigo.indexOf(QLatin1Char(']'), i);
             if (fin < 0) break;
+            transcurrido =
+                transcurrido || EsTranscurrido(QStringView(codigo).mid(i + 1, fin - i - 1));
             i = fin;
         } else if (c == QLatin1Char('\\') || c == QLatin1Char('_') || c == QLatin1Char('*')) {
             ++i;
@@ -158,19 +174,6 @@ bool FechaDeSerie(double serie, bool sistema1904, QDate& fecha, QTime* hora)
     return true;
 }
 
-double SerieDeFecha(const QDate& fecha, const QTime& hora, bool sistema1904)
-{
-    qint64 dias = 0;
-    if (sistema1904)
-        dias = kCero1904.daysTo(fecha);
-    else if (fecha < QDate(1900, 3, 1))
-        dias = kCero1900.daysTo(fecha) - 1;
-    else
-        dias = kCero1900.daysTo(fecha);
-    const double fraccion = hora.isValid() ? QTime(0, 0).msecsTo(hora) / double(kMsDia) : 0.0;
-    return static_cast<double>(dias) + fraccion;
-}
-
 bool FechaTexto(const QString& texto, QDate& fecha, QTime* hora)
 {
     static const QRegularExpression iso(QStringLiteral(
@@ -202,12 +205,74 @@ bool FechaTexto(const QString& texto, QDate& fecha, QTime* hora)
     return true;
 }
 
-QString TextoFecha(const QDate& fecha, const QTime& hora, bool soloHora)
+QString TextoFecha(const QDate& fecha, const QTime& hora, bool soloHora, bool iso)
 {
-    const QString h = hora.toString(QStringLiteral("HH:mm:ss"));
-    if (soloHora) return h;
-    const QString f = fecha.toString(QStringLiteral("dd/MM/yyyy"));
-    return hora == QTime(0, 0) ? f : f + QLatin1Char(' ') + h;
+    // Shown to the second, as Excel shows h:mm:ss: 15:59:59.9999 is 16:00:00, and half a
+    // second before midnight is the next day.
+    QDate dia = fecha;
+    QTime h = hora.isValid() ? hora : QTime(0, 0);
+    const int ms = h.msec();
+    h = h.addMSecs(ms >= 500 ? 1000 - ms : -ms);
+    if (ms >= 500 && h == QTime(0, 0)) dia = dia.addDays(1);
+    const QString textoHora = h.toString(QStringLiteral("HH:mm:ss"));
+    if (soloHora) return textoHora;
+    const QString f =
+        dia.toString(iso ? QStringLiteral("yyyy-MM-dd") : QStringLiteral("dd/MM/yyyy"));
+    return h == QTime(0, 0) ? f : f + QLatin1Char(' ') + textoHora;
+}
+
+bool SerieIso(std::string_view crudo, bool sistema1904, double& serie, bool& duracion)
+{
+    static const QRegularExpression conDia(QStringLiteral(
+        "^(\\d{4})-(\\d{2})-(\\d{2})(?:[T ](\\d{1,2}):(\\d{2})(?::(\\d{2})(?:[.,](\\d+))?)?)?"
+        "(?:Z|[+-]\\d{2}(?::?\\d{2})?)?$"));
+    static const QRegularExpression soloHora(
+        QStringLiteral("^T?()()()(\\d{1,2}):(\\d{2})(?::(\\d{2})(?:[.,](\\d+))?)?"
+                       "(?:Z|[+-]\\d{2}(?::?\\d{2})?)?$"));
+    static const QRegularExpression lapso(QStringLiteral(
+        "^(-)?P(?:(\\d+(?:[.,]\\d+)?)W)?(?:(\\d+(?:[.,]\\d+)?)D)?(?:T(?:(\\d+(?:[.,]\\d+)?)H)?"
+        "(?:(\\d+(?:[.,]\\d+)?)M)?(?:(\\d+(?:[.,]\\d+)?)S)?)?$"));
+    const QString t =
+        QString::fromUtf8(crudo.data(), static_cast<qsizetype>(crudo.size())).trimmed();
+    if (t.isEmpty()) return false;
+    const auto numero = [](const QString& texto) {
+        return QString(texto).replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
+    };
+    QRegularExpressionMatch m = lapso.match(t);
+    // Years and months of a duration have no fixed length: such a value is not read.
+    if (m.hasMatch() && t != QLatin1String("P") && !t.endsWith(QLatin1Char('T'))) {
+        const double dias = numero(m.captured(2)) * 7 + numero(m.captured(3)) +
+                            numero(m.captured(4)) / 24 + numero(m.captured(5)) / 1440 +
+                            numero(m.captured(6)) / 86400;
+        if (!std::isfinite(dias) || dias > kSerieMaxima) return false;
+        serie = m.captured(1).isEmpty() ? dias : -dias;
+        duracion = true;
+        return true;
+    }
+    m = conDia.match(t);
+    if (!m.hasMatch()) m = soloHora.match(t);
+    if (!m.hasMatch()) return false;
+    qint64 dias = 0;
+    if (!m.captured(1).isEmpty()) {
+        const QDate f(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+        if (!f.isValid()) return false;
+        // Excel writes these from the same day zero as every serial, 30 December 1899, so a
+        // day before 1 March 1900 comes one day before the one it shows (its 29 February
+        // 1900 that never was takes the day): 1899-12-31 is its serial 1, 1 January 1900.
+        dias = (sistema1904 ? kCero1904 : kCero1900).daysTo(f);
+    }
+    qint64 ms = 0;
+    if (!m.captured(4).isEmpty()) {
+        const int h = m.captured(4).toInt(), mi = m.captured(5).toInt(), s = m.captured(6).toInt();
+        if (h > 23 || mi > 59 || s > 59) return false;
+        const double fraccion = m.captured(7).isEmpty()
+                                    ? 0.0
+                                    : QString(QStringLiteral("0.") + m.captured(7)).toDouble();
+        ms = (h * 3600 + mi * 60 + s) * qint64(1000) + std::llround(fraccion * 1000);
+    }
+    serie = static_cast<double>(dias) + static_cast<double>(ms) / static_cast<double>(kMsDia);
+    duracion = false;
+    return true;
 }
 
 QString QuitarEscapes(const QString& texto)
@@ -245,9 +310,15 @@ bool EsFormatoFechaIncorporado(int id)
 
 bool EsFormatoFecha(int id, const QString& codigo)
 {
-    if (codigo.isEmpty()) return EsFormatoFechaIncorporado(id);
+    // Elapsed time ([h]:mm:ss, built-in 46) is a number of days, as Excel holds it: a
+    // duration past 24 hours has no date, and one of 30 hours read as 1 January 1900 at
+    // 06:00 would be wrong. The number reads as itself.
+    constexpr int kTranscurridoIncorporado = 46;
+    if (codigo.isEmpty()) return EsFormatoFechaIncorporado(id) && id != kTranscurridoIncorporado;
     static const QRegularExpression letra(QStringLiteral("[dmyhsDMYHS]"));
-    QString letras = Letras(codigo);
+    bool transcurrido = false;
+    QString letras = Letras(codigo, transcurrido);
+    if (transcurrido) return false;
     letras.remove(QLatin1String("general"), Qt::CaseInsensitive);
     return letras.contains(letra);
 }

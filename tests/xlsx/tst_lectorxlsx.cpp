@@ -1,13 +1,17 @@
+#include "FormasLibro.h"
 #include "LibrosPrueba.h"
 #include "ZipMemoria.h"
 #include "base/ErrorOperacion.h"
 #include "xlsx/HojaExcel.h"
 #include "xlsx/LibroExcel.h"
+#include "xlsx/VistaHoja.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
 #include <limits>
 #include <xlsxwriter.h>
+
+Q_DECLARE_METATYPE(FormaLibro)
 
 namespace
 {
@@ -24,13 +28,7 @@ QByteArray Zip(const Partes& partes, bool comprimir = true)
 QByteArray Relaciones(const QList<std::pair<QByteArray, QByteArray>>& lista,
                       const QByteArray& base = kRel)
 {
-    QByteArray xml = "<?xml version=\"1.0\"?><Relationships xmlns=\"http://schemas.openxmlformats."
-                     "org/package/2006/relationships\">";
-    int n = 1;
-    for (const auto& [tipo, destino] : lista)
-        xml += "<Relationship Id=\"rId" + QByteArray::number(n++) + "\" Type=\"" + base + "/" +
-               tipo + "\" Target=\"" + destino + "\"/>";
-    return xml + "</Relationships>";
+    return FormasLibroDetalle::Rels(lista, base);
 }
 
 QByteArray Hoja(const QByteArray& filas, const QByteArray& antes = {})
@@ -210,6 +208,9 @@ private Q_SLOTS:
     void formulaSinResultado();
     void hostiles_data();
     void hostiles();
+    void formas_data();
+    void formas();
+    void vistaComoImportaciones();
     void topes();
     void adelantado_data();
     void adelantado();
@@ -383,8 +384,29 @@ void TstLectorXlsx::fechas_data()
     QTest::newRow("texto dd/mm/yyyy")
         << QByteArray("<c r=\"A2\" t=\"inlineStr\"><is><t> 5/2/2019 </t></is></c>") << false
         << QDate(2019, 2, 5) << " 5/2/2019 ";
-    QTest::newRow("solo hora") << QByteArray("<c r=\"A2\" s=\"5\"><v>0.75</v></c>") << false
+    QTest::newRow("solo hora") << QByteArray("<c r=\"A2\" s=\"6\"><v>0.75</v></c>") << false
                                << QDate(1899, 12, 30) << "18:00:00";
+    QTest::newRow("hora redondeada al segundo")
+        << QByteArray("<c r=\"A2\" s=\"6\"><v>0.999995</v></c>") << false << QDate(1899, 12, 30)
+        << "00:00:00";
+    QTest::newRow("tiempo transcurrido es un número")
+        << QByteArray("<c r=\"A2\" s=\"5\"><v>1.75</v></c>") << false << QDate(1900, 1, 1)
+        << "1.75";
+    QTest::newRow("negativo con formato de fecha")
+        << QByteArray("<c r=\"A2\" s=\"1\"><v>-2</v></c>") << false << QDate() << "-2";
+    QTest::newRow("Strict antes de marzo de 1900")
+        << QByteArray("<c r=\"A2\" t=\"d\"><v>1899-12-31T00:00:00</v></c>") << false
+        << QDate(1900, 1, 1) << "01/01/1900";
+    QTest::newRow("Strict segundos redondeados")
+        << QByteArray("<c r=\"A2\" t=\"d\"><v>2019-12-31T23:59:59.9996</v></c>") << false
+        << QDate(2020, 1, 1) << "01/01/2020";
+    QTest::newRow("Strict sólo hora") << QByteArray("<c r=\"A2\" t=\"d\"><v>10:59:59.99</v></c>")
+                                      << false << QDate(1899, 12, 30) << "11:00:00";
+    QTest::newRow("Strict duración") << QByteArray("<c r=\"A2\" t=\"d\"><v>PT36H</v></c>") << false
+                                     << QDate(1900, 1, 1) << "1.5";
+    QTest::newRow("Strict en sistema 1904")
+        << QByteArray("<c r=\"A2\" t=\"d\"><v>2020-01-15</v></c>") << true << QDate(2020, 1, 15)
+        << "15/01/2020";
 }
 
 void TstLectorXlsx::fechas()
@@ -397,16 +419,21 @@ void TstLectorXlsx::fechas()
         Estilos("<numFmt numFmtId=\"164\" formatCode=\"dd/mm/yyyy\"/><numFmt numFmtId=\"165\" "
                 "formatCode=\"[$-80A]d&quot;-&quot;mmm&quot;-&quot;yy;@\"/><numFmt "
                 "numFmtId=\"166\" formatCode=\"0 &quot;días&quot;;[Red]-0\"/><numFmt "
-                "numFmtId=\"167\" formatCode=\"[h]:mm\"/>",
+                "numFmtId=\"167\" formatCode=\"[h]:mm\"/><numFmt numFmtId=\"168\" "
+                "formatCode=\"h:mm:ss\"/>",
                 "<xf numFmtId=\"14\"/><xf numFmtId=\"164\"/><xf numFmtId=\"165\"/><xf "
-                "numFmtId=\"166\"/><xf numFmtId=\"167\"/>");
+                "numFmtId=\"166\"/><xf numFmtId=\"167\"/><xf numFmtId=\"168\"/>");
     const QByteArray pr = sistema1904 ? "<workbookPr date1904=\"true\"/>" : "";
     LibroExcel libro(
         Zip(PartesMinimas(ConTitulos("<row r=\"2\">" + celda + "</row>"), {}, estilos, pr)),
         QStringLiteral("f.xlsx"));
     auto hoja = libro.AbrirHoja(QStringLiteral("Hoja1"));
     QVERIFY(hoja->Siguiente());
-    QCOMPARE(hoja->Fecha(0), fecha);
+    if (fecha.isValid()) {
+        QCOMPARE(hoja->Fecha(0), fecha);
+    } else {
+        QVERIFY_THROWS_EXCEPTION(ErrorOperacion, hoja->Fecha(0));
+    }
     QCOMPARE(hoja->Texto(0), texto);
 }
 
@@ -669,7 +696,8 @@ void TstLectorXlsx::hostiles_data()
         << Zip(PartesMinimas(Hoja("<row><c><v>1</row>"))) << "no es un XML válido";
     QTest::newRow("falta la hoja")
         << Zip(PartesMinimas(ConTitulos({})).mid(0, 3)) << "falta la parte";
-    QTest::newRow("UTF-16") << Zip(PartesMinimas(QByteArray("\xFF\xFE<\0w\0", 6))) << "UTF-16";
+    QTest::newRow("UTF-16 cortado")
+        << Zip(PartesMinimas(QByteArray("\xFF\xFE<\0w\0", 6))) << "no es un XML válido";
     QTest::newRow("no es un libro sino otro paquete")
         << Zip({{"_rels/.rels", Relaciones({{"officeDocument", "word/document.xml"}})},
                 {"word/document.xml", "<document/>"}})
@@ -685,6 +713,75 @@ void TstLectorXlsx::hostiles()
     LimitesLibro adelantado;
     adelantado.adelanto = 0;
     QCOMPARE(LeerTodo(datos, adelantado), error);
+}
+
+void TstLectorXlsx::formas_data()
+{
+    QTest::addColumn<FormaLibro>("forma");
+    for (const FormaLibro& f : FormasLibro())
+        QTest::newRow(qPrintable(f.nombre)) << f;
+}
+
+// Each shape read as Excel shows it, on both roads of inflating; the sheet as the imports
+// read it is also what VistaHoja writes of it.
+void TstLectorXlsx::formas()
+{
+    QFETCH(FormaLibro, forma);
+    for (const qint64 adelanto : {LimitesLibro().adelanto, qint64(0)}) {
+        LimitesLibro limites;
+        limites.adelanto = adelanto;
+        try {
+            LibroExcel libro(forma.libro, forma.nombre + QStringLiteral(".xlsx"), limites);
+            QCOMPARE(libro.Hojas(), forma.hojas);
+            auto hoja = libro.AbrirHoja(QStringLiteral("Datos"));
+            QStringList lineas{VistaHoja::Titulos(*hoja)};
+            while (hoja->Siguiente())
+                lineas << VistaHoja::Registro(*hoja);
+            QCOMPARE(lineas, forma.lineas);
+        } catch (const ErrorOperacion& e) {
+            QVERIFY2(!forma.error.isEmpty() && e.Mensaje().contains(forma.error),
+                     qPrintable(e.Mensaje()));
+            QVERIFY(
+                e.Mensaje().startsWith(QStringLiteral("El libro \"%1.xlsx\"").arg(forma.nombre)));
+            continue;
+        }
+        QVERIFY(forma.error.isEmpty());
+    }
+}
+
+// What VistaHoja writes is what the imports' reads give: the same text, the same number to
+// the last bit, the same day.
+void TstLectorXlsx::vistaComoImportaciones()
+{
+    for (const FormaLibro& f : FormasLibro()) {
+        if (!f.error.isEmpty()) continue;
+        LibroExcel libro(f.libro, f.nombre);
+        auto hoja = libro.AbrirHoja(QStringLiteral("Datos"));
+        while (hoja->Siguiente()) {
+            for (int i = 0; i < hoja->AnchoFila(); ++i) {
+                const QString celda = VistaHoja::Celda(*hoja, i);
+                const QString donde =
+                    f.nombre + QStringLiteral(" %1:%2").arg(hoja->FilaActual()).arg(i);
+                switch (hoja->ClaseDe(i)) {
+                case HojaExcel::Clase::Numero:
+                    QVERIFY2(celda.toDouble() == hoja->Numero(i), qPrintable(donde));
+                    break;
+                case HojaExcel::Clase::Fecha:
+                    QCOMPARE(celda.left(10), hoja->Fecha(i).toString(QStringLiteral("yyyy-MM-dd")));
+                    break;
+                case HojaExcel::Clase::Hora:
+                    QCOMPARE(celda, hoja->Texto(i));
+                    QCOMPARE(hoja->Fecha(i), QDate(1899, 12, 30));
+                    break;
+                default:
+                    QCOMPARE(celda, hoja->Texto(i));
+                    std::string espacio;
+                    const std::string_view utf8 = hoja->Utf8(i, espacio);
+                    QCOMPARE(QString::fromUtf8(utf8.data(), qsizetype(utf8.size())), celda);
+                }
+            }
+        }
+    }
 }
 
 void TstLectorXlsx::topes()
