@@ -3,6 +3,7 @@
 #include "app/Periodos.h"
 #include "base/ErrorOperacion.h"
 #include "caminos/ConexionLibro.h"
+#include "caminos/ResumenCarga.h"
 #include "controles/Boton.h"
 #include "controles/Manejador.h"
 #include "controles/Mensajes.h"
@@ -86,6 +87,8 @@ void TFElegirHojaBase::Cargar(const Importacion& importar, const QString& mensaj
     {
         if (!Libro) throw ErrorOperacion(QStringLiteral("No hay un libro abierto."));
         auto hoja = Libro->AbrirHoja(Hoja());
+        // Each load's lines under one that names it, so that loads are told apart.
+        AgregarLinea(ResumenCarga::Encabezado(QDateTime::currentDateTime(), Libro->Ruta(), Hoja()));
         Ocupado ocupado(this, QStringLiteral("Cargando la hoja..."));
         struct AlSalir {
             Ocupado& ocupado;

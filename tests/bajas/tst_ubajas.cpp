@@ -1,4 +1,5 @@
 #include "AlmacenPrueba.h"
+#include "CargasPrueba.h"
 #include "CliPrueba.h"
 #include "LibrosPrueba.h"
 #include "Modal.h"
@@ -132,16 +133,18 @@ private Q_SLOTS:
                 QCOMPARE(FElegirBaja->ComboBox1->currentText(), QString("Resumen"));
                 Mensajes::LimpiarHistorial();
                 Cargar("Bajas");
-                QCOMPARE(FElegirBaja->Memo1->toPlainText(), QString("NOEX000000HDFXXX00"));
+                QCOMPARE(SinEncabezados(FElegirBaja->Memo1->toPlainText()),
+                         QString("NOEX000000HDFXXX00"));
                 QCOMPARE(Mensajes::Historial().size(), 1);
                 QCOMPARE(Mensajes::Ultimo(), QString("Importación terminada"));
                 QCOMPARE(Mensajes::Historial().last().icono, Mensajes::Informacion);
             });
             // Opened again: the list keeps the earlier lines and the next load adds to them.
             EnElegir(Libro(), [&] {
-                QCOMPARE(FElegirBaja->Memo1->toPlainText(), QString("NOEX000000HDFXXX00"));
+                QCOMPARE(SinEncabezados(FElegirBaja->Memo1->toPlainText()),
+                         QString("NOEX000000HDFXXX00"));
                 Cargar("Bajas");
-                QCOMPARE(FElegirBaja->Memo1->toPlainText(),
+                QCOMPARE(SinEncabezados(FElegirBaja->Memo1->toPlainText()),
                          QString("NOEX000000HDFXXX00\nNOEX000000HDFXXX00"));
             });
 
