@@ -66,9 +66,9 @@ void Tomar(FilaLeida& fila, int valor, const HojaExcel& hoja, int columna, Tipo 
 
 } // namespace
 
-void DatosSiri::Importar(TConexion& base, HojaExcel& hoja,
-                         const std::function<void(const QString&)>& faltante,
-                         const AvisoProgreso& progreso)
+ResumenCarga DatosSiri::Importar(TConexion& base, HojaExcel& hoja,
+                                 const std::function<void(const QString&)>& faltante,
+                                 const AvisoProgreso& progreso, const OpcionesCarga& opciones)
 {
     // Every column the run may need is checked before the first write.
     QStringList titulos{QStringLiteral("Curp"), QStringLiteral("Nombres"),
@@ -116,4 +116,6 @@ void DatosSiri::Importar(TConexion& base, HojaExcel& hoja,
          QStringLiteral("actualizados")},
         // A SIRI sheet carries most employees: their keys are read once.
         [&] { empleados.Precargar(base); });
+    Q_UNUSED(opciones);
+    return {};
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Progreso.h"
+#include "caminos/Cargas.h"
 
 #include <QString>
 #include <functional>
@@ -18,7 +19,9 @@ public:
     // order and case, and others are ignored. A row that names nobody goes to faltante as
     // "Nombres Apaterno". A missing column stops the run before anything is written; a cell
     // that does not convert stops it naming sheet, row and column, keeping the rows before.
-    static void Importar(TConexion& base, HojaExcel& hoja,
-                         const std::function<void(const QString&)>& faltante,
-                         const AvisoProgreso& progreso = {});
+    // With opciones.simular nothing is written; the summary tells what was or would be.
+    static ResumenCarga Importar(TConexion& base, HojaExcel& hoja,
+                                 const std::function<void(const QString&)>& faltante,
+                                 const AvisoProgreso& progreso = {},
+                                 const OpcionesCarga& opciones = {});
 };

@@ -50,9 +50,9 @@ static_assert(EnOrden(kColumnas, cFin));
 
 } // namespace
 
-void Bajas::Importar(TConexion& base, HojaExcel& hoja,
-                     const std::function<void(const QString&)>& faltante,
-                     const AvisoProgreso& progreso)
+ResumenCarga Bajas::Importar(TConexion& base, HojaExcel& hoja,
+                             const std::function<void(const QString&)>& faltante,
+                             const AvisoProgreso& progreso, const OpcionesCarga& opciones)
 {
     // A sheet without the date and reason columns would mark its employees with neither.
     ExigirColumnas(hoja, {QStringLiteral("CURP"), QStringLiteral("fecha de baja"),
@@ -87,6 +87,8 @@ void Bajas::Importar(TConexion& base, HojaExcel& hoja,
          QStringLiteral("empleado"),
          QStringLiteral("actualizados")},
         [&] { empleados.PrepararPara(base, hoja); });
+    Q_UNUSED(opciones);
+    return {};
 }
 
 Sentencia Bajas::Elegidos(TConexion& base)

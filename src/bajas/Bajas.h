@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Progreso.h"
+#include "caminos/Cargas.h"
 
 #include <QDate>
 #include <QString>
@@ -25,9 +26,11 @@ public:
     // reason; an empty date cell stores no date, an empty reason 0. A CURP that names no one
     // goes to faltante alone. Employees are saved as the load goes: a cell that does not
     // convert stops it and keeps those saved before.
-    static void Importar(TConexion& base, HojaExcel& hoja,
-                         const std::function<void(const QString&)>& faltante,
-                         const AvisoProgreso& progreso = {});
+    // With opciones.simular nothing is written; the summary tells what was or would be.
+    static ResumenCarga Importar(TConexion& base, HojaExcel& hoja,
+                                 const std::function<void(const QString&)>& faltante,
+                                 const AvisoProgreso& progreso = {},
+                                 const OpcionesCarga& opciones = {});
 
     // Rows of siri whose Elegido is set.
     static qint64 ContarElegidos(TConexion& base);

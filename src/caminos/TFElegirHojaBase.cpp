@@ -3,7 +3,7 @@
 #include "app/Periodos.h"
 #include "base/ErrorOperacion.h"
 #include "caminos/ConexionLibro.h"
-#include "caminos/ResumenCarga.h"
+#include "caminos/InformeCarga.h"
 #include "controles/Boton.h"
 #include "controles/Manejador.h"
 #include "controles/Mensajes.h"
@@ -88,7 +88,7 @@ void TFElegirHojaBase::Cargar(const Importacion& importar, const QString& mensaj
         if (!Libro) throw ErrorOperacion(QStringLiteral("No hay un libro abierto."));
         auto hoja = Libro->AbrirHoja(Hoja());
         // Each load's lines under one that names it, so that loads are told apart.
-        AgregarLinea(ResumenCarga::Encabezado(QDateTime::currentDateTime(), Libro->Ruta(), Hoja()));
+        AgregarLinea(InformeCarga::Encabezado(QDateTime::currentDateTime(), Libro->Ruta(), Hoja()));
         Ocupado ocupado(this, QStringLiteral("Cargando la hoja..."));
         struct AlSalir {
             Ocupado& ocupado;

@@ -217,11 +217,11 @@ void TFPeriodo::ActualizarTotales()
 {
     const qint64 periodo = PeriodoActual();
     if (!TNodos->Active() || periodo == 0) {
-        LblTotales->setText(ResumenCarga::TextoTotales({0, {}}, m_tablas.importes));
+        LblTotales->setText(InformeCarga::TextoTotales({0, {}}, m_tablas.importes));
         return;
     }
-    LblTotales->setText(ResumenCarga::TextoTotales(
-        ResumenCarga::Sumar(*dm->Conector, m_tablas.filas, periodo, m_tablas.importes),
+    LblTotales->setText(InformeCarga::TextoTotales(
+        InformeCarga::Sumar(*dm->Conector, m_tablas.filas, periodo, m_tablas.importes),
         m_tablas.importes));
 }
 

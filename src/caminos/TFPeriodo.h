@@ -1,6 +1,6 @@
 #pragma once
 
-#include "caminos/ResumenCarga.h"
+#include "caminos/InformeCarga.h"
 
 #include <QDialog>
 #include <QString>
@@ -26,7 +26,7 @@ struct TablasPeriodo {
     QString nombrePeriodos; // object name of the period table
     int primerAnio = 2012;  // first year of the year list
     // The amount columns of the rows, totalled under the grid.
-    QVector<ResumenCarga::ColumnaImporte> importes;
+    QVector<InformeCarga::ColumnaImporte> importes;
 };
 
 // What the two period windows share: the top band (period buttons and bound boxes), the

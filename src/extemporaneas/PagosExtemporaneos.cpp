@@ -119,10 +119,11 @@ void PagosExtemporaneos::VerificarPeriodo(TConexion& base, qint64 idBimestre)
     Periodos::Verificar(base, QStringLiteral("BimestresExt"), idBimestre);
 }
 
-void PagosExtemporaneos::Importar(TConexion& base, qint64 idBimestre, HojaExcel& hoja,
-                                  bool incluirVivienda,
-                                  const std::function<void(const QString&)>& faltante,
-                                  const AvisoProgreso& progreso)
+ResumenCarga PagosExtemporaneos::Importar(TConexion& base, qint64 idBimestre, HojaExcel& hoja,
+                                          bool incluirVivienda,
+                                          const std::function<void(const QString&)>& faltante,
+                                          const AvisoProgreso& progreso,
+                                          const OpcionesCarga& opciones)
 {
     if (idBimestre <= 0) throw ErrorOperacion(Periodos::kSinPeriodo);
     ExigirColumnas(hoja, Columnas(incluirVivienda),
@@ -162,6 +163,8 @@ void PagosExtemporaneos::Importar(TConexion& base, qint64 idBimestre, HojaExcel&
             return true;
         },
         conteo, [&] { empleados.PrepararPara(base, hoja); });
+    Q_UNUSED(opciones);
+    return {};
 }
 
 Sentencia PagosExtemporaneos::Filas(TConexion& base, qint64 idBimestre)

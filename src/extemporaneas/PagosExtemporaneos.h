@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Progreso.h"
+#include "caminos/Cargas.h"
 
 #include <QDate>
 #include <QString>
@@ -36,9 +37,12 @@ public:
     // ninth column (housing) only with incluirVivienda. Every other CURP goes alone to
     // faltante. A sheet with too few columns is refused before anything is written; rows
     // are saved as the load goes, so a failure keeps the rows before it.
-    static void Importar(TConexion& base, qint64 idBimestre, HojaExcel& hoja, bool incluirVivienda,
-                         const std::function<void(const QString&)>& faltante,
-                         const AvisoProgreso& progreso = {});
+    // With opciones.simular nothing is written; the summary tells what was or would be.
+    static ResumenCarga Importar(TConexion& base, qint64 idBimestre, HojaExcel& hoja,
+                                 bool incluirVivienda,
+                                 const std::function<void(const QString&)>& faltante,
+                                 const AvisoProgreso& progreso = {},
+                                 const OpcionesCarga& opciones = {});
 
     static qint64 ContarRegistros(TConexion& base, qint64 idBimestre);
     // The rows of the period in file order with their employee's values, as the file reads

@@ -46,9 +46,10 @@ void AportacionesVoluntarias::VerificarPeriodo(TConexion& base, qint64 idBimestr
     Periodos::Verificar(base, QStringLiteral("Bimestres"), idBimestre);
 }
 
-void AportacionesVoluntarias::Importar(TConexion& base, qint64 idBimestre, HojaExcel& hoja,
-                                       const std::function<void(const QString&)>& faltante,
-                                       const AvisoProgreso& progreso)
+ResumenCarga AportacionesVoluntarias::Importar(TConexion& base, qint64 idBimestre, HojaExcel& hoja,
+                                               const std::function<void(const QString&)>& faltante,
+                                               const AvisoProgreso& progreso,
+                                               const OpcionesCarga& opciones)
 {
     if (idBimestre <= 0) throw ErrorOperacion(Periodos::kSinPeriodo);
     ExigirColumnas(hoja, {QStringLiteral("CURP"), QStringLiteral("importe")});
@@ -79,6 +80,8 @@ void AportacionesVoluntarias::Importar(TConexion& base, qint64 idBimestre, HojaE
             return true;
         },
         conteo, [&] { empleados.PrepararPara(base, hoja); });
+    Q_UNUSED(opciones);
+    return {};
 }
 
 Sentencia AportacionesVoluntarias::Filas(TConexion& base, qint64 idBimestre)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Progreso.h"
+#include "caminos/Cargas.h"
 
 #include <QDate>
 #include <QString>
@@ -25,9 +26,11 @@ public:
     // Loads the rows of the sheet with a positive amount whose CURP names an employee;
     // every other CURP goes to faltante as "CURP Faltante". Rows are saved as the load goes:
     // a failure keeps the rows before it.
-    static void Importar(TConexion& base, qint64 idBimestre, HojaExcel& hoja,
-                         const std::function<void(const QString&)>& faltante,
-                         const AvisoProgreso& progreso = {});
+    // With opciones.simular nothing is written; the summary tells what was or would be.
+    static ResumenCarga Importar(TConexion& base, qint64 idBimestre, HojaExcel& hoja,
+                                 const std::function<void(const QString&)>& faltante,
+                                 const AvisoProgreso& progreso = {},
+                                 const OpcionesCarga& opciones = {});
 
     static qint64 ContarRegistros(TConexion& base, qint64 idBimestre);
     // The rows of the period in file order with their employee's values, as the file reads

@@ -9,7 +9,7 @@ class TConexion;
 // What a clerk reads after a load, where they are looking: the count and amount totals of a
 // period's rows under its grid, and in a chooser the line that opens each load's list of
 // rows that matched no one.
-namespace ResumenCarga
+namespace InformeCarga
 {
 
 // An amount column of a period's rows table and the caption its total goes under.
@@ -39,4 +39,4 @@ QString Importe(double importe);
 // which sheet, "--- 03/01/2027 10:45:12 · aportaciones.xlsx · hoja «Marzo» ---".
 QString Encabezado(const QDateTime& cuando, const QString& libro, const QString& hoja);
 
-} // namespace ResumenCarga
+} // namespace InformeCarga

@@ -1,4 +1,4 @@
-#include "caminos/ResumenCarga.h"
+#include "caminos/InformeCarga.h"
 
 #include "almacen/TConexion.h"
 #include "caminos/ULayout.h"
@@ -9,7 +9,7 @@
 #include <QStringList>
 #include <cmath>
 
-namespace ResumenCarga
+namespace InformeCarga
 {
 
 TotalesPeriodo Sumar(TConexion& base, const QString& tabla, qint64 idBimestre,
@@ -63,4 +63,4 @@ QString Encabezado(const QDateTime& cuando, const QString& libro, const QString&
              hoja);
 }
 
-} // namespace ResumenCarga
+} // namespace InformeCarga

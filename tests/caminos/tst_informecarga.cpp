@@ -5,7 +5,7 @@
 #include "VentanasPrueba.h"
 #include "VoluntariasPrueba.h"
 
-#include "caminos/ResumenCarga.h"
+#include "caminos/InformeCarga.h"
 #include "catalogos/UPrincipal.h"
 #include "controles/Dialogos.h"
 #include "controles/Mensajes.h"
@@ -28,7 +28,7 @@
 
 // What the clerk reads after a load: the count and totals under a period's grid, and the
 // line that opens each load in the chooser's list; on the real windows.
-class TstResumenCarga : public QObject
+class TstInformeCarga : public QObject
 {
     Q_OBJECT
 
@@ -81,7 +81,7 @@ private Q_SLOTS:
     {
         QFETCH(double, valor);
         QFETCH(QString, texto);
-        QCOMPARE(ResumenCarga::Importe(valor), texto);
+        QCOMPARE(InformeCarga::Importe(valor), texto);
     }
 
     // The voluntary window's line follows the period, a load, an edit in the grid and the
@@ -198,5 +198,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TstResumenCarga)
-#include "tst_resumencarga.moc"
+QTEST_MAIN(TstInformeCarga)
+#include "tst_informecarga.moc"
