@@ -1,9 +1,11 @@
 #include "caminos/InformeCarga.h"
 
 #include "almacen/TConexion.h"
+#include "caminos/Cargas.h"
 #include "caminos/ULayout.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <QLocale>
 #include <QSqlQuery>
 #include <QStringList>
@@ -61,6 +63,50 @@ QString Encabezado(const QDateTime& cuando, const QString& libro, const QString&
     return QStringLiteral("--- %1 · %2 · hoja «%3» ---")
         .arg(cuando.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")), QFileInfo(libro).fileName(),
              hoja);
+}
+
+QString TituloColumna(const QString& columna)
+{
+    static const QHash<QString, QString> titulos{
+        {QStringLiteral("Ahorro_ST"), QStringLiteral("Aportación")},
+        {QStringLiteral("SueldoBas"), QStringLiteral("Sueldo base")},
+        {QStringLiteral("PagosFijos"), QStringLiteral("Pagos fijos")},
+        {QStringLiteral("ImporteSol"), QStringLiteral("Importe solidario")},
+        {QStringLiteral("Vivienda"), QStringLiteral("Vivienda")},
+        {QStringLiteral("SueldoBasCot"), QStringLiteral("Sueldo básico de cotización")},
+        {QStringLiteral("SueldoRCV"), QStringLiteral("Sueldo RCV")},
+        {QStringLiteral("SueldoViv"), QStringLiteral("Sueldo de vivienda")},
+        {QStringLiteral("ImpAhoSol"), QStringLiteral("Ahorro solidario")},
+    };
+    return titulos.value(columna, columna);
+}
+
+QString TextoImportes(const ResumenCarga& resumen)
+{
+    if (resumen.totales.isEmpty()) return QString();
+    if (resumen.totales.size() == 1)
+        return QStringLiteral("importe total ") + Importe(resumen.totales.first().suma);
+    QStringList partes;
+    for (const TotalCarga& t : resumen.totales)
+        partes << TituloColumna(t.columna) + QLatin1Char(' ') + Importe(t.suma);
+    return QStringLiteral("importes: ") + partes.join(QStringLiteral(", "));
+}
+
+QString UltimaCarga(const ResumenCarga& resumen)
+{
+    const QLocale mexico(QLocale::Spanish, QLocale::Mexico);
+    auto cuenta = [&mexico](qint64 n, const char* uno, const char* varios) -> QString {
+        return mexico.toString(n) + QLatin1Char(' ') + QString::fromUtf8(n == 1 ? uno : varios);
+    };
+    QStringList partes{cuenta(resumen.leidas, "registro leído", "registros leídos"),
+                       cuenta(resumen.guardadas, "guardado", "guardados"),
+                       cuenta(resumen.faltantes.size(), "faltante", "faltantes")};
+    const QString importes = TextoImportes(resumen);
+    if (!importes.isEmpty()) partes << importes;
+    const QString inicio = resumen.error.isEmpty()
+                               ? QStringLiteral("Última carga: ")
+                               : QStringLiteral("Última carga, detenida por un error: ");
+    return inicio + partes.join(QStringLiteral(", "));
 }
 
 } // namespace InformeCarga

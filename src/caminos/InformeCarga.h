@@ -5,6 +5,7 @@
 #include <QVector>
 
 class TConexion;
+struct ResumenCarga;
 
 // What a clerk reads after a load, where they are looking: the count and amount totals of a
 // period's rows under its grid, and in a chooser the line that opens each load's list of
@@ -38,5 +39,17 @@ QString Importe(double importe);
 // The line that opens a load's part of the list: when, which workbook (its file name) and
 // which sheet, "--- 03/01/2027 10:45:12 · aportaciones.xlsx · hoja «Marzo» ---".
 QString Encabezado(const QDateTime& cuando, const QString& libro, const QString& hoja);
+
+// The caption of a load's amount column ("Ahorro_ST" gives "Aportación"); the column's own
+// name for one without a caption.
+QString TituloColumna(const QString& columna);
+// The amount totals of a load: "importe total 1,384.75" for one column, "importes: Sueldo
+// base 1,334.50, Vivienda 805.00" for several; empty for a load without amounts.
+QString TextoImportes(const ResumenCarga& resumen);
+
+// The chooser's line of the last load: "Última carga: 4 registros leídos, 2 guardados,
+// 1 faltante, importe total 1,384.75"; a load stopped by an error says so and counts what
+// stayed.
+QString UltimaCarga(const ResumenCarga& resumen);
 
 } // namespace InformeCarga

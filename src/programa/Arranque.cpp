@@ -9,6 +9,7 @@
 #include "bajas/UBajas.h"
 #include "bajas/UElegirBaja.h"
 #include "base/Temporales.h"
+#include "caminos/UCargas.h"
 #include "caminos/URevision.h"
 #include "catalogos/UAcerca.h"
 #include "catalogos/UBuscarEmp.h"
@@ -29,6 +30,7 @@
 #include "voluntarias/UBuscarBim.h"
 #include "voluntarias/UElegirHoja.h"
 
+#include <QAction>
 #include <QApplication>
 
 TForm1* Form1 = nullptr;
@@ -48,6 +50,7 @@ TFElegirBaja* FElegirBaja = nullptr;
 TFImportarSIRI* FImportarSIRI = nullptr;
 TFElegirArch* FElegirArch = nullptr;
 TFCargarCurp* FCargarCurp = nullptr;
+TFCargas* FCargas = nullptr;
 
 namespace
 {
@@ -87,6 +90,8 @@ void Conectar()
     ConectarManejador(FPrincipal, &TFPrincipal::BitBtn4Click, FAcerca, [] { FAcerca->exec(); });
     FBajas->FijarElegirHoja(FElegirBaja);
     ConectarManejador(FPrincipal, &TFPrincipal::BitBtn9Click, FBajas, [] { FBajas->exec(); });
+    ConectarManejador(FPrincipal->AgregarRegistro("AccionCargas", QStringLiteral("Cargas...")),
+                      &QAction::triggered, FCargas, [] { FCargas->Abrir(); });
 }
 
 } // namespace
@@ -117,11 +122,14 @@ void Arranque::CrearVentanas()
     FCargarCurp = new TFCargarCurp();
     FBajas = new TFBajas();
     FElegirBaja = new TFElegirBaja();
+    FCargas = new TFCargas();
     Conectar();
 }
 
 void Arranque::DestruirVentanas()
 {
+    delete FCargas;
+    FCargas = nullptr;
     delete FElegirBaja;
     delete FBajas;
     delete FCargarCurp;

@@ -20,6 +20,7 @@ class TFElegirBaja;
 class TFImportarSIRI;
 class TFElegirArch;
 class TFCargarCurp;
+class TFCargas;
 
 extern TForm1* Form1;
 extern TFPrincipal* FPrincipal;
@@ -38,3 +39,4 @@ extern TFElegirBaja* FElegirBaja;
 extern TFImportarSIRI* FImportarSIRI;
 extern TFElegirArch* FElegirArch;
 extern TFCargarCurp* FCargarCurp;
+extern TFCargas* FCargas;

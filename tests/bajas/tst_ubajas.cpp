@@ -101,10 +101,12 @@ private Q_SLOTS:
         QVERIFY(FBajas->findChildren<QLabel*>().isEmpty());
         QCOMPARE(FElegirBaja->windowTitle(), QString("Elegir Hoja"));
         QCOMPARE(FElegirBaja->Label1->text(), QString("Faltantes:"));
-        // "Cargar" is its only button: the close box closes it.
-        const auto botones = FElegirBaja->findChildren<QPushButton*>();
-        QCOMPARE(botones.size(), 1);
-        QCOMPARE(botones.first()->text(), QString("Cargar"));
+        // "Vista previa" and "Cargar" are its only buttons: the close box closes it.
+        const auto botones =
+            FElegirBaja->findChildren<QPushButton*>(QString(), Qt::FindDirectChildrenOnly);
+        QCOMPARE(botones.size(), 2);
+        QCOMPARE(botones.first()->text(), QString("Vista previa"));
+        QCOMPARE(botones.last()->text(), QString("Cargar"));
         QVERIFY(FElegirBaja->windowFlags() & Qt::WindowCloseButtonHint);
     }
 
