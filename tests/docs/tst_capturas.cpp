@@ -8,7 +8,9 @@
 #include "app/Claves.h"
 #include "app/DatosDemo.h"
 #include "bajas/UBajas.h"
+#include "caminos/UCargas.h"
 #include "caminos/URevision.h"
+#include "caminos/UVistaPrevia.h"
 #include "catalogos/UPrincipal.h"
 #include "catalogos/Ulogin.h"
 #include "controles/ControlesDatos.h"
@@ -20,6 +22,7 @@
 #include "voluntarias/UBimestre.h"
 #include "voluntarias/UElegirHoja.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -27,6 +30,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QtTest>
 #include <memory>
 
@@ -134,14 +138,20 @@ private Q_SLOTS:
                              {curp2, 453.21}}}});
         QVERIFY(EnVentanaVoluntarias([&] {
             Dialogos::FijarSiguienteArchivo(libro);
-            QVERIFY(EnModal([] { QTest::mouseClick(FBimestre->BitBtn1, Qt::LeftButton); },
-                            [&] {
-                                FElegirHoja->ComboBox1->setCurrentIndex(1);
-                                QTest::mouseClick(FElegirHoja->BitBtn1, Qt::LeftButton);
-                                QVERIFY(FElegirHoja->Memo1->toPlainText().contains(
-                                    QStringLiteral("NOEX800101HDFXXX00 Faltante")));
-                                Guardar(FElegirHoja, QStringLiteral("elegir-hoja"));
-                            }));
+            QVERIFY(EnModal(
+                [] { QTest::mouseClick(FBimestre->BitBtn1, Qt::LeftButton); },
+                [&] {
+                    FElegirHoja->ComboBox1->setCurrentIndex(1);
+                    QTest::mouseClick(FElegirHoja->BitBtn1, Qt::LeftButton);
+                    QVERIFY(FElegirHoja->Memo1->toPlainText().contains(
+                        QStringLiteral("NOEX800101HDFXXX00 Faltante")));
+                    Guardar(FElegirHoja, QStringLiteral("elegir-hoja"));
+                    QVERIFY(EnModal(
+                        [] { QTest::mouseClick(FElegirHoja->BtnVistaPrevia, Qt::LeftButton); },
+                        [this] {
+                            Guardar(FElegirHoja->VistaPrevia, QStringLiteral("vista-previa"));
+                        }));
+                }));
         }));
     }
 
@@ -188,6 +198,18 @@ private Q_SLOTS:
             QTest::mouseClick(FImportarSIRI->BitBtn6, Qt::LeftButton);
             Guardar(FImportarSIRI, QStringLiteral("anexo-a"));
         });
+    }
+
+    // After the load of elegirHoja.
+    void cargas()
+    {
+        QAction* accion = FPrincipal->findChild<QAction*>(QStringLiteral("AccionCargas"));
+        QVERIFY(accion);
+        QVERIFY(EnModal([accion] { accion->trigger(); },
+                        [this] {
+                            QVERIFY(FCargas->Tabla->rowCount() > 0);
+                            Guardar(FCargas, QStringLiteral("cargas"));
+                        }));
     }
 
     void bajas()
