@@ -25,6 +25,10 @@ public:
 
     // The column's NOCASE decides.
     QString SinMayusculas(const QString& expr) const override { return expr; }
+    QString IgualesONulos(const QString& a, const QString& b) const override
+    {
+        return a + QStringLiteral(" IS ") + b;
+    }
     QString IgualSinMayusculas(const QString& columna, const QString& texto) const override
     {
         // An ASCII value keeps the column's index; any other is compared folded.
@@ -80,6 +84,10 @@ public:
         return insercion + QStringLiteral(" RETURNING ") + clave;
     }
 
+    QString IgualesONulos(const QString& a, const QString& b) const override
+    {
+        return a + QStringLiteral(" IS NOT DISTINCT FROM ") + b;
+    }
     QString SinMayusculas(const QString& expr) const override
     {
         return QStringLiteral("CAST(") + expr + QStringLiteral(" AS citext)");

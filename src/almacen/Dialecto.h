@@ -42,6 +42,8 @@ public:
     virtual QString Parecido(const QString& expr) const = 0;
     // The text of expr without accents (Acentos).
     virtual QString SinAcentos(const QString& expr) const = 0;
+    // a equals b, a null equalling a null.
+    virtual QString IgualesONulos(const QString& a, const QString& b) const = 0;
     // expr, a number or a text, as a text.
     virtual QString ComoTexto(const QString& expr) const = 0;
     // The text of expr with zeros before it up to ancho characters; a longer one stays whole.

@@ -3,6 +3,8 @@
 #include "almacen/TConexion.h"
 #include "base/ErrorOperacion.h"
 
+#include <utility>
+
 namespace
 {
 constexpr int kFilasPorGrupo = 500;
@@ -51,7 +53,10 @@ void GrupoEscritura::Fila()
 
 void GrupoEscritura::Terminar()
 {
-    if (!m_propio) return;
+    if (!m_propio) {
+        if (m_antes) std::exchange(m_antes, {})();
+        return;
+    }
     m_propio = false;
     Confirmar();
     RestablecerPuntos();
@@ -62,6 +67,16 @@ void GrupoEscritura::Confirmar()
 {
     const int filas = m_filas;
     m_filas = 0;
+    if (m_antes) {
+        try {
+            m_antes();
+        } catch (...) {
+            // The group goes whole, its rows with what antes wrote; nothing more is committed.
+            m_propio = false;
+            m_conexion.DeshacerGrupo();
+            throw;
+        }
+    }
     m_conexion.ConfirmarGrupo();
     m_confirmadas += filas;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <functional>
 
 class TConexion;
 
@@ -18,12 +19,17 @@ public:
     // Rows of groups committed so far (inside a caller's group, every row given): what a
     // stopped load kept, when the store cannot count it.
     qint64 Confirmadas() const { return m_confirmadas; }
+    // Runs antes inside each group just before it is committed (inside a caller's group, once
+    // at Terminar), so that what it writes goes with the group's rows; a failure of it rolls
+    // the group back.
+    void AlConfirmar(std::function<void()> antes) { m_antes = std::move(antes); }
 
 private:
     void Confirmar();
     void RestablecerPuntos();
 
     TConexion& m_conexion;
+    std::function<void()> m_antes;
     QElapsedTimer m_reloj;
     int m_filas = 0;
     qint64 m_confirmadas = 0;

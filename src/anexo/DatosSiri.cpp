@@ -3,6 +3,7 @@
 #include "almacen/Sentencia.h"
 #include "almacen/TConexion.h"
 #include "app/BuscadorCurp.h"
+#include "caminos/CargaEnCurso.h"
 #include "caminos/ImportarHoja.h"
 #include "caminos/ULayout.h"
 #include "datos/TDataSet.h"
@@ -80,7 +81,11 @@ ResumenCarga DatosSiri::Importar(TConexion& base, HojaExcel& hoja,
         escritos.push_back({kCampos[i].campo, kCampo + i});
     }
     escritos.push_back({"IdEmpleado", ValorEmpleado::kIdEmpleado});
+    CargaEnCurso carga(base, Camino::Siri, 0, hoja, opciones);
     const std::vector<int> columnas = hoja.BuscarColumnas(titulos);
+    carga.Totales({QStringLiteral("SueldoBasCot"), QStringLiteral("SueldoRCV"),
+                   QStringLiteral("SueldoViv"), QStringLiteral("ImpAhoSol")});
+    carga.Actualiza(ColumnasEscritas(std::span(escritos).first(escritos.size() - 1)));
 
     BuscadorCurp empleados(base, false);
     const auto hallado = [](const FilaLeida& fila) {
@@ -97,17 +102,25 @@ ResumenCarga DatosSiri::Importar(TConexion& base, HojaExcel& hoja,
             Tomar(fila, kCampo + i, h, columnas[size_t(tCampos + i)], kCampos[i].tipo);
     };
     Sentencia actualizar(base, SqlActualizar(QStringLiteral("Empleados"), escritos));
+    // The amounts' values, for the totals.
+    std::vector<int> importes;
+    for (int i = 0; i < kNumCampos; ++i)
+        if (kCampos[i].tipo == Tipo::Importe) importes.push_back(kCampo + i);
     RecorrerHoja(
-        base, hoja, progreso, leer,
+        base, hoja, carga, progreso, leer,
         [&](const FilaLeida& fila) {
             fila.Exigir();
             if (!hallado(fila)) {
-                if (faltante)
-                    faltante(fila.TextoQ(kNombres) + QLatin1Char(' ') + fila.TextoQ(kApaterno));
+                const QString linea =
+                    fila.TextoQ(kNombres) + QLatin1Char(' ') + fila.TextoQ(kApaterno);
+                carga.Faltante(linea, fila.Texto(kCurp));
+                if (faltante) faltante(linea);
                 return false;
             }
+            for (size_t i = 0; i < importes.size(); ++i)
+                carga.Sumar(int(i), fila.Real(importes[i]));
             fila.Enlazar(actualizar, escritos);
-            actualizar.Ejecutar();
+            carga.Actualizar(actualizar, [&](Sentencia& s) { return fila.Enlazar(s, escritos); });
             return true;
         },
         {{},
@@ -116,6 +129,5 @@ ResumenCarga DatosSiri::Importar(TConexion& base, HojaExcel& hoja,
          QStringLiteral("actualizados")},
         // A SIRI sheet carries most employees: their keys are read once.
         [&] { empleados.Precargar(base); });
-    Q_UNUSED(opciones);
-    return {};
+    return carga.Resumen();
 }

@@ -66,15 +66,50 @@ QString EscribirSinAcentos(const QString& guion)
 }
 } // namespace
 
+namespace
+{
+QString LeerGuion(const QString& recurso)
+{
+    QFile f(recurso);
+    if (!f.open(QIODevice::ReadOnly))
+        throw ErrorOperacion(QStringLiteral("No se encontró el esquema de la base de datos."));
+    return QString::fromUtf8(f.readAll());
+}
+
+// PASO-PROVISIONAL: the load register's step, until the store's numbered steps run it.
+QString PasoCargas(bool postgres)
+{
+    return LeerGuion(postgres ? QStringLiteral(":/valtiner/pasos/002_cargas_pg.sql")
+                              : QStringLiteral(":/valtiner/pasos/002_cargas.sql"));
+}
+} // namespace
+
 QString Almacen::Esquema(bool postgres)
 {
     IniciarRecursos();
-    QFile f(postgres ? QStringLiteral(":/valtiner/esquema_pg.sql")
-                     : QStringLiteral(":/valtiner/esquema.sql"));
-    if (!f.open(QIODevice::ReadOnly))
-        throw ErrorOperacion(QStringLiteral("No se encontró el esquema de la base de datos."));
-    const QString guion = QString::fromUtf8(f.readAll());
+    const QString guion = LeerGuion(postgres ? QStringLiteral(":/valtiner/esquema_pg.sql")
+                                             : QStringLiteral(":/valtiner/esquema.sql")) +
+                          QLatin1Char('\n') + PasoCargas(postgres); // PASO-PROVISIONAL
     return postgres ? guion : EscribirSinAcentos(guion);
+}
+
+// PASO-PROVISIONAL: a store made before the load register gets it, all in one group.
+void Almacen::CompletarCargas(TConexion& conexion)
+{
+    try {
+        if (conexion.TieneTabla(QStringLiteral("Cargas"))) return;
+        conexion.IniciarGrupo();
+        try {
+            for (const QString& s : SentenciasDeGuion(PasoCargas(!conexion.EsArchivo())))
+                conexion.Ejecutar(s);
+            conexion.ConfirmarGrupo();
+        } catch (...) {
+            conexion.DeshacerGrupo();
+            throw;
+        }
+    } catch (const ErrorOperacion&) {
+        // As CompletarTabla: the store still opens; a load then says what is missing.
+    }
 }
 
 QString Almacen::Esquema(const TConexion& conexion)
@@ -195,6 +230,7 @@ void Almacen::Abrir(TConexion& conexion, const QString& ruta)
         }
         CompletarIndiceBusqueda(conexion);
         CompletarTabla(conexion, kTablaAccesos);
+        CompletarCargas(conexion); // PASO-PROVISIONAL
         return;
     }
     const QFileInfo info(ruta);
@@ -228,6 +264,7 @@ void Almacen::Abrir(TConexion& conexion, const QString& ruta)
     }
     CompletarIndiceBusqueda(conexion);
     CompletarTabla(conexion, kTablaAccesos);
+    CompletarCargas(conexion); // PASO-PROVISIONAL
 }
 
 QString Almacen::AvisoPermisos(const TConexion& conexion)

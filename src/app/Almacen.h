@@ -56,4 +56,5 @@ private:
         "EmpleadosBusqueda_cambio"};
     static void CompletarIndiceBusqueda(TConexion& conexion);
     static void CompletarTabla(TConexion& conexion, const char* tabla);
+    static void CompletarCargas(TConexion& conexion); // PASO-PROVISIONAL
 };

@@ -3,6 +3,7 @@
 #include "almacen/DireccionPg.h"
 #include "almacen/FuncionesSqlite.h"
 #include "almacen/Sentencia.h"
+#include "almacen/SumaFilas.h"
 #include "almacen/TConexion.h"
 #include "app/Almacen.h"
 #include "base/ArchivoSeguro.h"
@@ -20,84 +21,8 @@
 namespace
 {
 
-enum class Clase { Nulo, Entero, Real, Texto };
-
-Clase ClaseDe(const Sentencia& s, int c)
-{
-    if (s.EsNulo(c)) return Clase::Nulo;
-    if (s.EsEntero(c)) return Clase::Entero;
-    if (s.EsNumero(c)) return Clase::Real;
-    return Clase::Texto;
-}
-
-// The rows of a table as one text, kind by kind, hashed as it grows: a whole number, a real
-// in its shortest form that reads back exactly, a text with its length, a null. Both engines
-// give the same text for the same values.
-class Suma
-{
-public:
-    void Nulo() { m_texto += 'N'; }
-    void Entero(qint64 v)
-    {
-        m_texto += 'I';
-        Numero(v);
-        m_texto += ';';
-    }
-    void Real(double v)
-    {
-        m_texto += 'R';
-        Numero(v);
-        m_texto += ';';
-    }
-    void Texto(std::string_view t)
-    {
-        m_texto += 'T';
-        Numero(qint64(t.size()));
-        m_texto += ':';
-        m_texto.append(t.data(), qsizetype(t.size()));
-    }
-    void Fila()
-    {
-        m_texto += '\n';
-        ++m_filas;
-        if (m_texto.size() >= 64 * 1024) Volcar();
-    }
-    void Valor(const Sentencia& s, int c, Clase clase)
-    {
-        switch (clase) {
-        case Clase::Nulo:
-            return Nulo();
-        case Clase::Entero:
-            return Entero(s.Entero(c));
-        case Clase::Real:
-            return Real(s.Real(c));
-        case Clase::Texto:
-            return Texto(s.Utf8(c));
-        }
-    }
-    CopiaAlmacen::Resumen Resultado(const QString& tabla)
-    {
-        Volcar();
-        return {tabla, m_filas, m_hash.result().toHex()};
-    }
-
-private:
-    template <typename T> void Numero(T v)
-    {
-        char texto[32];
-        const auto r = std::to_chars(texto, texto + sizeof texto, v);
-        m_texto.append(texto, r.ptr - texto);
-    }
-    void Volcar()
-    {
-        m_hash.addData(m_texto);
-        m_texto.resize(0); // keeps its room for the next rows
-    }
-
-    QCryptographicHash m_hash{QCryptographicHash::Blake2b_256};
-    QByteArray m_texto;
-    qint64 m_filas = 0;
-};
+using Clase = ClaseValor;
+using Suma = SumaFilas;
 
 // How one table is read and written: its own columns (those summed), in key order. A table
 // without an identity is read by its rowid, which the copy keeps too (it is the load order),
@@ -160,7 +85,7 @@ CopiaAlmacen::Resumen SumarTabla(TConexion& conexion, const PlanTabla& plan)
             suma.Valor(lee, c, ClaseDe(lee, c));
         suma.Fila();
     }
-    return suma.Resultado(plan.tabla);
+    return {plan.tabla, suma.Filas(), suma.Resultado()};
 }
 
 QList<CopiaAlmacen::Resumen> Sumar(TConexion& conexion, const QList<PlanTabla>& planes)
@@ -264,7 +189,7 @@ CopiaAlmacen::Resumen CopiarTabla(TConexion& origen, TConexion& destino, const P
         escribe.Ejecutar();
         suma.Fila();
     }
-    return suma.Resultado(plan.tabla);
+    return {plan.tabla, suma.Filas(), suma.Resultado()};
 }
 
 // The last identity the store gave in a table, even to a row deleted since: the copy goes on
@@ -447,7 +372,9 @@ const QStringList& CopiaAlmacen::Tablas()
         QStringLiteral("Empleados"),       QStringLiteral("Bimestres"),
         QStringLiteral("BimestresExt"),    QStringLiteral("EmpleadosBim"),
         QStringLiteral("EmpleadosBimExt"), QStringLiteral("encabezado"),
-        QStringLiteral("Usuarios")};
+        QStringLiteral("Usuarios"),        QStringLiteral("Cargas"),
+        QStringLiteral("CargasFaltantes"), QStringLiteral("CargasFilas"),
+        QStringLiteral("CargasEmpleados")};
     return tablas;
 }
 

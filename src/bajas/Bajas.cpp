@@ -6,6 +6,7 @@
 #include "base/EscritorAnsi.h"
 #include "caminos/ArchivoLayout.h"
 #include "caminos/CamposLayout.h"
+#include "caminos/CargaEnCurso.h"
 #include "caminos/ColumnasConsulta.h"
 #include "caminos/ImportarHoja.h"
 #include "caminos/RevisionLayout.h"
@@ -55,13 +56,16 @@ ResumenCarga Bajas::Importar(TConexion& base, HojaExcel& hoja,
                              const AvisoProgreso& progreso, const OpcionesCarga& opciones)
 {
     // A sheet without the date and reason columns would mark its employees with neither.
+    CargaEnCurso carga(base, Camino::Bajas, 0, hoja, opciones);
     ExigirColumnas(hoja, {QStringLiteral("CURP"), QStringLiteral("fecha de baja"),
                           QStringLiteral("motivo de baja")});
+    carga.Actualiza(ColumnasEscritas(std::span(kEscritos).first(std::size(kEscritos) - 1)),
+                    {QStringLiteral("Elegido")}, {QStringLiteral("1")});
     BuscadorCurp empleados(base, false);
     Sentencia actualizar(
         base, SqlActualizar(QStringLiteral("Empleados"), kEscritos, QStringLiteral("Elegido = 1")));
     RecorrerHoja(
-        base, hoja, progreso,
+        base, hoja, carga, progreso,
         [&](const HojaExcel& h, FilaLeida& fila) {
             if (!TomarEmpleado(fila, empleados, fila.TomarCelda(kCurp, h, hCurp))) return;
             // Both cells are taken before the row is written, so one that does not convert
@@ -75,11 +79,12 @@ ResumenCarga Bajas::Importar(TConexion& base, HojaExcel& hoja,
         [&](const FilaLeida& fila) {
             fila.Exigir();
             if (!fila.Entero(ValorEmpleado::kHallado)) {
+                carga.Faltante(fila.TextoQ(kCurp), fila.Texto(kCurp));
                 if (faltante) faltante(fila.TextoQ(kCurp));
                 return false;
             }
             fila.Enlazar(actualizar, kEscritos);
-            actualizar.Ejecutar();
+            carga.Actualizar(actualizar, [&](Sentencia& s) { return fila.Enlazar(s, kEscritos); });
             return true;
         },
         {{},
@@ -87,8 +92,7 @@ ResumenCarga Bajas::Importar(TConexion& base, HojaExcel& hoja,
          QStringLiteral("empleado"),
          QStringLiteral("actualizados")},
         [&] { empleados.PrepararPara(base, hoja); });
-    Q_UNUSED(opciones);
-    return {};
+    return carga.Resumen();
 }
 
 Sentencia Bajas::Elegidos(TConexion& base)

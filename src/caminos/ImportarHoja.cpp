@@ -6,8 +6,11 @@
 #include "base/ErrorOperacion.h"
 #include "base/Hilo.h"
 #include "base/Relevo.h"
+#include "caminos/CargaEnCurso.h"
 #include "xlsx/HojaExcel.h"
 #include "xlsx/ValoresExcel.h"
+
+#include <optional>
 
 void FilaLeida::Limpiar(int fila, qint64 leidas)
 {
@@ -302,7 +305,8 @@ QString Guardadas(const ConteoGuardadas& conteo, qint64 previas, const Avance& a
 
 } // namespace
 
-void RecorrerHoja(TConexion& base, HojaExcel& hoja, const AvisoProgreso& progreso,
+void RecorrerHoja(TConexion& base, HojaExcel& hoja, CargaEnCurso& carga,
+                  const AvisoProgreso& progreso,
                   const std::function<void(const HojaExcel&, FilaLeida&)>& leer,
                   const std::function<bool(const FilaLeida&)>& fila, const ConteoGuardadas& conteo,
                   const std::function<void()>& antes)
@@ -321,32 +325,45 @@ void RecorrerHoja(TConexion& base, HojaExcel& hoja, const AvisoProgreso& progres
         LecturaFilas lectura(hoja, leer);
         lectura.Empezar();
         comprobacion.Esperar();
-        GrupoEscritura grupo(base);
+        // A preview opens no group: it never holds the store's write lock.
+        std::optional<GrupoEscritura> grupo;
+        if (!carga.Simulada()) {
+            grupo.emplace(base);
+            carga.Empezar(*grupo);
+        }
         const auto anotar = [&] {
-            avance.confirmadas = grupo.Confirmadas();
+            avance.confirmadas = grupo ? grupo->Confirmadas() : avance.escritas;
             if (avance.confirmadas == avance.escritas) avance.ultimaConfirmada = avance.ultimaFila;
         };
         try {
             while (const FilaLeida* f = lectura.Siguiente()) {
                 medidor.Avanzar(lectura.Leidas(*f), lectura.Estimadas());
+                carga.Leida();
                 if (!fila(*f)) continue;
                 ++avance.escritas;
                 avance.ultimaFila = f->Fila();
-                grupo.Fila();
+                carga.Escrita();
+                if (grupo) grupo->Fila();
                 anotar();
             }
-            grupo.Terminar();
-        } catch (const ErrorOperacion&) {
+            carga.Terminar({});
+            if (grupo) grupo->Terminar();
+        } catch (const ErrorOperacion& e) {
             // What was written before the failure is committed now, so that the count
             // says what stayed; a group that cannot be committed is gone.
+            carga.Terminar(e.Mensaje());
             try {
-                grupo.Terminar();
+                if (grupo) grupo->Terminar();
             } catch (const ErrorOperacion&) {
             }
             anotar();
+            carga.Quedaron(avance.confirmadas);
             throw;
         }
     } catch (const ErrorOperacion& e) {
+        if (carga.Simulada())
+            throw ErrorOperacion(e.Mensaje() +
+                                 QStringLiteral("\nSimulación: no se escribió nada."));
         throw ErrorOperacion(e.Mensaje() + Guardadas(conteo, previas, avance));
     }
 }
@@ -386,21 +403,18 @@ bool TomarEmpleado(FilaLeida& fila, BuscadorCurp& empleados, std::string_view cu
     return hallado;
 }
 
-namespace
-{
-QStringList Columnas(std::span<const Escrito> escritos)
+QStringList ColumnasEscritas(std::span<const Escrito> escritos)
 {
     QStringList columnas;
     for (const Escrito& e : escritos)
         columnas << QString::fromLatin1(e.columna);
     return columnas;
 }
-} // namespace
 
 QString SqlInsertar(const QString& tabla, std::span<const Escrito> escritos,
                     const QStringList& fijos)
 {
-    const QStringList columnas = Columnas(escritos) + fijos;
+    const QStringList columnas = ColumnasEscritas(escritos) + fijos;
     QStringList lugares;
     for (qsizetype i = 0; i < columnas.size(); ++i)
         lugares << QStringLiteral("?");
@@ -411,7 +425,7 @@ QString SqlInsertar(const QString& tabla, std::span<const Escrito> escritos,
 QString SqlActualizar(const QString& tabla, std::span<const Escrito> escritos,
                       const QString& ademas)
 {
-    QStringList asignaciones = Columnas(escritos.first(escritos.size() - 1));
+    QStringList asignaciones = ColumnasEscritas(escritos.first(escritos.size() - 1));
     for (QString& a : asignaciones)
         a += QStringLiteral(" = ?");
     if (!ademas.isEmpty()) asignaciones << ademas;

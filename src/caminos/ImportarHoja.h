@@ -12,6 +12,7 @@
 #include <vector>
 
 class BuscadorCurp;
+class CargaEnCurso;
 class HojaExcel;
 class Sentencia;
 class TConexion;
@@ -121,7 +122,11 @@ private:
 // run beside antes): a damaged sheet changes nothing. Writes are committed in short groups,
 // and what was written before a failure stays; a failure's message ends saying how many
 // rows stayed and up to which row of the sheet (conteo).
-void RecorrerHoja(TConexion& base, HojaExcel& hoja, const AvisoProgreso& progreso,
+//
+// carga records a real load (its record in the first group, its change journal in the same
+// groups as its rows) and, for a preview, keeps every group from opening: nothing is written.
+void RecorrerHoja(TConexion& base, HojaExcel& hoja, CargaEnCurso& carga,
+                  const AvisoProgreso& progreso,
                   const std::function<void(const HojaExcel&, FilaLeida&)>& leer,
                   const std::function<bool(const FilaLeida&)>& fila, const ConteoGuardadas& conteo,
                   const std::function<void()>& antes = {});
@@ -137,6 +142,9 @@ void ExigirColumnas(const HojaExcel& hoja, const QStringList& columnas,
 // The lookup is in memory on the reading thread: BuscadorCurp::PrepararPara preloads the
 // keys whenever the rows are read there.
 bool TomarEmpleado(FilaLeida& fila, BuscadorCurp& empleados, std::string_view curp);
+
+// The escritos' columns, in their order.
+QStringList ColumnasEscritas(std::span<const Escrito> escritos);
 
 // "INSERT INTO tabla (c1, ...) VALUES (?, ...)" of the escritos' columns, bound from the row
 // by FilaLeida::Enlazar, then of fijos, the columns the load fills alike for all its rows,

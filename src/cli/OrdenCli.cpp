@@ -135,6 +135,38 @@ QCommandLineOption OpcionHoja()
             QStringLiteral("NOMBRE")};
 }
 
+QCommandLineOption OpcionSimular()
+{
+    return {QStringLiteral("simular"),
+            QStringLiteral("Lee y revisa la hoja como la carga, sin escribir nada en la base.")};
+}
+
+void CorrerCarga(ContextoCli& ctx, const QCommandLineParser& p, const QString& libro,
+                 const std::function<ResumenCarga(const std::function<void(const QString&)>&,
+                                                  const OpcionesCarga&)>& importar)
+{
+    ResumenCarga resumen;
+    OpcionesCarga opciones;
+    opciones.simular = p.isSet(QStringLiteral("simular"));
+    opciones.libro = libro;
+    opciones.parcial = &resumen;
+    const auto faltante = [&ctx](const QString& linea) { ctx.salida << linea << '\n'; };
+    if (!opciones.simular) {
+        importar(faltante, opciones);
+        return;
+    }
+    try {
+        importar(faltante, opciones);
+    } catch (const ErrorOperacion& e) {
+        // The error's own line, then the summary as the last line.
+        ctx.salida.flush();
+        ctx.errores << QString(e.Mensaje()).replace(QLatin1Char('\n'), QLatin1Char(' ')) << '\n';
+        throw ErrorOperacion(resumen.Linea());
+    }
+    ctx.salida.flush();
+    ctx.errores << resumen.Linea() << '\n';
+}
+
 HojaCli AbrirHojaCli(const QString& ruta, const QCommandLineParser& p)
 {
     HojaCli h;
@@ -157,13 +189,15 @@ void EscribirArchivoCli(const QString& ruta, const std::function<void(EscritorAn
 }
 
 OrdenImportarLibro::OrdenImportarLibro(const QString& nombre, Importacion importar)
-    : OrdenCli(nombre, QStringLiteral("LIBRO [--hoja NOMBRE]")), m_importar(std::move(importar))
+    : OrdenCli(nombre, QStringLiteral("LIBRO [--hoja NOMBRE]") + QLatin1String(kUsoSimular)),
+      m_importar(std::move(importar))
 {
 }
 
 void OrdenImportarLibro::Definir(QCommandLineParser& p)
 {
     p.addOption(OpcionHoja());
+    p.addOption(OpcionSimular());
 }
 
 void OrdenImportarLibro::Correr(ContextoCli& ctx, const QCommandLineParser& p)
@@ -172,5 +206,7 @@ void OrdenImportarLibro::Correr(ContextoCli& ctx, const QCommandLineParser& p)
     const QString libro = Posicional(p, 0, QStringLiteral("el libro de Excel"));
     TConexion& base = ctx.Base();
     HojaCli h = AbrirHojaCli(libro, p);
-    m_importar(base, *h.hoja, [&ctx](const QString& linea) { ctx.salida << linea << '\n'; });
+    CorrerCarga(ctx, p, libro, [&](const auto& faltante, const OpcionesCarga& opciones) {
+        return m_importar(base, *h.hoja, faltante, opciones);
+    });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "caminos/Cargas.h"
 #include "xlsx/HojaExcel.h"
 #include "xlsx/LibroExcel.h"
 
@@ -80,8 +81,8 @@ private:
 class OrdenImportarLibro : public OrdenCli
 {
 public:
-    using Importacion =
-        std::function<void(TConexion&, HojaExcel&, const std::function<void(const QString&)>&)>;
+    using Importacion = std::function<ResumenCarga(
+        TConexion&, HojaExcel&, const std::function<void(const QString&)>&, const OpcionesCarga&)>;
     OrdenImportarLibro(const QString& nombre, Importacion importar);
 
 protected:
@@ -101,5 +102,14 @@ struct HojaCli {
 HojaCli AbrirHojaCli(const QString& ruta, const QCommandLineParser& p);
 // The --hoja option of every import.
 QCommandLineOption OpcionHoja();
+// The --simular option of every import, and what the imports add to their usage for it.
+QCommandLineOption OpcionSimular();
+inline constexpr const char* kUsoSimular = " [--simular]";
+// Runs an import of the workbook at libro: its not-found lines go to standard output; with
+// --simular as a preview (nothing written), whose summary line (ResumenCarga::Linea) ends the
+// error stream, also after an error.
+void CorrerCarga(ContextoCli& ctx, const QCommandLineParser& p, const QString& libro,
+                 const std::function<ResumenCarga(const std::function<void(const QString&)>&,
+                                                  const OpcionesCarga&)>& importar);
 // Writes a layout file at ruta (replacing one of that name) and closes it.
 void EscribirArchivoCli(const QString& ruta, const std::function<void(EscritorAnsi&)>& escribir);

@@ -172,8 +172,8 @@ void AgregarOrdenesAnexo(std::vector<std::unique_ptr<OrdenCli>>& ordenes)
 {
     ordenes.push_back(std::make_unique<OrdenImportarLibro>(
         QStringLiteral("importar siri"),
-        [](TConexion& base, HojaExcel& hoja, const auto& faltante) {
-            DatosSiri::Importar(base, hoja, faltante);
+        [](TConexion& base, HojaExcel& hoja, const auto& faltante, const OpcionesCarga& opciones) {
+            return DatosSiri::Importar(base, hoja, faltante, {}, opciones);
         }));
     ordenes.push_back(
         std::make_unique<ElegirSimple>(QStringLiteral("elegir todos"), &Seleccion::Todos));

@@ -37,8 +37,8 @@ void AgregarOrdenesBajas(std::vector<std::unique_ptr<OrdenCli>>& ordenes)
 {
     ordenes.push_back(std::make_unique<OrdenImportarLibro>(
         QStringLiteral("importar bajas"),
-        [](TConexion& base, HojaExcel& hoja, const auto& faltante) {
-            Bajas::Importar(base, hoja, faltante);
+        [](TConexion& base, HojaExcel& hoja, const auto& faltante, const OpcionesCarga& opciones) {
+            return Bajas::Importar(base, hoja, faltante, {}, opciones);
         }));
     ordenes.push_back(std::make_unique<ExportarBajas>());
 }

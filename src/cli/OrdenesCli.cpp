@@ -8,6 +8,7 @@
 #include "cli/OrdenesAlmacen.h"
 #include "cli/OrdenesAnexo.h"
 #include "cli/OrdenesBajas.h"
+#include "cli/OrdenesCargas.h"
 #include "cli/OrdenesCopia.h"
 #include "cli/OrdenesExtemporaneas.h"
 #include "cli/OrdenesRevision.h"
@@ -31,6 +32,7 @@ const std::vector<std::unique_ptr<OrdenCli>>& Ordenes()
         AgregarOrdenesAnexo(o);
         AgregarOrdenesBajas(o);
         AgregarOrdenesRevision(o);
+        AgregarOrdenesCargas(o);
         return o;
     }();
     return ordenes;

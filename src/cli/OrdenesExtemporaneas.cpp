@@ -14,7 +14,8 @@ class ImportarExtemporaneas : public OrdenCli
 public:
     ImportarExtemporaneas()
         : OrdenCli(QStringLiteral("importar extemporaneas"),
-                   QStringLiteral("--periodo ID [--incluir-vivienda] LIBRO [--hoja NOMBRE]"))
+                   QStringLiteral("--periodo ID [--incluir-vivienda] LIBRO [--hoja NOMBRE]") +
+                       QLatin1String(kUsoSimular))
     {
     }
 
@@ -27,6 +28,7 @@ protected:
         p.addOption({QStringLiteral("incluir-vivienda"),
                      QStringLiteral("Lee la novena columna (vivienda), como «Incluir vivienda».")});
         p.addOption(OpcionHoja());
+        p.addOption(OpcionSimular());
     }
     void Correr(ContextoCli& ctx, const QCommandLineParser& p) override
     {
@@ -36,9 +38,11 @@ protected:
         TConexion& base = ctx.Base();
         PagosExtemporaneos::VerificarPeriodo(base, periodo);
         HojaCli h = AbrirHojaCli(libro, p);
-        PagosExtemporaneos::Importar(base, periodo, *h.hoja,
-                                     p.isSet(QStringLiteral("incluir-vivienda")),
-                                     [&ctx](const QString& curp) { ctx.salida << curp << '\n'; });
+        CorrerCarga(ctx, p, libro, [&](const auto& faltante, const OpcionesCarga& opciones) {
+            return PagosExtemporaneos::Importar(base, periodo, *h.hoja,
+                                                p.isSet(QStringLiteral("incluir-vivienda")),
+                                                faltante, {}, opciones);
+        });
     }
 };
 

@@ -14,7 +14,8 @@ class ImportarVoluntarias : public OrdenCli
 public:
     ImportarVoluntarias()
         : OrdenCli(QStringLiteral("importar voluntarias"),
-                   QStringLiteral("--periodo ID LIBRO [--hoja NOMBRE]"))
+                   QStringLiteral("--periodo ID LIBRO [--hoja NOMBRE]") +
+                       QLatin1String(kUsoSimular))
     {
     }
 
@@ -24,6 +25,7 @@ protected:
         p.addOption({QStringLiteral("periodo"), QStringLiteral("IdBimestre del periodo."),
                      QStringLiteral("ID")});
         p.addOption(OpcionHoja());
+        p.addOption(OpcionSimular());
     }
     void Correr(ContextoCli& ctx, const QCommandLineParser& p) override
     {
@@ -33,8 +35,10 @@ protected:
         TConexion& base = ctx.Base();
         AportacionesVoluntarias::VerificarPeriodo(base, periodo);
         HojaCli h = AbrirHojaCli(libro, p);
-        AportacionesVoluntarias::Importar(
-            base, periodo, *h.hoja, [&ctx](const QString& linea) { ctx.salida << linea << '\n'; });
+        CorrerCarga(ctx, p, libro, [&](const auto& faltante, const OpcionesCarga& opciones) {
+            return AportacionesVoluntarias::Importar(base, periodo, *h.hoja, faltante, {},
+                                                     opciones);
+        });
     }
 };
 

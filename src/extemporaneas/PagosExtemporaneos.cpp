@@ -8,6 +8,7 @@
 #include "base/EscritorAnsi.h"
 #include "caminos/ArchivoLayout.h"
 #include "caminos/CamposLayout.h"
+#include "caminos/CargaEnCurso.h"
 #include "caminos/ColumnasConsulta.h"
 #include "caminos/ImportarHoja.h"
 #include "caminos/RevisionLayout.h"
@@ -126,8 +127,14 @@ ResumenCarga PagosExtemporaneos::Importar(TConexion& base, qint64 idBimestre, Ho
                                           const OpcionesCarga& opciones)
 {
     if (idBimestre <= 0) throw ErrorOperacion(Periodos::kSinPeriodo);
+    CargaEnCurso carga(base, Camino::Extemporaneas, idBimestre, hoja, opciones);
     ExigirColumnas(hoja, Columnas(incluirVivienda),
                    incluirVivienda ? QStringLiteral("con \"Incluir vivienda\"") : QString());
+    QStringList totales{QStringLiteral("SueldoBas"), QStringLiteral("PagosFijos"),
+                        QStringLiteral("ImporteSol")};
+    if (incluirVivienda) totales << QStringLiteral("Vivienda");
+    carga.Totales(totales);
+    carga.Inserta(QStringLiteral("EmpleadosBimExt"));
     BuscadorCurp empleados(base);
     Sentencia insertar(base, SqlInsertar(QStringLiteral("EmpleadosBimExt"), kEscritos,
                                          {QStringLiteral("IdBimestre")}));
@@ -135,7 +142,7 @@ ResumenCarga PagosExtemporaneos::Importar(TConexion& base, qint64 idBimestre, Ho
                                  QStringLiteral("pagos"), QStringLiteral("pago"),
                                  QStringLiteral("guardados")};
     RecorrerHoja(
-        base, hoja, progreso,
+        base, hoja, carga, progreso,
         [&](const HojaExcel& h, FilaLeida& fila) {
             if (!TomarEmpleado(fila, empleados, fila.TomarCelda(kCurp, h, hCurp))) return;
             fila.TomarCelda(kDiasCot, h, hDiasCot);
@@ -155,16 +162,20 @@ ResumenCarga PagosExtemporaneos::Importar(TConexion& base, qint64 idBimestre, Ho
             // A cell that does not convert stops the load before the row is written.
             fila.Exigir();
             if (!fila.Entero(ValorEmpleado::kHallado)) {
+                carga.Faltante(fila.TextoQ(kCurp), fila.Texto(kCurp));
                 if (faltante) faltante(fila.TextoQ(kCurp));
                 return false;
             }
+            carga.Sumar(0, fila.Real(kSueldoBas));
+            carga.Sumar(1, fila.Real(kPagosFijos));
+            carga.Sumar(2, fila.Real(kImporteSol));
+            if (incluirVivienda) carga.Sumar(3, fila.Real(kVivienda));
             insertar.Enlazar(fila.Enlazar(insertar, kEscritos), idBimestre);
-            insertar.Ejecutar();
+            carga.Insertar(insertar);
             return true;
         },
         conteo, [&] { empleados.PrepararPara(base, hoja); });
-    Q_UNUSED(opciones);
-    return {};
+    return carga.Resumen();
 }
 
 Sentencia PagosExtemporaneos::Filas(TConexion& base, qint64 idBimestre)

@@ -8,6 +8,7 @@
 #include "base/EscritorAnsi.h"
 #include "caminos/ArchivoLayout.h"
 #include "caminos/CamposLayout.h"
+#include "caminos/CargaEnCurso.h"
 #include "caminos/ColumnasConsulta.h"
 #include "caminos/ImportarHoja.h"
 #include "caminos/RevisionLayout.h"
@@ -52,7 +53,10 @@ ResumenCarga AportacionesVoluntarias::Importar(TConexion& base, qint64 idBimestr
                                                const OpcionesCarga& opciones)
 {
     if (idBimestre <= 0) throw ErrorOperacion(Periodos::kSinPeriodo);
+    CargaEnCurso carga(base, Camino::Voluntarias, idBimestre, hoja, opciones);
     ExigirColumnas(hoja, {QStringLiteral("CURP"), QStringLiteral("importe")});
+    carga.Totales({QStringLiteral("Ahorro_ST")});
+    carga.Inserta(QStringLiteral("EmpleadosBim"));
     BuscadorCurp empleados(base);
     Sentencia insertar(base, SqlInsertar(QStringLiteral("EmpleadosBim"), kEscritos,
                                          {QStringLiteral("IdBimestre")}));
@@ -60,7 +64,7 @@ ResumenCarga AportacionesVoluntarias::Importar(TConexion& base, qint64 idBimestr
                                  QStringLiteral("aportaciones"), QStringLiteral("aportación"),
                                  QStringLiteral("guardadas")};
     RecorrerHoja(
-        base, hoja, progreso,
+        base, hoja, carga, progreso,
         // The amount is taken first: a row without one is skipped whatever its CURP cell
         // holds, one that is no number stops the load whether or not its CURP names anyone.
         [&](const HojaExcel& h, FilaLeida& fila) {
@@ -70,18 +74,23 @@ ResumenCarga AportacionesVoluntarias::Importar(TConexion& base, qint64 idBimestr
         },
         [&](const FilaLeida& fila) {
             fila.Exigir();
-            if (!(fila.Real(kImporte) > 0)) return false;
-            if (!fila.Entero(ValorEmpleado::kHallado)) {
-                if (faltante) faltante(fila.TextoQ(kCurp) + QStringLiteral(" Faltante"));
+            if (!(fila.Real(kImporte) > 0)) {
+                carga.Omitir(QStringLiteral("importe vacío, en cero o negativo"));
                 return false;
             }
+            if (!fila.Entero(ValorEmpleado::kHallado)) {
+                const QString linea = fila.TextoQ(kCurp) + QStringLiteral(" Faltante");
+                carga.Faltante(linea, fila.Texto(kCurp));
+                if (faltante) faltante(linea);
+                return false;
+            }
+            carga.Sumar(0, fila.Real(kImporte));
             insertar.Enlazar(fila.Enlazar(insertar, kEscritos), idBimestre);
-            insertar.Ejecutar();
+            carga.Insertar(insertar);
             return true;
         },
         conteo, [&] { empleados.PrepararPara(base, hoja); });
-    Q_UNUSED(opciones);
-    return {};
+    return carga.Resumen();
 }
 
 Sentencia AportacionesVoluntarias::Filas(TConexion& base, qint64 idBimestre)

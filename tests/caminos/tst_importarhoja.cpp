@@ -5,6 +5,7 @@
 #include "almacen/Sentencia.h"
 #include "almacen/TConexion.h"
 #include "base/ErrorOperacion.h"
+#include "caminos/CargaEnCurso.h"
 #include "caminos/ImportarHoja.h"
 #include "xlsx/HojaExcel.h"
 #include "xlsx/LibroExcel.h"
@@ -75,8 +76,9 @@ private:
         try {
             LibroExcel libro(ruta, Limites());
             auto hoja = libro.AbrirHoja(QStringLiteral("Hoja1"));
+            CargaEnCurso carga(base, Camino::Voluntarias, 1, *hoja, {});
             RecorrerHoja(
-                base, *hoja, {}, Leer,
+                base, *hoja, carga, {}, Leer,
                 [&](const FilaLeida& fila) {
                     if (antes && !antes(fila)) return false;
                     fila.Exigir();

@@ -27,7 +27,8 @@ namespace
 const QList<QPair<QString, QString>> kTablas{
     {"Empleados", "IdEmpleado"}, {"Bimestres", "IdBimestre"},  {"BimestresExt", "IdBimestre"},
     {"EmpleadosBim", "rowid"},   {"EmpleadosBimExt", "rowid"}, {"encabezado", "rowid"},
-    {"Usuarios", "ide"}};
+    {"Usuarios", "ide"},         {"Cargas", "IdCarga"},        {"CargasFaltantes", "rowid"},
+    {"CargasFilas", "rowid"},    {"CargasEmpleados", "Numero"}};
 
 const char kTexto[] = "Ñandú «Pérez»\tcon tab\ny salto\r\\ barra \\N";
 
@@ -84,6 +85,22 @@ void LlenarDificil(TConexion& c)
         "TipoEnOr='01', Cve_entidad='009', TipoPago=''"));
     ejecutar(QStringLiteral("INSERT INTO Usuarios (ide, Usuario, pass) VALUES (2, 'ana', 'h1'), "
                             "(5, 'Beto', NULL)"));
+    // The load register and its journal travel with the rows they describe.
+    ejecutar(QStringLiteral("INSERT INTO Cargas (IdCarga, Fecha, Quien, Orden, Periodo, Libro, "
+                            "Sha256, Hoja, Campos, Leidas, Guardadas, Faltantes, Estado) VALUES "
+                            "(12, '2024-03-01 09:00:00', 'cli:ana', 'voluntarias', 10, "
+                            "'Ñandú.xlsx', 'ab', 'Hoja1', '', 3, 2, 1, 'completa'), (40, "
+                            "'2024-03-02 09:00:00', 'ana', 'siri', NULL, NULL, NULL, 'H', "
+                            "'Domicilio', 1, 1, 0, 'detenida')"));
+    ejecutar(QStringLiteral("INSERT INTO CargasFaltantes (IdCarga, Numero, Linea, Motivo) VALUES "
+                            "(12, 1, 'X Faltante', 'la CURP está vacía')"));
+    ejecutar(QStringLiteral("INSERT INTO CargasFilas (IdCarga, Tabla, Desde, Hasta, Huella) VALUES "
+                            "(12, 'EmpleadosBim', 1, 2, 'ff')"));
+    ejecutar(
+        QStringLiteral("INSERT INTO CargasEmpleados (Numero, IdCarga, IdEmpleado, "
+                       "Antes_Domicilio, Despues_Domicilio, Antes_SueldoRCV) VALUES (5, 40, 7, "
+                       "NULL, ?, 0.1)"),
+        {QStringLiteral("Ñandú\tdespués\n")});
 }
 
 // Every row of every table, in key order, each value with its kind: what a copy must keep.
@@ -535,9 +552,9 @@ private Q_SLOTS:
                 a.Ejecutar(s);
             sumas[i] = CopiaAlmacen::Resumir(a.Conexion());
         }
-        QCOMPARE(sumas[0].size(), 7);
+        QCOMPARE(sumas[0].size(), kTablas.size());
         QVERIFY(sumas[0] != sumas[1]);
-        for (int t = 0; t < 7; ++t)
+        for (int t = 0; t < kTablas.size(); ++t)
             QCOMPARE(sumas[0][t].filas, sumas[1][t].filas);
     }
 };

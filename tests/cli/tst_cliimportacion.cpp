@@ -5,6 +5,8 @@
 
 #include "almacen/TConexion.h"
 #include "app/Almacen.h"
+#include "app/CopiaAlmacen.h"
+#include "app/Sesion.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -332,6 +334,19 @@ private Q_SLOTS:
         QVERIFY2(quedaron.size() >= 1000 && quedaron.size() < cargables.size(),
                  qPrintable(QString::number(quedaron.size())));
         QVERIFY(quedaron == cargables.mid(0, quedaron.size()));
+        // The register lists it with what it kept, and undo takes that back.
+        almacen.Conexion().Abrir(almacen.Ruta());
+        const ResultadoCli lista = CorrerCli({"--base", almacen.Ruta(), "cargas"});
+        QCOMPARE(lista.codigo, 0);
+        const QList<QByteArray> campos = lista.salida.trimmed().split('\t');
+        QCOMPARE(campos.size(), 11);
+        QCOMPARE(campos[3], "voluntarias");
+        QCOMPARE(campos[8].toLongLong(), qint64(quedaron.size()));
+        QCOMPARE(campos[10], "detenida");
+        const ResultadoCli deshecha = CorrerCli(
+            {"--base", almacen.Ruta(), "deshacer", "carga", QString::fromLatin1(campos[0])});
+        QVERIFY2(deshecha.codigo == 0, deshecha.errores.constData());
+        QVERIFY(Guardadas(base, periodo).isEmpty());
 
         QProcess otra;
         otra.setStandardOutputFile(QProcess::nullDevice());
@@ -340,7 +355,7 @@ private Q_SLOTS:
         QCOMPARE(otra.exitStatus(), QProcess::NormalExit);
         QCOMPARE(otra.exitCode(), 0);
         QVERIFY(Guardadas(base, otro) == cargables);
-        QCOMPARE(Guardadas(base, periodo), quedaron);
+        QVERIFY(Guardadas(base, periodo).isEmpty());
     }
 
     // The server drops the load's connection part-way: one Spanish line says so and how many
@@ -377,6 +392,146 @@ private Q_SLOTS:
                                                  "filas del libro hasta la ")
                                       .arg(quedaron.size())),
                  qPrintable(errores));
+    }
+
+    // --simular prints what the load prints, writes nothing at all (not even a load record)
+    // and ends stderr with its summary line, also when a cell stops it.
+    void simular_data()
+    {
+        QTest::addColumn<QString>("camino");
+        QTest::addColumn<bool>("falla");
+        for (const char* camino : {"voluntarias", "extemporaneas", "siri", "bajas"}) {
+            QTest::newRow(camino) << camino << false;
+            QTest::newRow(qPrintable(QStringLiteral("%1 con fórmula").arg(camino)))
+                << camino << true;
+        }
+    }
+    void simular()
+    {
+        QFETCH(QString, camino);
+        QFETCH(bool, falla);
+        AlmacenPrueba almacen(MotorPrueba());
+        almacen.Conexion().IniciarGrupo();
+        for (int i = 1; i <= 30; ++i)
+            almacen.AgregarEmpleado(QStringLiteral("%1").arg(i, 10, 10, QLatin1Char('0')), Curp(i));
+        almacen.Conexion().ConfirmarGrupo();
+        almacen.Ejecutar(QStringLiteral("INSERT INTO Bimestres (Anio, Bimestre) VALUES (2026, 1)"));
+        almacen.Ejecutar(
+            QStringLiteral("INSERT INTO BimestresExt (Anio, Bimestre) VALUES (2026, 1)"));
+        // Rows 31 to 40 name nobody.
+        QList<QVariantList> filas = FilasDe(camino);
+        if (falla)
+            filas[20][camino == QLatin1String("siri") ? 4 : 1] =
+                QVariant::fromValue(FormulaSinResultado{QStringLiteral("B2")});
+        const QString libro = almacen.Carpeta() + QStringLiteral("/libro.xlsx");
+        CrearLibro(libro, {{QStringLiteral("Hoja1"), filas}});
+        QStringList orden{"--base", almacen.Ruta(), "importar", camino};
+        if (camino == QLatin1String("voluntarias") || camino == QLatin1String("extemporaneas"))
+            orden << "--periodo"
+                  << "1";
+        orden << libro;
+        // Once opened by the program, the file changes no more unless it is written.
+        almacen.Conexion().Cerrar();
+        QCOMPARE(CorrerCli({"--base", almacen.Ruta(), "cargas"}).codigo, 0);
+        const auto estado = [&] {
+            if (almacen.EsPostgres()) {
+                TConexion c(QStringLiteral("estado"));
+                Almacen::Abrir(c, almacen.Ruta());
+                QStringList sumas;
+                for (const CopiaAlmacen::Resumen& r : CopiaAlmacen::Resumir(c))
+                    sumas << r.tabla + QLatin1Char(' ') + QString::fromLatin1(r.suma);
+                return sumas.join(QLatin1Char('\n')).toUtf8();
+            }
+            QByteArray todo;
+            for (const QString& r : QStringList{almacen.Ruta(), almacen.Ruta() + "-wal"}) {
+                QFile f(r);
+                todo += f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("-");
+            }
+            return todo;
+        };
+        const QByteArray antes = estado();
+        const ResultadoCli vista = CorrerCli(orden + QStringList{"--simular"});
+        QCOMPARE(estado(), antes);
+        QCOMPARE(CorrerCli({"--base", almacen.Ruta(), "cargas"}).salida, QByteArray());
+        const QList<QByteArray> errores = vista.errores.trimmed().split('\n');
+        QVERIFY2(errores.last().startsWith("Simulación: "), vista.errores.constData());
+        QVERIFY2(errores.last().endsWith("No se escribió nada."), vista.errores.constData());
+        QCOMPARE(errores.size(), falla ? 2 : 1);
+
+        const ResultadoCli real = CorrerCli(orden);
+        QCOMPARE(vista.codigo, real.codigo);
+        QCOMPARE(vista.codigo, falla ? 1 : 0);
+        QCOMPARE(vista.salida, real.salida);
+        QCOMPARE(real.salida.count('\n'), falla ? 0 : 10);
+        if (falla)
+            QCOMPARE(errores.first().left(errores.first().indexOf("Simulación")),
+                     real.errores.left(real.errores.indexOf("Quedaron")));
+    }
+
+    // cargas lists each load as cli.md has it; deshacer carga takes one back, prints nothing,
+    // and refuses what it cannot do.
+    void cargasYDeshacer()
+    {
+        AlmacenPrueba almacen(MotorPrueba());
+        almacen.Conexion().IniciarGrupo();
+        for (int i = 1; i <= 40; ++i)
+            almacen.AgregarEmpleado(QStringLiteral("%1").arg(i, 10, 10, QLatin1Char('0')), Curp(i));
+        almacen.Conexion().ConfirmarGrupo();
+        almacen.Ejecutar(QStringLiteral("INSERT INTO Bimestres (Anio, Bimestre) VALUES (2026, 1)"));
+        const QString libro = almacen.Carpeta() + QStringLiteral("/Aportación 1.xlsx");
+        QList<QVariantList> filas = FilasDe(QStringLiteral("voluntarias"));
+        filas << QVariantList{"NADIE", 5.0};
+        CrearLibro(libro, {{QStringLiteral("Hoja uno"), filas}});
+        const QString siri = almacen.Carpeta() + QStringLiteral("/siri.xlsx");
+        CrearLibro(siri, {{QStringLiteral("Hoja1"), FilasDe(QStringLiteral("siri"))}});
+        const QString antes = Tablas(almacen.Conexion());
+        QCOMPARE(CorrerCli(
+                     {"--base", almacen.Ruta(), "importar", "voluntarias", "--periodo", "1", libro})
+                     .codigo,
+                 0);
+        QCOMPARE(CorrerCli({"--base", almacen.Ruta(), "importar", "siri", siri}).codigo, 0);
+
+        ResultadoCli r = CorrerCli({"--base", almacen.Ruta(), "cargas"});
+        QCOMPARE(r.codigo, 0);
+        const QString quien = QString::fromUtf8(Sesion::QuienCli().toUtf8());
+        const QStringList lineas = QString::fromUtf8(r.salida).split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(lineas.size(), 2);
+        const QString fecha = QStringLiteral("\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d");
+        QVERIFY2(QRegularExpression(QStringLiteral("^1\t%1\t%2\tvoluntarias\t1\tAportación "
+                                                   "1\\.xlsx\tHoja uno\t41\t40\t1\tcompleta$")
+                                        .arg(fecha, QRegularExpression::escape(quien)))
+                     .match(lineas[0])
+                     .hasMatch(),
+                 qPrintable(lineas[0]));
+        QVERIFY2(QRegularExpression(QStringLiteral("^2\t%1\t%2\tsiri\t\tsiri\\.xlsx\tHoja1\t40\t40"
+                                                   "\t0\tcompleta$")
+                                        .arg(fecha, QRegularExpression::escape(quien)))
+                     .match(lineas[1])
+                     .hasMatch(),
+                 qPrintable(lineas[1]));
+
+        // Wrong usage touches nothing.
+        for (const QStringList& mal :
+             {QStringList{"deshacer", "carga"}, QStringList{"deshacer", "carga", "uno"},
+              QStringList{"deshacer", "carga", "1", "2"}, QStringList{"cargas", "x"}})
+            QCOMPARE(CorrerCli(QStringList{"--base", almacen.Ruta()} + mal).codigo, 2);
+        r = CorrerCli({"--base", almacen.Ruta(), "deshacer", "carga", "7"});
+        QCOMPARE(r.codigo, 1);
+        QCOMPARE(r.errores, QByteArray("No hay una carga con el número 7.\n"));
+
+        // Both loads undone, the later first.
+        r = CorrerCli({"--base", almacen.Ruta(), "deshacer", "carga", "2"});
+        QVERIFY2(r.codigo == 0, r.errores.constData());
+        QVERIFY(r.salida.isEmpty());
+        QVERIFY(r.errores.isEmpty());
+        r = CorrerCli({"--base", almacen.Ruta(), "deshacer", "carga", "1"});
+        QCOMPARE(r.codigo, 0);
+        QCOMPARE(Tablas(almacen.Conexion()), antes);
+        r = CorrerCli({"--base", almacen.Ruta(), "deshacer", "carga", "1"});
+        QCOMPARE(r.codigo, 1);
+        QVERIFY2(r.errores.contains("ya se deshizo"), r.errores.constData());
+        r = CorrerCli({"--base", almacen.Ruta(), "cargas"});
+        QCOMPARE(r.salida.count("\tdeshecha\n"), 2);
     }
 
     // Four loads into four periods at once, each in its own program: they take turns between

@@ -1,0 +1,229 @@
+#include "caminos/CargaEnCurso.h"
+
+#include "almacen/GrupoEscritura.h"
+#include "almacen/Sentencia.h"
+#include "almacen/SumaFilas.h"
+#include "almacen/TConexion.h"
+#include "app/Sesion.h"
+#include "base/ErrorOperacion.h"
+#include "caminos/DiarioCargas.h"
+#include "xlsx/HojaExcel.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+
+namespace
+{
+QString Sha256(const QString& ruta)
+{
+    QFile f(ruta);
+    if (ruta.isEmpty() || !f.open(QIODevice::ReadOnly)) return QString();
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    return h.addData(&f) ? QString::fromLatin1(h.result().toHex()) : QString();
+}
+
+// Runs a statement that gives one row, to its end; the row's first value.
+qint64 UnValor(Sentencia& s)
+{
+    qint64 valor = 0;
+    bool hay = false;
+    while (s.Siguiente())
+        if (!hay) {
+            hay = true;
+            valor = s.Entero(0);
+        }
+    if (!hay) return -1;
+    return valor;
+}
+} // namespace
+
+CargaEnCurso::CargaEnCurso(TConexion& base, Camino camino, qint64 periodo, const HojaExcel& hoja,
+                           const OpcionesCarga& opciones)
+    : m_base(base), m_resumen(opciones.parcial ? opciones.parcial : &m_propio),
+      m_libro(opciones.libro)
+{
+    if (!opciones.simular)
+        Sesion::Exigir({Sesion::Rol::Administrador, Sesion::Rol::Capturista},
+                       QStringLiteral("cargar un libro"));
+    *m_resumen = ResumenCarga{};
+    m_resumen->camino = camino;
+    m_resumen->simulada = opciones.simular;
+    m_resumen->idPeriodo = periodo;
+    m_resumen->hoja = hoja.Nombre();
+}
+
+CargaEnCurso::~CargaEnCurso() = default;
+
+void CargaEnCurso::Totales(const QStringList& columnas)
+{
+    for (const QString& c : columnas)
+        m_resumen->totales.push_back({c, 0});
+}
+
+void CargaEnCurso::Inserta(const QString& tabla)
+{
+    m_tabla = tabla;
+    if (!Simulada()) m_columnas = DiarioCargas::Columnas(m_base, tabla);
+}
+
+void CargaEnCurso::Actualiza(const QStringList& campos, const QStringList& fijos,
+                             const QStringList& valores)
+{
+    m_campos = campos + fijos;
+    if (Simulada()) return;
+    m_diario = std::make_unique<Sentencia>(
+        m_base, DiarioCargas::SqlAntesDespues(m_base, campos, fijos, valores));
+}
+
+void CargaEnCurso::Omitir(const QString& motivo)
+{
+    for (OmitidasCarga& o : m_resumen->omitidas)
+        if (o.motivo == motivo) {
+            ++o.filas;
+            return;
+        }
+    m_resumen->omitidas.push_back({motivo, 1});
+}
+
+QString CargaEnCurso::MotivoCurp(std::string_view curp)
+{
+    const QString texto = QString::fromUtf8(curp.data(), qsizetype(curp.size()));
+    const QString limpia = texto.trimmed();
+    if (limpia.isEmpty()) return QStringLiteral("la CURP está vacía");
+    if (limpia.size() != texto.size())
+        return QStringLiteral("la CURP tiene espacios al principio o al final");
+    if (texto.size() != 18)
+        return QStringLiteral("la CURP tiene %1 caracteres y debe tener 18").arg(texto.size());
+    return QStringLiteral("ningún empleado tiene esta CURP");
+}
+
+void CargaEnCurso::Faltante(const QString& linea, std::string_view curp)
+{
+    m_resumen->faltantes.push_back({linea, MotivoCurp(curp)});
+}
+
+void CargaEnCurso::Sumar(int i, double valor)
+{
+    m_resumen->totales[i].suma += valor;
+}
+
+void CargaEnCurso::Insertar(Sentencia& insertar)
+{
+    if (Simulada()) return;
+    // On a server the rows of one group take consecutive rowids only while no one else
+    // inserts into the table: the lock holds other writers of it (not its readers) until
+    // the group commits.
+    if (!m_bloqueada && !m_base.EsArchivo()) {
+        Sentencia(m_base, QStringLiteral("LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE")
+                              .arg(IdentificadorSql(m_tabla)))
+            .Ejecutar();
+        m_bloqueada = true;
+    }
+    insertar.Ejecutar();
+    ++m_insertadasGrupo;
+}
+
+void CargaEnCurso::Actualizar(Sentencia& actualizar, const std::function<int(Sentencia&)>& enlazar)
+{
+    if (Simulada()) return;
+    m_diario->Enlazar(enlazar(*m_diario), m_resumen->idCarga);
+    m_diario->Ejecutar();
+    actualizar.Ejecutar();
+}
+
+void CargaEnCurso::Empezar(GrupoEscritura& grupo)
+{
+    if (Simulada()) return;
+    Sentencia alta(
+        m_base, QStringLiteral("INSERT INTO Cargas (Fecha, Quien, Orden, Periodo, Libro, Sha256, "
+                               "Hoja, Campos, Estado) VALUES (?, ?, ?, ?, ?, ?, ?, ?, "
+                               "'detenida') RETURNING IdCarga"));
+    alta.Enlazar(0, QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    alta.Enlazar(1, Sesion::Quien());
+    alta.Enlazar(2, Cargas::Nombre(m_resumen->camino));
+    if (m_resumen->idPeriodo > 0)
+        alta.Enlazar(3, m_resumen->idPeriodo);
+    else
+        alta.EnlazarNulo(3);
+    alta.Enlazar(4, m_libro.isEmpty() ? QString() : QFileInfo(m_libro).fileName());
+    alta.Enlazar(5, Sha256(m_libro));
+    alta.Enlazar(6, m_resumen->hoja);
+    alta.Enlazar(7, m_campos.join(QLatin1Char(' ')));
+    m_resumen->idCarga = UnValor(alta);
+    grupo.AlConfirmar([this] { AlConfirmar(); });
+}
+
+void CargaEnCurso::Terminar(const QString& error)
+{
+    m_resumen->error = error;
+    m_terminada = true;
+}
+
+void CargaEnCurso::ConfirmarInsertadas()
+{
+    if (m_insertadasGrupo == 0) return;
+    const qint64 n = m_insertadasGrupo;
+    m_insertadasGrupo = 0;
+    m_bloqueada = false;
+    Sentencia ultima(m_base, !m_base.EsArchivo()
+                                 ? QStringLiteral("SELECT currval(pg_get_serial_sequence('%1', "
+                                                  "'rowid'))")
+                                       .arg(m_tabla.toLower())
+                                 : QStringLiteral("SELECT last_insert_rowid()"));
+    const qint64 hasta = UnValor(ultima);
+    const qint64 desde = hasta - n + 1;
+    qint64 filas = 0;
+    const QByteArray huella =
+        DiarioCargas::Huella(m_base, m_tabla, m_columnas, desde, hasta, filas);
+    // The group's rows took consecutive rowids, or undo could not find them again.
+    if (filas != n)
+        throw ErrorOperacion(QStringLiteral("Error interno: las %1 filas que guardó la carga en %2 "
+                                            "no tienen números seguidos.")
+                                 .arg(n)
+                                 .arg(m_tabla));
+    Sentencia tramo(m_base, QStringLiteral("INSERT INTO CargasFilas (IdCarga, Tabla, Desde, Hasta, "
+                                           "Huella) VALUES (?, ?, ?, ?, ?)"));
+    tramo.Enlazar(0, m_resumen->idCarga);
+    tramo.Enlazar(1, m_tabla);
+    tramo.Enlazar(2, desde);
+    tramo.Enlazar(3, hasta);
+    tramo.Enlazar(4, QString::fromLatin1(huella));
+    tramo.Ejecutar();
+}
+
+void CargaEnCurso::AlConfirmar()
+{
+    ConfirmarInsertadas();
+    const QVector<FaltanteCarga>& faltantes = m_resumen->faltantes;
+    if (m_faltantesEscritos < faltantes.size()) {
+        Sentencia linea(m_base, QStringLiteral("INSERT INTO CargasFaltantes (IdCarga, Numero, "
+                                               "Linea, Motivo) VALUES (?, ?, ?, ?)"));
+        for (; m_faltantesEscritos < faltantes.size(); ++m_faltantesEscritos) {
+            linea.Enlazar(0, m_resumen->idCarga);
+            linea.Enlazar(1, qint64(m_faltantesEscritos + 1));
+            linea.Enlazar(2, faltantes[m_faltantesEscritos].linea);
+            linea.Enlazar(3, faltantes[m_faltantesEscritos].motivo);
+            linea.Ejecutar();
+        }
+    }
+    const bool completa = m_terminada && m_resumen->error.isEmpty();
+    Sentencia cuenta(m_base, QStringLiteral("UPDATE Cargas SET Leidas = ?, Guardadas = ?, "
+                                            "Faltantes = ?, Estado = ?, Mensaje = ? WHERE "
+                                            "IdCarga = ? AND Estado <> 'deshecha' RETURNING "
+                                            "IdCarga"));
+    cuenta.Enlazar(0, m_resumen->leidas);
+    cuenta.Enlazar(1, m_resumen->guardadas);
+    cuenta.Enlazar(2, qint64(faltantes.size()));
+    cuenta.Enlazar(3, completa ? QStringLiteral("completa") : QStringLiteral("detenida"));
+    if (m_resumen->error.isEmpty())
+        cuenta.EnlazarNulo(4);
+    else
+        cuenta.Enlazar(4, m_resumen->error);
+    cuenta.Enlazar(5, m_resumen->idCarga);
+    // Undone from another workstation between two groups: this group goes, and the load stops.
+    if (UnValor(cuenta) < 0)
+        throw ErrorOperacion(
+            QStringLiteral("La carga %1 se deshizo mientras corría.").arg(m_resumen->idCarga));
+}

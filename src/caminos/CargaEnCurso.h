@@ -1,0 +1,94 @@
+#pragma once
+
+#include "caminos/Cargas.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+class GrupoEscritura;
+class HojaExcel;
+class Sentencia;
+class TConexion;
+
+// One load as it runs: what it tells of itself (ResumenCarga) and, for a real load, its
+// record in the register and its change journal, written in the load's own write groups
+// (RecorrerHoja). With OpcionesCarga::simular the road's writes are not run: Insertar and
+// Actualizar only count, and nothing at all reaches the store.
+class CargaEnCurso
+{
+public:
+    // A real load first checks that the role may load (Sesion::Exigir).
+    CargaEnCurso(TConexion& base, Camino camino, qint64 periodo, const HojaExcel& hoja,
+                 const OpcionesCarga& opciones);
+    ~CargaEnCurso();
+    CargaEnCurso(const CargaEnCurso&) = delete;
+    CargaEnCurso& operator=(const CargaEnCurso&) = delete;
+
+    bool Simulada() const { return m_resumen->simulada; }
+
+    // What the road writes, said before the first row.
+    // The amount columns whose totals the summary gives, in this order (Sumar's i).
+    void Totales(const QStringList& columnas);
+    // Rows inserted into tabla, one without an identity (its rowid is the load order).
+    void Inserta(const QString& tabla);
+    // Employees updated: campos bound in this order, then the IdEmpleado, as the road binds
+    // its UPDATE; fijos are set alike for every row ("Elegido" with valores "1").
+    void Actualiza(const QStringList& campos, const QStringList& fijos = {},
+                   const QStringList& valores = {});
+
+    // For each row the road passes over, names nobody with, or writes.
+    void Omitir(const QString& motivo);
+    // linea exactly as the load gives it; curp the text the row's CURP cell held.
+    void Faltante(const QString& linea, std::string_view curp);
+    void Sumar(int i, double valor);
+    // Runs the bound INSERT (not when simulating) and journals its row.
+    void Insertar(Sentencia& insertar);
+    // Journals the employee's fields as they are and as fila leaves them, then runs the bound
+    // UPDATE (neither when simulating).
+    // enlazar binds a statement as the UPDATE is bound and gives the place after its last
+    // value.
+    void Actualizar(Sentencia& actualizar, const std::function<int(Sentencia&)>& enlazar);
+
+    // For RecorrerHoja.
+    void Leida() { ++m_resumen->leidas; }
+    void Escrita() { ++m_resumen->guardadas; }
+    // After a failure: the rows that stayed.
+    void Quedaron(qint64 filas)
+    {
+        if (!Simulada()) m_resumen->guardadas = filas;
+    }
+    // Writes the load's record as the first thing of its first group, and from then on
+    // brings it up to date in each group before it commits.
+    void Empezar(GrupoEscritura& grupo);
+    // Before the last group commits: the state the record ends in.
+    void Terminar(const QString& error);
+
+    const ResumenCarga& Resumen() const { return *m_resumen; }
+
+    // Why a CURP named nobody, where the text itself says it.
+    static QString MotivoCurp(std::string_view curp);
+
+private:
+    void AlConfirmar();
+    void ConfirmarInsertadas();
+
+    TConexion& m_base;
+    ResumenCarga m_propio;
+    ResumenCarga* m_resumen;
+    QString m_libro;
+    bool m_terminada = false;
+    // Not-found lines not yet written.
+    qsizetype m_faltantesEscritos = 0;
+    // Rows inserted.
+    QString m_tabla;
+    QStringList m_columnas;
+    qint64 m_insertadasGrupo = 0;
+    bool m_bloqueada = false;
+    // Employees updated: the fields, and the journal's statement with its values.
+    QStringList m_campos;
+    std::unique_ptr<Sentencia> m_diario;
+};
