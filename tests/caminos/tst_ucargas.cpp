@@ -261,7 +261,7 @@ private Q_SLOTS:
                      QString("Última carga: 5 registros leídos, 1 guardado, 3 faltantes, importe "
                              "total 150.25"));
             QCOMPARE(SinEncabezados(FElegirHoja->Memo1->toPlainText().mid(lista.size())),
-                     QString("\nNOEX000000HDFXXX00 Faltante\n BBBB800101HDFXXX02 Faltante\n"
+                     QString("NOEX000000HDFXXX00 Faltante\n BBBB800101HDFXXX02 Faltante\n"
                              "AAAA8001 Faltante"));
         }));
     }
@@ -271,10 +271,11 @@ private Q_SLOTS:
         QTest::addColumn<int>("camino");
         QTest::addColumn<QString>("hoja");
         QTest::addColumn<int>("leidas");
-        QTest::newRow("voluntarias") << int(Voluntarias) << "Marzo" << 5;
-        QTest::newRow("extemporaneas") << int(Extemporaneas) << "Hoja" << 2;
-        QTest::newRow("siri") << int(Siri) << "Hoja" << 2;
-        QTest::newRow("bajas") << int(Bajas) << "Enero" << 2;
+        QTest::addColumn<int>("faltantes");
+        QTest::newRow("voluntarias") << int(Voluntarias) << "Marzo" << 5 << 3;
+        QTest::newRow("extemporaneas") << int(Extemporaneas) << "Hoja" << 2 << 1;
+        QTest::newRow("siri") << int(Siri) << "Hoja" << 2 << 1;
+        QTest::newRow("bajas") << int(Bajas) << "Enero" << 2 << 1;
     }
     // Every chooser has the preview, from the common chooser: it writes nothing on any road,
     // and "&Cerrar" leaves it without loading.
@@ -283,6 +284,7 @@ private Q_SLOTS:
         QFETCH(int, camino);
         QFETCH(QString, hoja);
         QFETCH(int, leidas);
+        QFETCH(int, faltantes);
         const QString libro = LibroDeCamino(camino);
         const auto antes = Todo();
         QVERIFY(EnElegir(camino, libro, [&] {
@@ -291,7 +293,7 @@ private Q_SLOTS:
             QCOMPARE(elegir->BtnVistaPrevia->text(), QString("Vista previa"));
             QVERIFY(EnVistaPrevia(elegir, [&] {
                 QCOMPARE(elegir->VistaPrevia->LblLeidas->text(), QString::number(leidas));
-                QCOMPARE(elegir->VistaPrevia->LblFaltantes->text(), QString("1"));
+                QCOMPARE(elegir->VistaPrevia->LblFaltantes->text(), QString::number(faltantes));
                 Clic(elegir->VistaPrevia->BitBtn2);
             }));
             QCOMPARE(Todo(), antes);
@@ -299,24 +301,37 @@ private Q_SLOTS:
         QCOMPARE(Todo(), antes);
     }
 
-    // A sheet the load would stop on: the preview says why and does not offer to load it.
+    // A sheet the load would stop on: the preview says why, with the load's own error, and
+    // does not offer to load it.
     void vistaPreviaDetenida()
     {
         const QString libro = LibroBajas();
         const auto antes = Todo();
         QVERIFY(EnElegir(Bajas, libro, [&] {
             FElegirBaja->ComboBox1->setEditText("Mala");
+            QString error;
             QVERIFY(EnVistaPrevia(FElegirBaja, [&] {
                 TFVistaPrevia* v = FElegirBaja->VistaPrevia;
                 QVERIFY(v->LblError->isVisible());
-                QVERIFY2(v->LblError->text().startsWith("La carga se detendría con este error: "),
-                         qPrintable(v->LblError->text()));
-                QVERIFY(v->LblError->text().contains("ayer") || v->LblError->text().contains("3"));
+                error = v->LblError->text();
                 QVERIFY(!v->BitBtn1->isEnabled());
                 Clic(v->BitBtn2);
             }));
+            QCOMPARE(Todo(), antes);
+            // Loaded all the same, it stops there: the same error, and the line says so and
+            // counts what stayed.
+            Clic(FElegirBaja->BitBtn1);
+            QCOMPARE(Mensajes::Historial().last().icono, Mensajes::Error);
+            QCOMPARE(error.section('\n', 0, 0), "La carga se detendría con este error: " +
+                                                    Mensajes::Ultimo().section('\n', 0, 0));
+            QVERIFY(error.contains("fila 3"));
+            QCOMPARE(FElegirBaja->LblUltima->text(),
+                     QString("Última carga, detenida por un error: 2 registros leídos, 1 "
+                             "guardado, 0 faltantes"));
         }));
-        QCOMPARE(Todo(), antes);
+        QCOMPARE(
+            m_base->Valor("SELECT MotivoBaja FROM Empleados WHERE NumEmp = '0000000002'").toInt(),
+            1);
     }
 
     // The register lists the load as `valtiner-cli cargas` does, shows its not-found lines
