@@ -44,6 +44,8 @@ usr/share/doc/valtiner/docs/extemporaneos.png
 usr/share/doc/valtiner/docs/anexo-a.png
 usr/share/doc/valtiner/docs/bajas.png
 usr/share/doc/valtiner/docs/revision.png
+usr/share/doc/valtiner/docs/vista-previa.png
+usr/share/doc/valtiner/docs/cargas.png
 usr/share/icons/hicolor/16x16/apps/valtiner.png
 usr/share/icons/hicolor/32x32/apps/valtiner.png
 usr/share/icons/hicolor/48x48/apps/valtiner.png
