@@ -15,6 +15,7 @@
 #include "catalogos/UPrincipal.h"
 #include "controles/Dialogos.h"
 #include "controles/Mensajes.h"
+#include "controles/TDBGrid.h"
 #include "extemporaneas/UElegirHojaExt.h"
 #include "extemporaneas/UExtempo.h"
 #include "programa/Ventanas.h"
@@ -421,6 +422,34 @@ private Q_SLOTS:
             QCOMPARE(Mensajes::Ultimo(), QString("Se deshizo la carga %1.").arg(primera));
             QCOMPARE(Datos(), antes);
         }));
+    }
+
+    // An amount edited in the period's grid after the load is a later change too: refused,
+    // with a message, and the edit stays.
+    void deshacerTrasEdicion()
+    {
+        const QString libro = LibroVoluntarias();
+        QVERIFY(EnModal([] { Clic(FPrincipal->BitBtn2); },
+                        [&] {
+                            Dialogos::FijarSiguienteArchivo(libro);
+                            QVERIFY(EnModal([] { Clic(FBimestre->BitBtn1); },
+                                            [] { Clic(FElegirHoja->BitBtn1); }));
+                            QAbstractItemModel* modelo = FBimestre->DBGrid1->model();
+                            QVERIFY(modelo->setData(modelo->index(0, 1), 99.0, Qt::EditRole));
+                        }));
+        const auto editado = Datos();
+        QVERIFY(EnRegistro([&] {
+            Mensajes::LimpiarHistorial();
+            Mensajes::FijarSiguienteRespuesta(Mensajes::Si);
+            Clic(FCargas->BtnDeshacer);
+            QCOMPARE(Mensajes::Historial().size(), 2);
+            QCOMPARE(Mensajes::Historial().last().icono, Mensajes::Error);
+            QVERIFY2(Mensajes::Ultimo().startsWith("No se puede deshacer la carga " + Celda(0, 0)),
+                     qPrintable(Mensajes::Ultimo()));
+            QCOMPARE(Celda(0, 10), QString("completa"));
+            QVERIFY(FCargas->BtnDeshacer->isEnabled());
+        }));
+        QCOMPARE(Datos(), editado);
     }
 
     // A clerk of the role consulta may look: the preview and the register open, but
