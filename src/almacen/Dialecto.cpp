@@ -29,6 +29,12 @@ public:
     {
         return a + QStringLiteral(" IS ") + b;
     }
+    QString BloquearEscritores(const QString&) const override { return QString(); }
+    QString UltimoRowid(const QString&) const override
+    {
+        return QStringLiteral("SELECT last_insert_rowid()");
+    }
+    QString Convertir(const QString& valor, const QString&) const override { return valor; }
     QString IgualSinMayusculas(const QString& columna, const QString& texto) const override
     {
         // An ASCII value keeps the column's index; any other is compared folded.
@@ -87,6 +93,19 @@ public:
     QString IgualesONulos(const QString& a, const QString& b) const override
     {
         return a + QStringLiteral(" IS NOT DISTINCT FROM ") + b;
+    }
+    QString BloquearEscritores(const QString& tabla) const override
+    {
+        return QStringLiteral("LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE").arg(tabla);
+    }
+    QString UltimoRowid(const QString& tabla) const override
+    {
+        return QStringLiteral("SELECT currval(pg_get_serial_sequence('%1', 'rowid'))")
+            .arg(tabla.toLower());
+    }
+    QString Convertir(const QString& valor, const QString& tipo) const override
+    {
+        return QStringLiteral("CAST(%1 AS %2)").arg(valor, tipo);
     }
     QString SinMayusculas(const QString& expr) const override
     {

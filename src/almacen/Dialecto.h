@@ -42,6 +42,15 @@ public:
     virtual QString Parecido(const QString& expr) const = 0;
     // The text of expr without accents (Acentos).
     virtual QString SinAcentos(const QString& expr) const = 0;
+    // The statement that keeps every other writer of tabla (not its readers) waiting until
+    // the group ends; empty where the group's own lock already does (the file's).
+    virtual QString BloquearEscritores(const QString& tabla) const = 0;
+    // The query whose one value is the rowid the last row inserted into tabla (a table
+    // without an identity of its own) took on this connection.
+    virtual QString UltimoRowid(const QString& tabla) const = 0;
+    // A bound value (?N) given the server's type tipo, as an assignment to a column of that
+    // type converts it; the file's columns convert by their own declared types.
+    virtual QString Convertir(const QString& valor, const QString& tipo) const = 0;
     // a equals b, a null equalling a null.
     virtual QString IgualesONulos(const QString& a, const QString& b) const = 0;
     // expr, a number or a text, as a text.

@@ -79,8 +79,9 @@ QString LeerGuion(const QString& recurso)
 // PASO-PROVISIONAL: the load register's step, until the store's numbered steps run it.
 QString PasoCargas(bool postgres)
 {
-    return LeerGuion(postgres ? QStringLiteral(":/valtiner/pasos/002_cargas_pg.sql")
-                              : QStringLiteral(":/valtiner/pasos/002_cargas.sql"));
+    IniciarRecursos();
+    if (postgres) return LeerGuion(QStringLiteral(":/valtiner/pasos/002_cargas_pg.sql"));
+    return EscribirSinAcentos(LeerGuion(QStringLiteral(":/valtiner/pasos/002_cargas.sql")));
 }
 } // namespace
 

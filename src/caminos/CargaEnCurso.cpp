@@ -1,5 +1,6 @@
 #include "caminos/CargaEnCurso.h"
 
+#include "almacen/Dialecto.h"
 #include "almacen/GrupoEscritura.h"
 #include "almacen/Sentencia.h"
 #include "almacen/SumaFilas.h"
@@ -62,10 +63,12 @@ void CargaEnCurso::Totales(const QStringList& columnas)
         m_resumen->totales.push_back({c, 0});
 }
 
-void CargaEnCurso::Inserta(const QString& tabla)
+void CargaEnCurso::Inserta(const QString& tabla, const QStringList& columnas)
 {
     m_tabla = tabla;
-    if (!Simulada()) m_columnas = DiarioCargas::Columnas(m_base, tabla);
+    m_columnas = columnas;
+    m_campos = columnas;
+    if (!Simulada()) DiarioCargas::ExigirColumnas(m_base, tabla, columnas);
 }
 
 void CargaEnCurso::Actualiza(const QStringList& campos, const QStringList& fijos,
@@ -109,19 +112,20 @@ void CargaEnCurso::Sumar(int i, double valor)
     m_resumen->totales[i].suma += valor;
 }
 
-void CargaEnCurso::Insertar(Sentencia& insertar)
+void CargaEnCurso::Insertar(Sentencia& insertar, const std::function<void(HuellaFilas&)>& sumar)
 {
     if (Simulada()) return;
-    // On a server the rows of one group take consecutive rowids only while no one else
-    // inserts into the table: the lock holds other writers of it (not its readers) until
-    // the group commits.
-    if (!m_bloqueada && !m_base.EsArchivo()) {
-        Sentencia(m_base, QStringLiteral("LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE")
-                              .arg(IdentificadorSql(m_tabla)))
-            .Ejecutar();
+    // The rows of one group take consecutive rowids only while no one else inserts into the
+    // table: on a server the lock holds other writers of it (not its readers) until the group
+    // commits; on the file the group's own lock does.
+    if (!m_bloqueada) {
+        const QString bloquear = m_base.Dialecto().BloquearEscritores(IdentificadorSql(m_tabla));
+        if (!bloquear.isEmpty()) Sentencia(m_base, bloquear).Ejecutar();
         m_bloqueada = true;
     }
     insertar.Ejecutar();
+    sumar(m_huella);
+    m_huella.Fila();
     ++m_insertadasGrupo;
 }
 
@@ -138,7 +142,8 @@ void CargaEnCurso::Empezar(GrupoEscritura& grupo)
     if (Simulada()) return;
     Sentencia alta(
         m_base, QStringLiteral("INSERT INTO Cargas (Fecha, Quien, Orden, Periodo, Libro, Sha256, "
-                               "Hoja, Campos, Estado) VALUES (?, ?, ?, ?, ?, ?, ?, ?, "
+                               "Hoja, Campos, Diario, Estado) VALUES (?, ?, ?, ?, ?, ?, ?, ?, "
+                               "(SELECT coalesce(max(Numero), 0) FROM CargasEmpleados), "
                                "'detenida') RETURNING IdCarga"));
     alta.Enlazar(0, QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
     alta.Enlazar(1, Sesion::Quien());
@@ -155,6 +160,12 @@ void CargaEnCurso::Empezar(GrupoEscritura& grupo)
     grupo.AlConfirmar([this] { AlConfirmar(); });
 }
 
+Sentencia& CargaEnCurso::Preparada(std::unique_ptr<Sentencia>& sentencia, const QString& sql)
+{
+    if (!sentencia) sentencia = std::make_unique<Sentencia>(m_base, sql);
+    return *sentencia;
+}
+
 void CargaEnCurso::Terminar(const QString& error)
 {
     m_resumen->error = error;
@@ -167,24 +178,25 @@ void CargaEnCurso::ConfirmarInsertadas()
     const qint64 n = m_insertadasGrupo;
     m_insertadasGrupo = 0;
     m_bloqueada = false;
-    Sentencia ultima(m_base, !m_base.EsArchivo()
-                                 ? QStringLiteral("SELECT currval(pg_get_serial_sequence('%1', "
-                                                  "'rowid'))")
-                                       .arg(m_tabla.toLower())
-                                 : QStringLiteral("SELECT last_insert_rowid()"));
+    Sentencia& ultima = Preparada(m_ultima, m_base.Dialecto().UltimoRowid(m_tabla));
     const qint64 hasta = UnValor(ultima);
     const qint64 desde = hasta - n + 1;
-    qint64 filas = 0;
-    const QByteArray huella =
-        DiarioCargas::Huella(m_base, m_tabla, m_columnas, desde, hasta, filas);
+    const QByteArray huella = m_huella.Resultado();
+    m_huella = HuellaFilas();
     // The group's rows took consecutive rowids, or undo could not find them again.
-    if (filas != n)
+    Sentencia& cuenta =
+        Preparada(m_contar, QStringLiteral("SELECT count(*) FROM %1 WHERE rowid BETWEEN ? AND ?")
+                                .arg(IdentificadorSql(m_tabla)));
+    cuenta.Enlazar(0, desde);
+    cuenta.Enlazar(1, hasta);
+    if (UnValor(cuenta) != n)
         throw ErrorOperacion(QStringLiteral("Error interno: las %1 filas que guardó la carga en %2 "
                                             "no tienen números seguidos.")
                                  .arg(n)
                                  .arg(m_tabla));
-    Sentencia tramo(m_base, QStringLiteral("INSERT INTO CargasFilas (IdCarga, Tabla, Desde, Hasta, "
-                                           "Huella) VALUES (?, ?, ?, ?, ?)"));
+    Sentencia& tramo = Preparada(m_tramo, QStringLiteral("INSERT INTO CargasFilas (IdCarga, Tabla, "
+                                                         "Desde, Hasta, Huella) VALUES (?, ?, ?, "
+                                                         "?, ?)"));
     tramo.Enlazar(0, m_resumen->idCarga);
     tramo.Enlazar(1, m_tabla);
     tramo.Enlazar(2, desde);
@@ -198,8 +210,9 @@ void CargaEnCurso::AlConfirmar()
     ConfirmarInsertadas();
     const QVector<FaltanteCarga>& faltantes = m_resumen->faltantes;
     if (m_faltantesEscritos < faltantes.size()) {
-        Sentencia linea(m_base, QStringLiteral("INSERT INTO CargasFaltantes (IdCarga, Numero, "
-                                               "Linea, Motivo) VALUES (?, ?, ?, ?)"));
+        Sentencia& linea =
+            Preparada(m_linea, QStringLiteral("INSERT INTO CargasFaltantes (IdCarga, Numero, "
+                                              "Linea, Motivo) VALUES (?, ?, ?, ?)"));
         for (; m_faltantesEscritos < faltantes.size(); ++m_faltantesEscritos) {
             linea.Enlazar(0, m_resumen->idCarga);
             linea.Enlazar(1, qint64(m_faltantesEscritos + 1));
@@ -209,10 +222,11 @@ void CargaEnCurso::AlConfirmar()
         }
     }
     const bool completa = m_terminada && m_resumen->error.isEmpty();
-    Sentencia cuenta(m_base, QStringLiteral("UPDATE Cargas SET Leidas = ?, Guardadas = ?, "
-                                            "Faltantes = ?, Estado = ?, Mensaje = ? WHERE "
-                                            "IdCarga = ? AND Estado <> 'deshecha' RETURNING "
-                                            "IdCarga"));
+    Sentencia& cuenta =
+        Preparada(m_registro, QStringLiteral("UPDATE Cargas SET Leidas = ?, Guardadas = ?, "
+                                             "Faltantes = ?, Estado = ?, Mensaje = ? WHERE "
+                                             "IdCarga = ? AND Estado <> 'deshecha' RETURNING "
+                                             "IdCarga"));
     cuenta.Enlazar(0, m_resumen->leidas);
     cuenta.Enlazar(1, m_resumen->guardadas);
     cuenta.Enlazar(2, qint64(faltantes.size()));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "caminos/Cargas.h"
+#include "caminos/DiarioCargas.h"
 
 #include <QString>
 #include <QStringList>
@@ -33,8 +34,9 @@ public:
     // What the road writes, said before the first row.
     // The amount columns whose totals the summary gives, in this order (Sumar's i).
     void Totales(const QStringList& columnas);
-    // Rows inserted into tabla, one without an identity (its rowid is the load order).
-    void Inserta(const QString& tabla);
+    // Rows inserted into tabla, one without an identity (its rowid is the load order), with
+    // columnas in the order Insertar's sumar gives their values.
+    void Inserta(const QString& tabla, const QStringList& columnas);
     // Employees updated: campos bound in this order, then the IdEmpleado, as the road binds
     // its UPDATE; fijos are set alike for every row ("Elegido" with valores "1").
     void Actualiza(const QStringList& campos, const QStringList& fijos = {},
@@ -45,8 +47,9 @@ public:
     // linea exactly as the load gives it; curp the text the row's CURP cell held.
     void Faltante(const QString& linea, std::string_view curp);
     void Sumar(int i, double valor);
-    // Runs the bound INSERT (not when simulating) and journals its row.
-    void Insertar(Sentencia& insertar);
+    // Runs the bound INSERT (not when simulating) and journals its row: sumar gives the
+    // values it bound, in the order of Inserta's columnas.
+    void Insertar(Sentencia& insertar, const std::function<void(HuellaFilas&)>& sumar);
     // Journals the employee's fields as they are and as fila leaves them, then runs the bound
     // UPDATE (neither when simulating).
     // enlazar binds a statement as the UPDATE is bound and gives the place after its last
@@ -75,6 +78,8 @@ public:
 private:
     void AlConfirmar();
     void ConfirmarInsertadas();
+    // A statement of each group, prepared once for the whole load.
+    Sentencia& Preparada(std::unique_ptr<Sentencia>& sentencia, const QString& sql);
 
     TConexion& m_base;
     ResumenCarga m_propio;
@@ -87,8 +92,10 @@ private:
     QString m_tabla;
     QStringList m_columnas;
     qint64 m_insertadasGrupo = 0;
+    HuellaFilas m_huella;
     bool m_bloqueada = false;
     // Employees updated: the fields, and the journal's statement with its values.
     QStringList m_campos;
     std::unique_ptr<Sentencia> m_diario;
+    std::unique_ptr<Sentencia> m_ultima, m_contar, m_tramo, m_linea, m_registro;
 };

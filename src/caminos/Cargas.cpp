@@ -9,6 +9,7 @@
 
 #include <QHash>
 #include <QStringList>
+#include <algorithm>
 #include <optional>
 
 QString Cargas::Nombre(Camino camino)
@@ -185,8 +186,9 @@ void RechazarPorPosterior(TConexion& base, qint64 id, qint64 posterior)
 }
 
 // The rows the load inserted go, unless a later load or edit changed them.
-void QuitarInsertadas(TConexion& base, qint64 id)
+void QuitarInsertadas(TConexion& base, qint64 id, const QString& campos)
 {
+    const QStringList columnas = campos.split(QLatin1Char(' '), Qt::SkipEmptyParts);
     Sentencia posterior(
         base, QStringLiteral("SELECT max(g.IdCarga) FROM CargasFilas f JOIN CargasFilas g ON "
                              "g.Tabla = f.Tabla AND g.Desde <= f.Hasta AND g.Hasta >= f.Desde AND "
@@ -206,13 +208,11 @@ void QuitarInsertadas(TConexion& base, qint64 id)
     q.Enlazar(0, id);
     while (q.Siguiente())
         tramos.push_back({q.Texto(0), q.Entero(1), q.Entero(2), q.Texto(3).toLatin1()});
-    QHash<QString, QStringList> columnas;
     for (const Tramo& t : tramos) {
-        if (!columnas.contains(t.tabla))
-            columnas.insert(t.tabla, DiarioCargas::Columnas(base, t.tabla));
+        DiarioCargas::ExigirColumnas(base, t.tabla, columnas);
         qint64 filas = 0;
         const QByteArray ahora =
-            DiarioCargas::Huella(base, t.tabla, columnas.value(t.tabla), t.desde, t.hasta, filas);
+            DiarioCargas::Huella(base, t.tabla, columnas, t.desde, t.hasta, filas);
         if (filas != t.hasta - t.desde + 1 || ahora != t.huella)
             Rechazar(id, QStringLiteral("filas que guardó en %1 (de la %2 a la %3) se cambiaron "
                                         "o se borraron después de la carga.")
@@ -240,19 +240,25 @@ void RestaurarEmpleados(TConexion& base, qint64 id, const FilaCarga& carga, cons
             throw ErrorOperacion(
                 QStringLiteral("El registro de cargas nombra un campo desconocido: ") + c);
 
+    // The journal has no index by load: its rows after the load's start are read by Numero.
+    Sentencia inicio(base, QStringLiteral("SELECT Diario FROM Cargas WHERE IdCarga = ?"));
+    inicio.Enlazar(0, id);
+    const qint64 desde = std::max<qint64>(Primero(inicio), 0);
     Sentencia posterior(
-        base, QStringLiteral("SELECT max(j.IdCarga) FROM CargasEmpleados j JOIN Cargas c ON "
-                             "c.IdCarga = j.IdCarga WHERE j.IdCarga > ? AND c.Estado <> "
-                             "'deshecha' AND c.Orden = ? AND j.IdEmpleado IN (SELECT IdEmpleado "
-                             "FROM CargasEmpleados WHERE IdCarga = ?)"));
-    posterior.Enlazar(0, id);
-    posterior.Enlazar(1, Cargas::Nombre(carga.camino));
-    posterior.Enlazar(2, id);
+        base,
+        QStringLiteral("SELECT max(j.IdCarga) FROM CargasEmpleados j JOIN Cargas c ON "
+                       "c.IdCarga = j.IdCarga WHERE j.Numero > ?1 AND j.IdCarga > ?2 AND "
+                       "c.Estado <> 'deshecha' AND c.Orden = ?3 AND j.IdEmpleado IN (SELECT "
+                       "IdEmpleado FROM CargasEmpleados WHERE Numero > ?1 AND IdCarga = ?2)"));
+    posterior.Enlazar(0, desde);
+    posterior.Enlazar(1, id);
+    posterior.Enlazar(2, Cargas::Nombre(carga.camino));
     RechazarPorPosterior(base, id, Primero(posterior));
 
     const auto ultima = [&](const char* cual) {
         return QStringLiteral("(SELECT IdEmpleado, %1(Numero) AS n FROM CargasEmpleados WHERE "
-                              "IdCarga = ? GROUP BY IdEmpleado) u JOIN CargasEmpleados j ON "
+                              "Numero > ?1 AND IdCarga = ?2 GROUP BY IdEmpleado) u JOIN "
+                              "CargasEmpleados j ON "
                               "j.Numero = u.n")
             .arg(QLatin1String(cual));
     };
@@ -270,7 +276,8 @@ void RestaurarEmpleados(TConexion& base, qint64 id, const FilaCarga& carga, cons
                                .arg(actuales.join(QStringLiteral(", ")),
                                     dejados.join(QStringLiteral(", ")), ultima("max"),
                                     iguales.join(QStringLiteral(" AND "))));
-    cambio.Enlazar(0, id);
+    cambio.Enlazar(0, desde);
+    cambio.Enlazar(1, id);
     QString porque;
     while (cambio.Siguiente()) {
         if (!porque.isEmpty()) continue;
@@ -298,7 +305,8 @@ void RestaurarEmpleados(TConexion& base, qint64 id, const FilaCarga& carga, cons
     Sentencia restaurar(base, QStringLiteral("UPDATE Empleados SET %1 FROM %2 WHERE "
                                              "Empleados.IdEmpleado = u.IdEmpleado")
                                   .arg(asignaciones.join(QStringLiteral(", ")), ultima("min")));
-    restaurar.Enlazar(0, id);
+    restaurar.Enlazar(0, desde);
+    restaurar.Enlazar(1, id);
     restaurar.Ejecutar();
 }
 
@@ -344,10 +352,9 @@ void Cargas::Deshacer(TConexion& conexion, qint64 id)
     conexion.IniciarGrupo();
     try {
         // On a server no one writes these tables while the undo checks and restores them.
-        if (!conexion.EsArchivo())
-            Sentencia(conexion, QStringLiteral("LOCK TABLE Cargas, Empleados, EmpleadosBim, "
-                                               "EmpleadosBimExt IN SHARE ROW EXCLUSIVE MODE"))
-                .Ejecutar();
+        const QString bloquear = conexion.Dialecto().BloquearEscritores(
+            QStringLiteral("Cargas, Empleados, EmpleadosBim, EmpleadosBimExt"));
+        if (!bloquear.isEmpty()) Sentencia(conexion, bloquear).Ejecutar();
         const FilaCarga carga = Leer(conexion, id);
         if (carga.estado == EstadoCarga::Deshecha)
             throw ErrorOperacion(
@@ -360,8 +367,10 @@ void Cargas::Deshacer(TConexion& conexion, qint64 id)
         QString lista;
         while (campos.Siguiente())
             lista = campos.Texto(0);
-        QuitarInsertadas(conexion, id);
-        RestaurarEmpleados(conexion, id, carga, lista);
+        if (carga.camino == Camino::Voluntarias || carga.camino == Camino::Extemporaneas)
+            QuitarInsertadas(conexion, id, lista);
+        else
+            RestaurarEmpleados(conexion, id, carga, lista);
         Sentencia marca(conexion, QStringLiteral("UPDATE Cargas SET Estado = 'deshecha', Deshecha "
                                                  "= ?, Deshizo = ? WHERE IdCarga = ?"));
         marca.Enlazar(0, Ahora());

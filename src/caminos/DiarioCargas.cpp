@@ -1,9 +1,11 @@
 #include "caminos/DiarioCargas.h"
 
+#include "almacen/Dialecto.h"
 #include "almacen/Sentencia.h"
-#include "almacen/SumaFilas.h"
 #include "almacen/TConexion.h"
 #include "base/ErrorOperacion.h"
+
+#include <cstring>
 
 namespace
 {
@@ -64,8 +66,7 @@ QString DiarioCargas::SqlAntesDespues(const TConexion& base, const QStringList& 
     // A bound value goes through the server's cast to the field's type, as the UPDATE's
     // assignment does; on the file, the columns' declared types give the same affinity.
     const auto lugar = [&](int n, const QString& tipo) {
-        const QString p = QStringLiteral("?%1").arg(n);
-        return !base.EsArchivo() ? QStringLiteral("CAST(%1 AS %2)").arg(p, tipo) : p;
+        return base.Dialecto().Convertir(QStringLiteral("?%1").arg(n), tipo);
     };
     QStringList destino, origen, antes;
     for (int i = 0; i < campos.size(); ++i) {
@@ -91,16 +92,66 @@ QString DiarioCargas::SqlAntesDespues(const TConexion& base, const QStringList& 
              lugar(clave, QStringLiteral("bigint")));
 }
 
-QStringList DiarioCargas::Columnas(TConexion& base, const QString& tabla)
+void DiarioCargas::ExigirColumnas(TConexion& base, const QString& tabla,
+                                  const QStringList& columnas)
 {
     if (tabla != QLatin1String("EmpleadosBim") && tabla != QLatin1String("EmpleadosBimExt"))
         throw ErrorOperacion(
             QStringLiteral("Error interno: el diario de cargas no guarda filas de %1.").arg(tabla));
-    QStringList columnas;
+    QStringList tiene;
     for (const TConexion::Columna& c : base.Estructura(tabla))
-        if (c.nombre.compare(QLatin1String("rowid"), Qt::CaseInsensitive) != 0)
-            columnas << IdentificadorSql(c.nombre);
-    return columnas;
+        tiene << c.nombre.toLower();
+    for (const QString& c : columnas)
+        if (!tiene.contains(c.toLower()))
+            throw ErrorOperacion(
+                QStringLiteral("El registro de cargas nombra un campo desconocido: ") + c);
+}
+
+void HuellaFilas::Palabra(quint64 w)
+{
+    m_h = (m_h ^ w) * 0x9E3779B97F4A7C15ULL;
+    m_h ^= m_h >> 29;
+}
+
+void HuellaFilas::Entero(qint64 v)
+{
+    Palabra(2);
+    Palabra(quint64(v));
+}
+
+void HuellaFilas::Real(double v)
+{
+    quint64 w;
+    std::memcpy(&w, &v, sizeof w);
+    Palabra(3);
+    Palabra(w);
+}
+
+void HuellaFilas::Texto(std::string_view t)
+{
+    Palabra(4 + (quint64(t.size()) << 8));
+    size_t i = 0;
+    for (; i + 8 <= t.size(); i += 8) {
+        quint64 w;
+        std::memcpy(&w, t.data() + i, sizeof w);
+        Palabra(w);
+    }
+    quint64 w = 0;
+    if (i < t.size()) std::memcpy(&w, t.data() + i, t.size() - i);
+    Palabra(w);
+}
+
+void HuellaFilas::Valor(const Sentencia& s, int c)
+{
+    if (s.EsNulo(c)) return Nulo();
+    if (s.EsEntero(c)) return Entero(s.Entero(c));
+    if (s.EsNumero(c)) return Real(s.Real(c));
+    Texto(s.Utf8(c));
+}
+
+QByteArray HuellaFilas::Resultado() const
+{
+    return QByteArray::number(m_h, 16) + ':' + QByteArray::number(m_filas);
 }
 
 QByteArray DiarioCargas::Huella(TConexion& base, const QString& tabla, const QStringList& columnas,
@@ -111,13 +162,13 @@ QByteArray DiarioCargas::Huella(TConexion& base, const QString& tabla, const QSt
                             .arg(columnas.join(QStringLiteral(", ")), IdentificadorSql(tabla)));
     lee.Enlazar(0, desde);
     lee.Enlazar(1, hasta);
-    SumaFilas suma;
+    HuellaFilas huella;
     const int n = int(columnas.size());
     while (lee.Siguiente()) {
         for (int c = 0; c < n; ++c)
-            suma.Valor(lee, c);
-        suma.Fila();
+            huella.Valor(lee, c);
+        huella.Fila();
     }
-    filas = suma.Filas();
-    return suma.Resultado();
+    filas = huella.Filas();
+    return huella.Resultado();
 }

@@ -3,8 +3,35 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <string_view>
 
+class Sentencia;
 class TConexion;
+
+// A quick 64-bit sum of rows, value by value with its kind, in their order: what undo compares
+// to tell whether rows a load inserted were changed since. A guard against later edits, not
+// against someone who forges rows.
+class HuellaFilas
+{
+public:
+    void Nulo() { Palabra(1); }
+    void Entero(qint64 v);
+    void Real(double v);
+    void Texto(std::string_view t); // UTF-8
+    void Valor(const Sentencia& s, int c);
+    void Fila()
+    {
+        Palabra(5);
+        ++m_filas;
+    }
+    qint64 Filas() const { return m_filas; }
+    QByteArray Resultado() const;
+
+private:
+    void Palabra(quint64 w);
+    quint64 m_h = 0xCBF29CE484222325ULL;
+    qint64 m_filas = 0;
+};
 
 // The change journal's SQL, shared by the load that writes it (CargaEnCurso) and the undo
 // that reads it (Cargas::Deshacer).
@@ -20,12 +47,11 @@ QString TipoPg(const QString& campo);
 QString SqlAntesDespues(const TConexion& base, const QStringList& campos, const QStringList& fijos,
                         const QStringList& valores);
 
-// The tables whose rows a load inserts, and their columns as the sum reads them: all but
-// the server's rowid. Raises for any other table.
-QStringList Columnas(TConexion& base, const QString& tabla);
+// Raises unless tabla is one whose rows a load inserts and columnas are its columns.
+void ExigirColumnas(TConexion& base, const QString& tabla, const QStringList& columnas);
 
-// The sum (SumaFilas) of the rows desde..hasta (by rowid) of tabla's columnas as stored now;
-// filas gets how many there are.
+// The sum (HuellaFilas) of the rows desde..hasta (by rowid) of tabla's columnas as stored
+// now; filas gets how many there are.
 QByteArray Huella(TConexion& base, const QString& tabla, const QStringList& columnas, qint64 desde,
                   qint64 hasta, qint64& filas);
 } // namespace DiarioCargas

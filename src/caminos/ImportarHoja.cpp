@@ -7,6 +7,7 @@
 #include "base/Hilo.h"
 #include "base/Relevo.h"
 #include "caminos/CargaEnCurso.h"
+#include "caminos/DiarioCargas.h"
 #include "xlsx/HojaExcel.h"
 #include "xlsx/ValoresExcel.h"
 
@@ -134,6 +135,33 @@ int FilaLeida::Enlazar(Sentencia& sentencia, std::span<const Escrito> escritos) 
     for (const Escrito& e : escritos)
         Enlazar(sentencia, p++, e.valor);
     return p;
+}
+
+void FilaLeida::Sumar(HuellaFilas& huella, std::span<const Escrito> escritos) const
+{
+    for (const Escrito& e : escritos) {
+        const int valor = e.valor;
+        const Tipo tipo = valor >= 0 && size_t(valor) < m_valores.size()
+                              ? m_valores[size_t(valor)].tipo
+                              : Tipo::NoTomado;
+        switch (tipo) {
+        case Tipo::NoTomado:
+            De(valor, Tipo::Nulo); // raises: no such value was taken
+            break;
+        case Tipo::Nulo:
+            huella.Nulo();
+            break;
+        case Tipo::Entero:
+            huella.Entero(Entero(valor));
+            break;
+        case Tipo::Real:
+            huella.Real(Real(valor));
+            break;
+        case Tipo::Texto:
+            huella.Texto(Texto(valor));
+            break;
+        }
+    }
 }
 
 // Hands the sheet's rows, with the values leer took, to the writing loop: for a large sheet

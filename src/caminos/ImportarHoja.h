@@ -13,6 +13,7 @@
 
 class BuscadorCurp;
 class CargaEnCurso;
+class HuellaFilas;
 class HojaExcel;
 class Sentencia;
 class TConexion;
@@ -77,6 +78,8 @@ public:
     // Binds the escritos' values at the statement's places 0, 1, ... in their order; returns
     // the place after the last.
     int Enlazar(Sentencia& sentencia, std::span<const Escrito> escritos) const;
+    // Adds the escritos' values to a sum, in their order, as they are bound.
+    void Sumar(HuellaFilas& huella, std::span<const Escrito> escritos) const;
     // Raises the error that stopped the taking of this row's values (a cell that does not
     // convert, a formula without its result), if there was one; the values taken before it
     // stay readable.

@@ -71,6 +71,8 @@ QString UsoCli()
                        "La contraseña de un usuario, de al menos 8 caracteres, se lee de la "
                        "primera línea de la entrada estándar.\n"
                        "Las fechas se escriben AAAA-MM-DD.\n"
+                       "Con --simular una carga lee y revisa la hoja sin escribir nada en la "
+                       "base.\n"
                        "valtiner-cli ORDEN --ayuda muestra la ayuda de una orden.\n");
     return uso;
 }

@@ -10,6 +10,7 @@
 #include "caminos/CamposLayout.h"
 #include "caminos/CargaEnCurso.h"
 #include "caminos/ColumnasConsulta.h"
+#include "caminos/DiarioCargas.h"
 #include "caminos/ImportarHoja.h"
 #include "caminos/RevisionLayout.h"
 #include "xlsx/HojaExcel.h"
@@ -134,7 +135,8 @@ ResumenCarga PagosExtemporaneos::Importar(TConexion& base, qint64 idBimestre, Ho
                         QStringLiteral("ImporteSol")};
     if (incluirVivienda) totales << QStringLiteral("Vivienda");
     carga.Totales(totales);
-    carga.Inserta(QStringLiteral("EmpleadosBimExt"));
+    carga.Inserta(QStringLiteral("EmpleadosBimExt"), ColumnasEscritas(kEscritos)
+                                                         << QStringLiteral("IdBimestre"));
     BuscadorCurp empleados(base);
     Sentencia insertar(base, SqlInsertar(QStringLiteral("EmpleadosBimExt"), kEscritos,
                                          {QStringLiteral("IdBimestre")}));
@@ -171,7 +173,10 @@ ResumenCarga PagosExtemporaneos::Importar(TConexion& base, qint64 idBimestre, Ho
             carga.Sumar(2, fila.Real(kImporteSol));
             if (incluirVivienda) carga.Sumar(3, fila.Real(kVivienda));
             insertar.Enlazar(fila.Enlazar(insertar, kEscritos), idBimestre);
-            carga.Insertar(insertar);
+            carga.Insertar(insertar, [&](HuellaFilas& h) {
+                fila.Sumar(h, kEscritos);
+                h.Entero(idBimestre);
+            });
             return true;
         },
         conteo, [&] { empleados.PrepararPara(base, hoja); });

@@ -10,6 +10,7 @@
 #include "caminos/CamposLayout.h"
 #include "caminos/CargaEnCurso.h"
 #include "caminos/ColumnasConsulta.h"
+#include "caminos/DiarioCargas.h"
 #include "caminos/ImportarHoja.h"
 #include "caminos/RevisionLayout.h"
 #include "xlsx/HojaExcel.h"
@@ -56,7 +57,8 @@ ResumenCarga AportacionesVoluntarias::Importar(TConexion& base, qint64 idBimestr
     CargaEnCurso carga(base, Camino::Voluntarias, idBimestre, hoja, opciones);
     ExigirColumnas(hoja, {QStringLiteral("CURP"), QStringLiteral("importe")});
     carga.Totales({QStringLiteral("Ahorro_ST")});
-    carga.Inserta(QStringLiteral("EmpleadosBim"));
+    carga.Inserta(QStringLiteral("EmpleadosBim"), ColumnasEscritas(kEscritos)
+                                                      << QStringLiteral("IdBimestre"));
     BuscadorCurp empleados(base);
     Sentencia insertar(base, SqlInsertar(QStringLiteral("EmpleadosBim"), kEscritos,
                                          {QStringLiteral("IdBimestre")}));
@@ -86,7 +88,10 @@ ResumenCarga AportacionesVoluntarias::Importar(TConexion& base, qint64 idBimestr
             }
             carga.Sumar(0, fila.Real(kImporte));
             insertar.Enlazar(fila.Enlazar(insertar, kEscritos), idBimestre);
-            carga.Insertar(insertar);
+            carga.Insertar(insertar, [&](HuellaFilas& h) {
+                fila.Sumar(h, kEscritos);
+                h.Entero(idBimestre);
+            });
             return true;
         },
         conteo, [&] { empleados.PrepararPara(base, hoja); });

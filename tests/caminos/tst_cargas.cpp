@@ -15,6 +15,7 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QProcess>
 #include <QtTest>
 
 Q_DECLARE_METATYPE(Camino)
@@ -410,6 +411,41 @@ private Q_SLOTS:
             QCOMPARE(Deshacer(a, primera.idCarga), QString());
         }
         QCOMPARE(Foto(a), antes);
+    }
+
+    // With loads recorded (one undone), sqlite3's .dump and Python's iterdump() read the
+    // whole file, the search index and the register included.
+    void volcado()
+    {
+        if (MotorPrueba() != QLatin1String(kSqlite)) QSKIP("Sólo el archivo se vuelca");
+        AlmacenPrueba a;
+        Llenar(a, 4);
+        for (Camino c : {Camino::Voluntarias, Camino::Extemporaneas, Camino::Siri, Camino::Bajas})
+            Cargar(a, c, Libro(c, 1, 3));
+        QCOMPARE(Deshacer(a, 3), QString());
+        a.Conexion().Cerrar();
+        QProcess python;
+        python.start(QStringLiteral("python3"), {QStringLiteral("-c"),
+                                                 QStringLiteral("import sqlite3, sys\n"
+                                                                "c = sqlite3.connect(sys.argv[1])\n"
+                                                                "print('\\n'.join(c.iterdump()))"),
+                                                 a.Ruta()});
+        QVERIFY(python.waitForFinished(60000));
+        QVERIFY2(python.exitCode() == 0, python.readAllStandardError().constData());
+        const QByteArray volcado = python.readAllStandardOutput();
+        QVERIFY(volcado.contains("INSERT INTO \"CargasEmpleados\""));
+        QVERIFY(volcado.contains("INSERT INTO \"CargasFaltantes\""));
+        QVERIFY(volcado.contains("'deshecha'"));
+        QVERIFY(volcado.contains("EmpleadosBusqueda"));
+
+        QProcess sqlite;
+        sqlite.start(QStringLiteral("sqlite3"), {a.Ruta(), QStringLiteral(".dump")});
+        if (!sqlite.waitForStarted()) QSKIP("Sin el programa sqlite3");
+        QVERIFY(sqlite.waitForFinished(60000));
+        QCOMPARE(sqlite.exitCode(), 0);
+        const QByteArray salida = sqlite.readAllStandardOutput();
+        QVERIFY(salida.contains("INSERT INTO CargasFilas"));
+        QVERIFY(salida.trimmed().endsWith("COMMIT;"));
     }
 
     // Loads and undo need administrador or capturista; a preview anyone may run.

@@ -2,7 +2,9 @@
 -- Cargas: one row per real load, written with its first group and brought up to date with each
 -- group it commits, so that a load killed part-way is listed with what it kept. Estado is
 -- 'completa', 'detenida' (an error stopped it, or it was killed) or 'deshecha'. Campos names
--- the fields of Empleados a load that updates employees sets, blank-separated.
+-- the fields a load sets (of Empleados) or fills (of the rows it inserts), blank-separated;
+-- Diario the last Numero of CargasEmpleados before the load's first, where undo starts
+-- reading it.
 CREATE TABLE Cargas (
     IdCarga INTEGER PRIMARY KEY AUTOINCREMENT,
     Fecha TEXT NOT NULL,
@@ -13,6 +15,7 @@ CREATE TABLE Cargas (
     Sha256 TEXT,
     Hoja TEXT,
     Campos TEXT,
+    Diario INTEGER,
     Leidas INTEGER NOT NULL DEFAULT 0,
     Guardadas INTEGER NOT NULL DEFAULT 0,
     Faltantes INTEGER NOT NULL DEFAULT 0,
@@ -100,4 +103,16 @@ CREATE TABLE CargasEmpleados (
     Antes_MotivoBaja INTEGER,
     Despues_MotivoBaja INTEGER
 );
-CREATE INDEX CargasEmpleados_IdCarga ON CargasEmpleados (IdCarga);
+
+-- The employee search's index again, the same trigrams, now with the sizes of its entries: a
+-- contentless index without them cannot be read whole, and Python's iterdump() reads every
+-- table whole. The triggers that keep it stay as they are.
+DROP TABLE IF EXISTS EmpleadosBusqueda;
+CREATE VIRTUAL TABLE EmpleadosBusqueda USING fts5(
+    Clave, Nombre, tokenize = 'trigram', content = '');
+INSERT INTO EmpleadosBusqueda (rowid, Clave, Nombre)
+    SELECT IdEmpleado, sin_acentos(ifnull(NumEmp, '')) || char(1, 1),
+           sin_acentos(trim(ifnull(Nombres, '')) || ' ' || ifnull(Apaterno, '') || ' ' ||
+               ifnull(Amaterno, '')) || char(1, 1)
+    FROM Empleados;
+INSERT INTO EmpleadosBusqueda (EmpleadosBusqueda) VALUES ('optimize');
