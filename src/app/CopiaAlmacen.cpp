@@ -250,12 +250,13 @@ void QuitarObras(TConexion& destino, const QStringList& obras)
             lineas.removeFirst();
         const QStringList p = lineas.join(QLatin1Char(' ')).simplified().split(QLatin1Char(' '));
         if (p.size() < 4 || p[0] != QLatin1String("CREATE")) continue;
+        // A later step of the schema may make the same object again: it goes once.
         if (p[1] == QLatin1String("INDEX"))
-            destino.Ejecutar(QStringLiteral("DROP INDEX ") + IdentificadorSql(p[2]));
+            destino.Ejecutar(QStringLiteral("DROP INDEX IF EXISTS ") + IdentificadorSql(p[2]));
         else if (p[1] == QLatin1String("TRIGGER"))
-            destino.Ejecutar(QStringLiteral("DROP TRIGGER ") + IdentificadorSql(p[2]));
+            destino.Ejecutar(QStringLiteral("DROP TRIGGER IF EXISTS ") + IdentificadorSql(p[2]));
         else if (p[1] == QLatin1String("VIRTUAL"))
-            destino.Ejecutar(QStringLiteral("DROP TABLE ") + IdentificadorSql(p[3]));
+            destino.Ejecutar(QStringLiteral("DROP TABLE IF EXISTS ") + IdentificadorSql(p[3]));
     }
 }
 
