@@ -11,6 +11,7 @@ TFElegirArch::TFElegirArch(QWidget* padre)
     : TFElegirHojaBase(QStringLiteral("Elegir hoja"), false, padre)
 {
     setObjectName(QStringLiteral("FElegirArch"));
+    MensajeFinal = QStringLiteral("Importación terminada");
     BitBtn2 =
         CrearBoton(this, "BitBtn2", QStringLiteral("&Cancelar"), QStyle::SP_DialogCancelButton);
     Botones->addWidget(BitBtn2);
@@ -18,11 +19,10 @@ TFElegirArch::TFElegirArch(QWidget* padre)
     resize(499, 338);
 }
 
-void TFElegirArch::BitBtn1Click()
+TFElegirArch::Importacion TFElegirArch::Importador()
 {
-    Cargar(
-        [](HojaExcel& hoja, const auto& faltante, const AvisoProgreso& aviso) {
-            DatosSiri::Importar(*dm->Conector, hoja, faltante, aviso);
-        },
-        QStringLiteral("Importación terminada"));
+    return [](HojaExcel& hoja, const auto& faltante, const AvisoProgreso& aviso,
+              const OpcionesCarga& opciones) {
+        return DatosSiri::Importar(*dm->Conector, hoja, faltante, aviso, opciones);
+    };
 }

@@ -12,5 +12,6 @@ public:
 
     QPushButton* BitBtn2; // &Cancelar
 
-    void BitBtn1Click() override;
+protected:
+    Importacion Importador() override;
 };

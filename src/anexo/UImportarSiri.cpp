@@ -213,7 +213,8 @@ void TFImportarSIRI::CrearControles()
     ConectarManejador(BitBtn7, &QPushButton::clicked, this, &TFImportarSIRI::BitBtn7Click);
     ConectarManejador(BitBtn8, &QPushButton::clicked, this, &TFImportarSIRI::BitBtn8Click);
     connect(BitBtn9, &QPushButton::clicked, this, &QDialog::close);
-    Restringir(BitBtn1, Roles::MotivoCaptura(Roles::kCargar));
+    // "Cargar Excel..." stays open to every role: the sheet chooser's preview writes
+    // nothing, and its "Cargar" says who may load.
     for (QPushButton* b : {BitBtn3, BitBtn4, BitBtn5, BitBtn6, BitBtn7})
         Restringir(b, Roles::MotivoCaptura(Roles::kSeleccionar));
     ConectarManejador(Edit1, &QLineEdit::textChanged, this, &TFImportarSIRI::Edit1Change);

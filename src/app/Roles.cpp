@@ -7,6 +7,7 @@ namespace Roles
 using Sesion::Rol;
 
 const QString kCargar = QStringLiteral("cargar un libro");
+const QString kDeshacerCarga = QStringLiteral("deshacer una carga");
 const QString kEscribirArchivo = QStringLiteral("escribir un archivo de layout");
 const QString kSeleccionar = QStringLiteral("cambiar la selección de empleados");
 const QString kBorrarFilas = QStringLiteral("borrar las filas de un bimestre");

@@ -15,6 +15,7 @@ namespace Roles
 {
 // The actions the core checks, as their messages name them.
 extern const QString kCargar;
+extern const QString kDeshacerCarga;
 extern const QString kEscribirArchivo;
 extern const QString kSeleccionar;
 extern const QString kBorrarFilas;

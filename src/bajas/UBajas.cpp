@@ -1,6 +1,5 @@
 #include "bajas/UBajas.h"
 
-#include "app/Roles.h"
 #include "app/Udm.h"
 #include "bajas/Bajas.h"
 #include "caminos/AbrirLibro.h"
@@ -9,7 +8,6 @@
 #include "caminos/RevisionLayout.h"
 #include "controles/Boton.h"
 #include "controles/Manejador.h"
-#include "controles/Restriccion.h"
 
 #include <QDateEdit>
 #include <QPushButton>
@@ -32,7 +30,8 @@ TFBajas::TFBajas(QWidget* padre)
     DTFecha->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     BitBtn2 =
         CrearBoton(this, "BitBtn2", QStringLiteral("Crear archivo "), QStyle::SP_DialogSaveButton);
-    Restringir(BitBtn1, Roles::MotivoCaptura(Roles::kCargar));
+    // "Cargar Excel..." stays open to every role: the sheet chooser's preview writes
+    // nothing, and its "Cargar" says who may load.
     auto* raiz = new QVBoxLayout(this);
     for (QWidget* w : {static_cast<QWidget*>(BitBtn1), static_cast<QWidget*>(DTFecha),
                        static_cast<QWidget*>(BitBtn2)}) {

@@ -7,15 +7,15 @@ TFElegirBaja::TFElegirBaja(QWidget* padre)
     : TFElegirHojaBase(QStringLiteral("Elegir Hoja"), true, padre)
 {
     setObjectName(QStringLiteral("FElegirBaja"));
+    MensajeFinal = QStringLiteral("Importación terminada");
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
 }
 
-void TFElegirBaja::BitBtn1Click()
+TFElegirBaja::Importacion TFElegirBaja::Importador()
 {
-    Cargar(
-        [](HojaExcel& hoja, const auto& faltante, const AvisoProgreso& aviso) {
-            Bajas::Importar(*dm->Conector, hoja, faltante, aviso);
-        },
-        QStringLiteral("Importación terminada"));
+    return [](HojaExcel& hoja, const auto& faltante, const AvisoProgreso& aviso,
+              const OpcionesCarga& opciones) {
+        return Bajas::Importar(*dm->Conector, hoja, faltante, aviso, opciones);
+    };
 }

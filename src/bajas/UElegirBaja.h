@@ -9,5 +9,7 @@ class TFElegirBaja : public TFElegirHojaBase
     Q_OBJECT
 public:
     explicit TFElegirBaja(QWidget* padre = nullptr);
-    void BitBtn1Click() override;
+
+protected:
+    Importacion Importador() override;
 };

@@ -5,6 +5,7 @@
 #include "almacen/Sentencia.h"
 #include "almacen/SumaFilas.h"
 #include "almacen/TConexion.h"
+#include "app/Roles.h"
 #include "app/Sesion.h"
 #include "base/ErrorOperacion.h"
 #include "caminos/DiarioCargas.h"
@@ -46,8 +47,7 @@ CargaEnCurso::CargaEnCurso(TConexion& base, Camino camino, qint64 periodo, const
       m_libro(opciones.libro)
 {
     if (!opciones.simular)
-        Sesion::Exigir({Sesion::Rol::Administrador, Sesion::Rol::Capturista},
-                       QStringLiteral("cargar un libro"));
+        Roles::ExigirCaptura(Roles::kCargar);
     *m_resumen = ResumenCarga{};
     m_resumen->camino = camino;
     m_resumen->simulada = opciones.simular;

@@ -3,6 +3,7 @@
 #include "almacen/Dialecto.h"
 #include "almacen/Sentencia.h"
 #include "almacen/TConexion.h"
+#include "app/Roles.h"
 #include "app/Sesion.h"
 #include "base/ErrorOperacion.h"
 #include "caminos/DiarioCargas.h"
@@ -347,8 +348,7 @@ QVector<FaltanteCarga> Cargas::Faltantes(TConexion& conexion, qint64 id)
 
 void Cargas::Deshacer(TConexion& conexion, qint64 id)
 {
-    Sesion::Exigir({Sesion::Rol::Administrador, Sesion::Rol::Capturista},
-                   QStringLiteral("deshacer una carga"));
+    Roles::ExigirCaptura(Roles::kDeshacerCarga);
     conexion.IniciarGrupo();
     try {
         // On a server no one writes these tables while the undo checks and restores them.

@@ -7,6 +7,8 @@
 #include "app/Udm.h"
 #include "base/ErrorOperacion.h"
 #include "caminos/ConexionLibro.h"
+#include "caminos/InformeCarga.h"
+#include "caminos/UVistaPrevia.h"
 #include "controles/Boton.h"
 #include "controles/Manejador.h"
 #include "controles/Mensajes.h"
@@ -38,8 +40,15 @@ TFElegirHojaBase::TFElegirHojaBase(const QString& titulo, bool conFaltantes, QWi
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setReadOnly(true);
 
+    LblUltima = new QLabel(this);
+    LblUltima->setObjectName(QStringLiteral("LblUltima"));
+    LblUltima->setWordWrap(true);
+    LblUltima->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    BtnVistaPrevia = CrearBoton(this, "BtnVistaPrevia", QStringLiteral("Vista previa"),
+                                QStyle::SP_FileDialogContentsView);
     BitBtn1 = CrearBoton(this, "BitBtn1", QStringLiteral("Cargar"), QStyle::SP_DialogApplyButton);
     Restringir(BitBtn1, Roles::MotivoCaptura(Roles::kCargar));
+    VistaPrevia = new TFVistaPrevia(this);
 
     Cuerpo = new QVBoxLayout(this);
     Cuerpo->addWidget(ComboBox1);
@@ -49,12 +58,16 @@ TFElegirHojaBase::TFElegirHojaBase(const QString& titulo, bool conFaltantes, QWi
         Cuerpo->addWidget(Label1);
     }
     Cuerpo->addWidget(Memo1, 1);
+    Cuerpo->addWidget(LblUltima);
     Botones = new QHBoxLayout;
     Botones->addStretch(1);
+    Botones->addWidget(BtnVistaPrevia);
     Botones->addWidget(BitBtn1);
     Cuerpo->addLayout(Botones);
 
     ConectarManejador(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+    ConectarManejador(BtnVistaPrevia, &QPushButton::clicked, this,
+                      &TFElegirHojaBase::BtnVistaPreviaClick);
 
     // Wide enough for the caption in the title bar and for a whole "Faltantes:" line (a CURP
     // and its note) without wrapping; tall enough to read several lines.
@@ -84,7 +97,38 @@ void TFElegirHojaBase::AgregarLinea(const QString& linea)
     Memo1->appendPlainText(linea);
 }
 
-void TFElegirHojaBase::BitBtn1Click() {}
+void TFElegirHojaBase::BitBtn1Click()
+{
+    if (const Importacion importar = Importador()) Cargar(importar, MensajeFinal);
+}
+
+void TFElegirHojaBase::BtnVistaPreviaClick()
+{
+    const Importacion importar = Importador();
+    if (!importar) return;
+    if (!Libro) throw ErrorOperacion(QStringLiteral("No hay un libro abierto."));
+    ResumenCarga resumen;
+    QString error;
+    {
+        auto hoja = Libro->AbrirHoja(Hoja());
+        Ocupado ocupado(this, QStringLiteral("Revisando la hoja..."));
+        OpcionesCarga opciones;
+        opciones.simular = true;
+        opciones.libro = Libro->Ruta();
+        opciones.parcial = &resumen;
+        // The not-found lines come back in the summary, with their reasons; the list keeps
+        // only those of real loads.
+        try {
+            resumen = importar(
+                *hoja, [](const QString&) {}, ocupado.Aviso(), opciones);
+        } catch (const ErrorOperacion& e) {
+            // The same error the load would stop on, with what it read up to there.
+            error = e.Mensaje();
+        }
+        if (resumen.hoja.isEmpty()) resumen.hoja = Hoja();
+    }
+    if (VistaPrevia->Mostrar(resumen, Libro->Ruta(), error)) Cargar(importar, MensajeFinal);
+}
 
 void TFElegirHojaBase::Cargar(const Importacion& importar, const QString& mensajeFinal)
 {
@@ -93,7 +137,13 @@ void TFElegirHojaBase::Cargar(const Importacion& importar, const QString& mensaj
         if (!Libro) throw ErrorOperacion(QStringLiteral("No hay un libro abierto."));
         auto hoja = Libro->AbrirHoja(Hoja());
         RespaldarAntesDeCargar();
+        // Each load's lines under one that names it, so that loads are told apart.
+        AgregarLinea(InformeCarga::Encabezado(QDateTime::currentDateTime(), Libro->Ruta(), Hoja()));
         Ocupado ocupado(this, QStringLiteral("Cargando la hoja..."));
+        ResumenCarga resumen;
+        OpcionesCarga opciones;
+        opciones.libro = Libro->Ruta();
+        opciones.parcial = &resumen;
         struct AlSalir {
             Ocupado& ocupado;
             const std::function<void()>& refrescar;
@@ -103,8 +153,17 @@ void TFElegirHojaBase::Cargar(const Importacion& importar, const QString& mensaj
                 if (refrescar) refrescar();
             }
         } alSalir{ocupado, Refrescar};
-        importar(
-            *hoja, [this](const QString& linea) { AgregarLinea(linea); }, ocupado.Aviso());
+        try {
+            resumen = importar(
+                *hoja, [this](const QString& linea) { AgregarLinea(linea); }, ocupado.Aviso(),
+                opciones);
+        } catch (const ErrorOperacion& e) {
+            // What a stopped load kept, as far as it told.
+            if (resumen.error.isEmpty()) resumen.error = e.Mensaje();
+            LblUltima->setText(InformeCarga::UltimaCarga(resumen));
+            throw;
+        }
+        LblUltima->setText(InformeCarga::UltimaCarga(resumen));
     }
     if (Importada) Importada();
     if (!mensajeFinal.isEmpty()) Mensajes::MostrarInformacion(mensajeFinal, this);

@@ -49,7 +49,11 @@ TFPeriodo::TFPeriodo(const TablasPeriodo& tablas, TFBuscarPeriodo* busqueda, QWi
     ConectarManejador(TBimestres, &TDataSet::AfterPost, this, &TFPeriodo::TBimestresAfterScroll);
     ConectarManejador(DSBimestres, &TDataSource::StateChange, this,
                       &TFPeriodo::DSBimestresStateChange);
+    // Opening, closing and deleting change the rows; a save in the grid changes a value.
+    ConectarManejador(TNodos, &TDataSet::FilasCambiadas, this, &TFPeriodo::ActualizarTotales);
+    ConectarManejador(TNodos, &TDataSet::AfterPost, this, &TFPeriodo::ActualizarTotales);
     DSBimestresStateChange();
+    ActualizarTotales();
 }
 
 TFPeriodo::~TFPeriodo() = default;
@@ -119,6 +123,9 @@ void TFPeriodo::CrearControles()
 
     DBGrid1 = new TDBGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    LblTotales = new QLabel(this);
+    LblTotales->setObjectName(QStringLiteral("LblTotales"));
+    LblTotales->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
     auto* raiz = new QVBoxLayout(this);
     raiz->addLayout(BandaSuperior);
@@ -126,6 +133,7 @@ void TFPeriodo::CrearControles()
     raiz->addSpacing(6);
     raiz->addLayout(BandaMedia);
     raiz->addWidget(DBGrid1, 1);
+    raiz->addWidget(LblTotales);
     resize(820, 560);
 
     auto tabla = [this](void (TDataSet::*metodo)()) {
@@ -142,7 +150,8 @@ void TFPeriodo::CrearControles()
     ConectarManejador(BitBtn5, &QPushButton::clicked, this, &TFPeriodo::BitBtn5Click);
     for (QPushButton* b : {BtnNuevo, BtnEditar, BtnEliminar, BtnGuardar})
         Restringir(b, [this] { return TBimestres->Impedimento(); });
-    Restringir(BitBtn1, Roles::MotivoCaptura(Roles::kCargar));
+    // "Cargar Excel..." stays open to every role: the sheet chooser's preview writes
+    // nothing, and its "Cargar" says who may load.
     Restringir(BitBtn5, Roles::MotivoCaptura(Roles::kBorrarFilas));
 }
 
@@ -209,6 +218,18 @@ void TFPeriodo::RefrescarNodos()
     if (!TNodos->Filtered()) return;
     TNodos->Close();
     Mensajes::Intentar([this] { TNodos->Open(); }, this);
+}
+
+void TFPeriodo::ActualizarTotales()
+{
+    const qint64 periodo = PeriodoActual();
+    if (!TNodos->Active() || periodo == 0) {
+        LblTotales->setText(InformeCarga::TextoTotales({0, {}}, m_tablas.importes));
+        return;
+    }
+    LblTotales->setText(InformeCarga::TextoTotales(
+        InformeCarga::Sumar(*dm->Conector, m_tablas.filas, periodo, m_tablas.importes),
+        m_tablas.importes));
 }
 
 void TFPeriodo::DSBimestresStateChange()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "caminos/InformeCarga.h"
+
 #include <QDialog>
 #include <QString>
 #include <memory>
@@ -7,6 +9,7 @@
 class ConexionLibro;
 class QDateEdit;
 class QHBoxLayout;
+class QLabel;
 class QPushButton;
 class TDBComboBox;
 class TDBEdit;
@@ -22,12 +25,15 @@ struct TablasPeriodo {
     QString filas;          // "EmpleadosBim" or "EmpleadosBimExt"
     QString nombrePeriodos; // object name of the period table
     int primerAnio = 2012;  // first year of the year list
+    // The amount columns of the rows, totalled under the grid.
+    QVector<InformeCarga::ColumnaImporte> importes;
 };
 
 // What the two period windows share: the top band (period buttons and bound boxes), the
 // middle band ("Cargar Excel...", "Eliminar Aportaciones", the emission date), the grid
-// of the current period's rows, the tie of that grid to the current period, the button
-// enabling rule and the period search. A road adds its own buttons and handlers.
+// of the current period's rows with their count and totals under it, the tie of that grid
+// to the current period, the button enabling rule and the period search. A road adds its own
+// buttons and handlers.
 class TFPeriodo : public QDialog
 {
     Q_OBJECT
@@ -57,6 +63,7 @@ public:
     QPushButton* BitBtn5;     // Eliminar Aportaciones
     QDateEdit* FechaEm;
     TDBGrid* DBGrid1;
+    QLabel* LblTotales; // under the grid: the current period's row count and amount totals
 
     // The hub's button: the period table is read again, so the window starts from the
     // store's current periods (a pending edit is dropped), then the window is shown.
@@ -68,6 +75,9 @@ public:
     qint64 PeriodoActual() const;
     // Reads the rows of the current period again.
     void RefrescarNodos();
+    // The line under the grid, from the store: kept current after a load, an edit of a row
+    // in the grid, a delete and a move to another period.
+    void ActualizarTotales();
 
     void TBimestresAfterScroll();
     void DSBimestresStateChange();

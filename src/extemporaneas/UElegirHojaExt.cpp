@@ -14,6 +14,7 @@ TFElegirHojaExt::TFElegirHojaExt(QWidget* padre)
     : TFElegirHojaBase(QStringLiteral("Elegir Hoja de Excel"), true, padre)
 {
     setObjectName(QStringLiteral("FElegirHojaExt"));
+    MensajeFinal = QStringLiteral("Importación terminada");
     CBViviendaE = new QCheckBox(QStringLiteral("Incluir vivienda"), this);
     CBViviendaE->setObjectName(QStringLiteral("CBViviendaE"));
     Cuerpo->insertWidget(0, CBViviendaE);
@@ -22,14 +23,14 @@ TFElegirHojaExt::TFElegirHojaExt(QWidget* padre)
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::close);
 }
 
-void TFElegirHojaExt::BitBtn1Click()
+TFElegirHojaExt::Importacion TFElegirHojaExt::Importador()
 {
     const qint64 periodo = PeriodoParaCargar();
-    if (periodo == 0) return;
+    if (periodo == 0) return {};
     const bool vivienda = CBViviendaE->isChecked();
-    Cargar(
-        [periodo, vivienda](HojaExcel& hoja, const auto& faltante, const AvisoProgreso& aviso) {
-            PagosExtemporaneos::Importar(*dm->Conector, periodo, hoja, vivienda, faltante, aviso);
-        },
-        QStringLiteral("Importación terminada"));
+    return [periodo, vivienda](HojaExcel& hoja, const auto& faltante, const AvisoProgreso& aviso,
+                               const OpcionesCarga& opciones) {
+        return PagosExtemporaneos::Importar(*dm->Conector, periodo, hoja, vivienda, faltante, aviso,
+                                            opciones);
+    };
 }

@@ -15,5 +15,6 @@ public:
     QCheckBox* CBViviendaE; // Incluir vivienda
     QPushButton* BitBtn2;   // &Salir
 
-    void BitBtn1Click() override;
+protected:
+    Importacion Importador() override;
 };

@@ -14,8 +14,14 @@
 #include <QPushButton>
 
 TExtemporaneos::TExtemporaneos(TFBuscarPeriodo* busqueda, QWidget* padre)
-    : TFPeriodo({QStringLiteral("BimestresExt"), QStringLiteral("EmpleadosBimExt"),
-                 QStringLiteral("TBimestresExt"), 2012},
+    : TFPeriodo({QStringLiteral("BimestresExt"),
+                 QStringLiteral("EmpleadosBimExt"),
+                 QStringLiteral("TBimestresExt"),
+                 2012,
+                 {{QStringLiteral("SueldoBas"), QStringLiteral("Sueldo base")},
+                  {QStringLiteral("PagosFijos"), QStringLiteral("Pagos fijos")},
+                  {QStringLiteral("ImporteSol"), QStringLiteral("Importe solidario")},
+                  {QStringLiteral("Vivienda"), QStringLiteral("Vivienda")}}},
                 busqueda, padre)
 {
     setObjectName(QStringLiteral("FExtemporaneos"));

@@ -9,6 +9,7 @@
 #include "bajas/UBajas.h"
 #include "bajas/UElegirBaja.h"
 #include "base/Temporales.h"
+#include "caminos/UCargas.h"
 #include "caminos/URevision.h"
 #include "catalogos/UAcerca.h"
 #include "catalogos/UArchivos.h"
@@ -56,6 +57,7 @@ TFCargarCurp* FCargarCurp = nullptr;
 TFArchivos* FArchivos = nullptr;
 TFBitacora* FBitacora = nullptr;
 TFRespaldos* FRespaldos = nullptr;
+TFCargas* FCargas = nullptr;
 
 namespace
 {
@@ -106,6 +108,8 @@ void Conectar()
     ConectarManejador(
         FPrincipal->AgregarRegistro("AccionRespaldos", QStringLiteral("Respaldos...")),
         &QAction::triggered, FRespaldos, &TFRespaldos::Abrir, FPrincipal);
+    ConectarManejador(FPrincipal->AgregarRegistro("AccionCargas", QStringLiteral("Cargas...")),
+                      &QAction::triggered, FCargas, [] { FCargas->Abrir(); }, FPrincipal);
 }
 
 } // namespace
@@ -141,6 +145,7 @@ void Arranque::CrearVentanas()
     FArchivos = new TFArchivos();
     FBitacora = new TFBitacora();
     FRespaldos = new TFRespaldos();
+    FCargas = new TFCargas();
     Conectar();
 }
 
@@ -151,6 +156,8 @@ void Arranque::DestruirVentanas()
     delete FBitacora;
     FBitacora = nullptr;
     delete FRespaldos;
+    delete FCargas;
+    FCargas = nullptr;
     delete FElegirBaja;
     delete FBajas;
     delete FCargarCurp;

@@ -23,6 +23,7 @@ class TFCargarCurp;
 class TFArchivos;
 class TFBitacora;
 class TFRespaldos;
+class TFCargas;
 
 extern TForm1* Form1;
 extern TFPrincipal* FPrincipal;
@@ -44,3 +45,4 @@ extern TFCargarCurp* FCargarCurp;
 extern TFArchivos* FArchivos;
 extern TFBitacora* FBitacora;
 extern TFRespaldos* FRespaldos;
+extern TFCargas* FCargas;

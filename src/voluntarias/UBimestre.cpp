@@ -11,8 +11,11 @@
 #include <QPushButton>
 
 TFBimestre::TFBimestre(TFBuscarPeriodo* busqueda, QWidget* padre)
-    : TFPeriodo({QStringLiteral("Bimestres"), QStringLiteral("EmpleadosBim"),
-                 QStringLiteral("TBimestres"), 2013},
+    : TFPeriodo({QStringLiteral("Bimestres"),
+                 QStringLiteral("EmpleadosBim"),
+                 QStringLiteral("TBimestres"),
+                 2013,
+                 {{QStringLiteral("Ahorro_ST"), QStringLiteral("Total")}}},
                 busqueda, padre)
 {
     setObjectName(QStringLiteral("FBimestre"));

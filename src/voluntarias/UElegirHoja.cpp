@@ -11,11 +11,13 @@ TFElegirHoja::TFElegirHoja(QWidget* padre)
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
 }
 
-void TFElegirHoja::BitBtn1Click()
+TFElegirHoja::Importacion TFElegirHoja::Importador()
 {
     const qint64 periodo = PeriodoParaCargar();
-    if (periodo == 0) return;
-    Cargar([periodo](HojaExcel& hoja, const auto& faltante, const AvisoProgreso& aviso) {
-        AportacionesVoluntarias::Importar(*dm->Conector, periodo, hoja, faltante, aviso);
-    });
+    if (periodo == 0) return {};
+    return [periodo](HojaExcel& hoja, const auto& faltante, const AvisoProgreso& aviso,
+                     const OpcionesCarga& opciones) {
+        return AportacionesVoluntarias::Importar(*dm->Conector, periodo, hoja, faltante, aviso,
+                                                 opciones);
+    };
 }

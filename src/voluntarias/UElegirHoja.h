@@ -9,5 +9,7 @@ class TFElegirHoja : public TFElegirHojaBase
     Q_OBJECT
 public:
     explicit TFElegirHoja(QWidget* padre = nullptr);
-    void BitBtn1Click() override;
+
+protected:
+    Importacion Importador() override;
 };

@@ -1,4 +1,5 @@
 #include "AlmacenPrueba.h"
+#include "CargasPrueba.h"
 #include "CliPrueba.h"
 #include "LibrosPrueba.h"
 #include "Modal.h"
@@ -387,10 +388,10 @@ private Q_SLOTS:
                                 FElegirArch->ComboBox1->setCurrentIndex(1);
                                 Clic(FElegirArch->BitBtn1);
                                 QCOMPARE(Mensajes::Ultimo(), QString("Importación terminada"));
-                                QCOMPARE(FElegirArch->Memo1->toPlainText(),
+                                QCOMPARE(SinEncabezados(FElegirArch->Memo1->toPlainText()),
                                          QString("PEDRO PICAPIEDRA"));
                                 Clic(FElegirArch->BitBtn1);
-                                QCOMPARE(FElegirArch->Memo1->toPlainText(),
+                                QCOMPARE(SinEncabezados(FElegirArch->Memo1->toPlainText()),
                                          QString("PEDRO PICAPIEDRA\nPEDRO PICAPIEDRA"));
                                 Clic(FElegirArch->BitBtn2);
                                 QVERIFY(!FElegirArch->isVisible());

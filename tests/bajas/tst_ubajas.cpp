@@ -1,4 +1,5 @@
 #include "AlmacenPrueba.h"
+#include "CargasPrueba.h"
 #include "CliPrueba.h"
 #include "LibrosPrueba.h"
 #include "Modal.h"
@@ -100,10 +101,12 @@ private Q_SLOTS:
         QVERIFY(FBajas->findChildren<QLabel*>().isEmpty());
         QCOMPARE(FElegirBaja->windowTitle(), QString("Elegir Hoja"));
         QCOMPARE(FElegirBaja->Label1->text(), QString("Faltantes:"));
-        // "Cargar" is its only button: the close box closes it.
-        const auto botones = FElegirBaja->findChildren<QPushButton*>();
-        QCOMPARE(botones.size(), 1);
-        QCOMPARE(botones.first()->text(), QString("Cargar"));
+        // "Vista previa" and "Cargar" are its only buttons: the close box closes it.
+        const auto botones =
+            FElegirBaja->findChildren<QPushButton*>(QString(), Qt::FindDirectChildrenOnly);
+        QCOMPARE(botones.size(), 2);
+        QCOMPARE(botones.first()->text(), QString("Vista previa"));
+        QCOMPARE(botones.last()->text(), QString("Cargar"));
         QVERIFY(FElegirBaja->windowFlags() & Qt::WindowCloseButtonHint);
     }
 
@@ -132,16 +135,18 @@ private Q_SLOTS:
                 QCOMPARE(FElegirBaja->ComboBox1->currentText(), QString("Resumen"));
                 Mensajes::LimpiarHistorial();
                 Cargar("Bajas");
-                QCOMPARE(FElegirBaja->Memo1->toPlainText(), QString("NOEX000000HDFXXX00"));
+                QCOMPARE(SinEncabezados(FElegirBaja->Memo1->toPlainText()),
+                         QString("NOEX000000HDFXXX00"));
                 QCOMPARE(Mensajes::Historial().size(), 1);
                 QCOMPARE(Mensajes::Ultimo(), QString("Importación terminada"));
                 QCOMPARE(Mensajes::Historial().last().icono, Mensajes::Informacion);
             });
             // Opened again: the list keeps the earlier lines and the next load adds to them.
             EnElegir(Libro(), [&] {
-                QCOMPARE(FElegirBaja->Memo1->toPlainText(), QString("NOEX000000HDFXXX00"));
+                QCOMPARE(SinEncabezados(FElegirBaja->Memo1->toPlainText()),
+                         QString("NOEX000000HDFXXX00"));
                 Cargar("Bajas");
-                QCOMPARE(FElegirBaja->Memo1->toPlainText(),
+                QCOMPARE(SinEncabezados(FElegirBaja->Memo1->toPlainText()),
                          QString("NOEX000000HDFXXX00\nNOEX000000HDFXXX00"));
             });
 

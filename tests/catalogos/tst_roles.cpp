@@ -149,19 +149,21 @@ private Q_SLOTS:
             QString que;
             bool soloAdministrador;
         } botones[] = {
+            // The chooser a "Cargar Excel" opens offers its preview to every role; its own
+            // "Cargar" is the one a role may not use.
             {"encabezado Editar", Roles::kEncabezado, true},
             {"usuarios Nuevo", Roles::kUsuarios, true},
             {"usuarios Rol", {}, true},
             {"siri Todos", Roles::kSeleccionar, false},
             {"siri Ninguno", Roles::kSeleccionar, false},
             {"siri Cargar curps", Roles::kSeleccionar, false},
-            {"siri Cargar excel", Roles::kCargar, false},
+            {"siri Cargar excel", {}, false},
             {"siri verificar bajas", {}, false},
             {"voluntarias Nuevo", Roles::kPeriodos, false},
-            {"voluntarias Cargar Excel", Roles::kCargar, false},
+            {"voluntarias Cargar Excel", {}, false},
             {"voluntarias Eliminar Aportaciones", Roles::kBorrarFilas, false},
             {"voluntarias Crear", {}, false},
-            {"bajas Cargar Excel", Roles::kCargar, false},
+            {"bajas Cargar Excel", {}, false},
         };
         for (const auto& b : botones)
             for (const char* rol : {"administrador", "capturista", "consulta"})

@@ -11,7 +11,9 @@
 #include "app/DatosDemo.h"
 #include "bajas/UBajas.h"
 #include "bajas/UElegirBaja.h"
+#include "caminos/UCargas.h"
 #include "caminos/URevision.h"
+#include "caminos/UVistaPrevia.h"
 #include "catalogos/UAcerca.h"
 #include "catalogos/UBuscarEmp.h"
 #include "catalogos/UEncabezado.h"
@@ -32,6 +34,7 @@
 #include "voluntarias/UBuscarBim.h"
 #include "voluntarias/UElegirHoja.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -41,6 +44,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QtTest>
 #include <memory>
 
@@ -174,14 +178,20 @@ private Q_SLOTS:
                              {curp2, 453.21}}}});
         QVERIFY(EnVentanaVoluntarias([&] {
             Dialogos::FijarSiguienteArchivo(libro);
-            QVERIFY(EnModal([] { QTest::mouseClick(FBimestre->BitBtn1, Qt::LeftButton); },
-                            [&] {
-                                FElegirHoja->ComboBox1->setCurrentIndex(1);
-                                QTest::mouseClick(FElegirHoja->BitBtn1, Qt::LeftButton);
-                                QVERIFY(FElegirHoja->Memo1->toPlainText().contains(
-                                    QStringLiteral("NOEX800101HDFXXX00 Faltante")));
-                                Guardar(FElegirHoja, QStringLiteral("elegir-hoja"));
-                            }));
+            QVERIFY(EnModal(
+                [] { QTest::mouseClick(FBimestre->BitBtn1, Qt::LeftButton); },
+                [&] {
+                    FElegirHoja->ComboBox1->setCurrentIndex(1);
+                    QTest::mouseClick(FElegirHoja->BitBtn1, Qt::LeftButton);
+                    QVERIFY(FElegirHoja->Memo1->toPlainText().contains(
+                        QStringLiteral("NOEX800101HDFXXX00 Faltante")));
+                    Guardar(FElegirHoja, QStringLiteral("elegir-hoja"));
+                    QVERIFY(EnModal(
+                        [] { QTest::mouseClick(FElegirHoja->BtnVistaPrevia, Qt::LeftButton); },
+                        [this] {
+                            Guardar(FElegirHoja->VistaPrevia, QStringLiteral("vista-previa"));
+                        }));
+                }));
         }));
     }
 
@@ -271,6 +281,18 @@ private Q_SLOTS:
             QTest::mouseClick(FImportarSIRI->BitBtn6, Qt::LeftButton);
             Guardar(FImportarSIRI, QStringLiteral("anexo-a"));
         });
+    }
+
+    // After the load of elegirHoja.
+    void cargas()
+    {
+        QAction* accion = FPrincipal->findChild<QAction*>(QStringLiteral("AccionCargas"));
+        QVERIFY(accion);
+        QVERIFY(EnModal([accion] { accion->trigger(); },
+                        [this] {
+                            QVERIFY(FCargas->Tabla->rowCount() > 0);
+                            Guardar(FCargas, QStringLiteral("cargas"));
+                        }));
     }
 
     void bajas()

@@ -1,4 +1,5 @@
 #include "AlmacenPrueba.h"
+#include "CargasPrueba.h"
 #include "CliPrueba.h"
 #include "LibrosPrueba.h"
 #include "Modal.h"
@@ -132,7 +133,8 @@ private Q_SLOTS:
                 FElegirHojaExt->ComboBox1->setCurrentIndex(1);
                 FElegirHojaExt->CBViviendaE->setChecked(true);
                 QTest::mouseClick(FElegirHojaExt->BitBtn1, Qt::LeftButton);
-                QCOMPARE(FElegirHojaExt->Memo1->toPlainText(), QString("NOEX000000HDFXXX00"));
+                QCOMPARE(SinEncabezados(FElegirHojaExt->Memo1->toPlainText()),
+                         QString("NOEX000000HDFXXX00"));
                 QCOMPARE(Mensajes::Ultimo(), QString("Importación terminada"));
                 QCOMPARE(Mensajes::Historial().last().icono, Mensajes::Informacion);
                 // The chooser stays open after "Cargar"; "&Salir" closes it.

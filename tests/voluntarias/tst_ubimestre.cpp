@@ -1,4 +1,5 @@
 #include "AlmacenPrueba.h"
+#include "CargasPrueba.h"
 #include "LibrosPrueba.h"
 #include "Modal.h"
 #include "VentanasPrueba.h"
@@ -345,7 +346,8 @@ private Q_SLOTS:
                 QCOMPARE(FElegirHoja->ComboBox1->currentText(), QString("Resumen"));
                 FElegirHoja->ComboBox1->setCurrentIndex(1);
                 QTest::mouseClick(FElegirHoja->BitBtn1, Qt::LeftButton);
-                QCOMPARE(FElegirHoja->Memo1->toPlainText(), QString("NOEX000000HDFXXX00 Faltante"));
+                QCOMPARE(SinEncabezados(FElegirHoja->Memo1->toPlainText()),
+                         QString("NOEX000000HDFXXX00 Faltante"));
             });
             QCOMPARE(FilasGrid(), 2);
             // A new period not yet saved takes no rows.
@@ -356,7 +358,8 @@ private Q_SLOTS:
                 QTest::mouseClick(FElegirHoja->BitBtn1, Qt::LeftButton);
                 QCOMPARE(Mensajes::Historial().size(), 1);
                 // The list keeps the lines of the earlier load.
-                QCOMPARE(FElegirHoja->Memo1->toPlainText(), QString("NOEX000000HDFXXX00 Faltante"));
+                QCOMPARE(SinEncabezados(FElegirHoja->Memo1->toPlainText()),
+                         QString("NOEX000000HDFXXX00 Faltante"));
             });
             QTest::mouseClick(FBimestre->BtnCancelar, Qt::LeftButton);
             QCOMPARE(FilasGrid(), 2);
