@@ -148,14 +148,11 @@ void Bitacora::Marcas(TConexion& base, const QString& como, qint64 cambiadas)
              QVariant(), QString::number(cambiadas));
 }
 
-namespace
-{
-qint64 ContarMarcas(TConexion& base)
+qint64 Bitacora::ContarMarcas(TConexion& base)
 {
     return base.Valor(QStringLiteral("SELECT count(*) FROM Empleados WHERE Elegido <> 0"))
         .toLongLong();
 }
-} // namespace
 
 Bitacora::MarcasDeCarga::MarcasDeCarga(TConexion& base, QString como)
     : m_base(base), m_como(std::move(como)), m_antes(ContarMarcas(base))

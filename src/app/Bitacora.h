@@ -28,6 +28,8 @@ public:
     // cambiadas how many marks it set or cleared.
     static void Marcas(TConexion& base, const QString& como, qint64 cambiadas);
 
+    // How many employees are marked now.
+    static qint64 ContarMarcas(TConexion& base);
     // The marks a load sets as it goes: counted when it starts and when it ends (or stops),
     // and recorded then as one entry.
     class MarcasDeCarga

@@ -2,8 +2,8 @@
 
 #include "app/RegistroArchivos.h"
 #include "base/Progreso.h"
-#include "caminos/TotalesLayout.h"
 #include "caminos/Cargas.h"
+#include "caminos/TotalesLayout.h"
 
 #include <QDate>
 #include <QString>

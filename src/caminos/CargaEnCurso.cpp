@@ -46,8 +46,7 @@ CargaEnCurso::CargaEnCurso(TConexion& base, Camino camino, qint64 periodo, const
     : m_base(base), m_resumen(opciones.parcial ? opciones.parcial : &m_propio),
       m_libro(opciones.libro)
 {
-    if (!opciones.simular)
-        Roles::ExigirCaptura(Roles::kCargar);
+    if (!opciones.simular) Roles::ExigirCaptura(Roles::kCargar);
     *m_resumen = ResumenCarga{};
     m_resumen->camino = camino;
     m_resumen->simulada = opciones.simular;

@@ -3,6 +3,7 @@
 #include "almacen/Dialecto.h"
 #include "almacen/Sentencia.h"
 #include "almacen/TConexion.h"
+#include "app/Bitacora.h"
 #include "app/Roles.h"
 #include "app/Sesion.h"
 #include "base/ErrorOperacion.h"
@@ -367,10 +368,18 @@ void Cargas::Deshacer(TConexion& conexion, qint64 id)
         QString lista;
         while (campos.Siguiente())
             lista = campos.Texto(0);
-        if (carga.camino == Camino::Voluntarias || carga.camino == Camino::Extemporaneas)
+        if (carga.camino == Camino::Voluntarias || carga.camino == Camino::Extemporaneas) {
             QuitarInsertadas(conexion, id, lista);
-        else
+        } else {
+            // The log keeps the marks the load set (the log is only added to): the marks the
+            // undo clears are an entry of their own.
+            const qint64 marcas = Bitacora::ContarMarcas(conexion);
             RestaurarEmpleados(conexion, id, carga, lista);
+            const qint64 quitadas = marcas - Bitacora::ContarMarcas(conexion);
+            if (quitadas != 0)
+                Bitacora::Marcas(conexion, QStringLiteral("deshacer la carga %1").arg(id),
+                                 quitadas);
+        }
         Sentencia marca(conexion, QStringLiteral("UPDATE Cargas SET Estado = 'deshecha', Deshecha "
                                                  "= ?, Deshizo = ? WHERE IdCarga = ?"));
         marca.Enlazar(0, Ahora());

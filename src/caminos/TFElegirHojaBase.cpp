@@ -2,8 +2,8 @@
 
 #include "almacen/TConexion.h"
 #include "app/Periodos.h"
-#include "app/Roles.h"
 #include "app/Respaldos.h"
+#include "app/Roles.h"
 #include "app/Udm.h"
 #include "base/ErrorOperacion.h"
 #include "caminos/ConexionLibro.h"

@@ -1,11 +1,11 @@
 #include "caminos/UCargas.h"
 
-#include "app/Udm.h"
 #include "app/Roles.h"
-#include "controles/Restriccion.h"
+#include "app/Udm.h"
 #include "controles/Boton.h"
 #include "controles/Manejador.h"
 #include "controles/Mensajes.h"
+#include "controles/Restriccion.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

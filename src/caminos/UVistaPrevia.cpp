@@ -1,10 +1,10 @@
 #include "caminos/UVistaPrevia.h"
 
+#include "app/Roles.h"
 #include "caminos/Cargas.h"
 #include "caminos/InformeCarga.h"
-#include "app/Roles.h"
-#include "controles/Restriccion.h"
 #include "controles/Boton.h"
+#include "controles/Restriccion.h"
 
 #include <QFileInfo>
 #include <QFontMetrics>

@@ -108,8 +108,9 @@ void Conectar()
     ConectarManejador(
         FPrincipal->AgregarRegistro("AccionRespaldos", QStringLiteral("Respaldos...")),
         &QAction::triggered, FRespaldos, &TFRespaldos::Abrir, FPrincipal);
-    ConectarManejador(FPrincipal->AgregarRegistro("AccionCargas", QStringLiteral("Cargas...")),
-                      &QAction::triggered, FCargas, [] { FCargas->Abrir(); }, FPrincipal);
+    ConectarManejador(
+        FPrincipal->AgregarRegistro("AccionCargas", QStringLiteral("Cargas...")),
+        &QAction::triggered, FCargas, [] { FCargas->Abrir(); }, FPrincipal);
 }
 
 } // namespace

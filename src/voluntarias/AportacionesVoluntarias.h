@@ -2,9 +2,9 @@
 
 #include "app/RegistroArchivos.h"
 #include "base/Progreso.h"
+#include "caminos/Cargas.h"
 #include "caminos/ComparacionPeriodos.h"
 #include "caminos/TotalesLayout.h"
-#include "caminos/Cargas.h"
 
 #include <QDate>
 #include <QString>

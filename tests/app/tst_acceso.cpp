@@ -84,9 +84,8 @@ private Q_SLOTS:
         QCOMPARE(a.Valor("SELECT count(*) FROM AccesosFallidos").toInt(), 1);
     }
 
-    // A store made before the table gets it when it is opened; while the store cannot keep
-    // the count (the table gone under an open connection) the program keeps it, and the
-    // store goes on from there.
+    // While the store cannot keep the count (the table gone under an open connection) the
+    // program keeps it.
     void sinTabla()
     {
         AlmacenPrueba a(MotorPrueba());
@@ -95,13 +94,23 @@ private Q_SLOTS:
         QCOMPARE(Acceso::Entrar(a.Conexion(), "ana", "mala").espera, 1000);
         m_ahora += 1000;
         QCOMPARE(Acceso::Entrar(a.Conexion(), "ana", "mala").espera, 2000);
+        m_ahora += 2000;
+        QCOMPARE(Acceso::Entrar(a.Conexion(), "ana", "mala").espera, 4000);
+        QCOMPARE(Acceso::Espera(a.Conexion(), "ana"), 4000);
+    }
 
+    // A store of version 1 made before the table gets it when it is opened.
+    void baseAnteriorRecibeTabla()
+    {
+        AlmacenPrueba a(MotorPrueba(), 1);
+        a.Ejecutar("DROP TABLE AccesosFallidos");
+        AgregarUsuario(a, "ana", "clave de ana");
         TConexion otra(QStringLiteral("abre-de-nuevo"));
         Almacen::Abrir(otra, a.Ruta());
+        QCOMPARE(a.Copias(1), 1);
         QCOMPARE(a.Valor("SELECT count(*) FROM AccesosFallidos").toInt(), 0);
-        m_ahora += 2000;
-        QCOMPARE(Acceso::Entrar(otra, "ana", "mala").espera, 4000);
-        QCOMPARE(a.Valor("SELECT Fallos FROM AccesosFallidos").toInt(), 3);
+        QCOMPARE(Acceso::Entrar(otra, "ana", "mala").espera, 1000);
+        QCOMPARE(a.Valor("SELECT Fallos FROM AccesosFallidos").toInt(), 1);
     }
 };
 

@@ -10,6 +10,7 @@
 #include "app/CuentasUsuario.h"
 #include "app/Periodos.h"
 #include "app/Sesion.h"
+#include "app/Versiones.h"
 #include "bajas/Bajas.h"
 #include "base/ErrorOperacion.h"
 #include "base/EscritorAnsi.h"
@@ -104,35 +105,30 @@ private Q_SLOTS:
         Sesion::FijarRol(Rol::Administrador);
     }
 
-    // A store made before the log gets it, and its users the role of administrators.
+    // A store of the version before the log gets it, and its users the role of administrators.
     void pasoEnBaseAnterior()
     {
-        QString ruta;
-        {
-            AlmacenPrueba base(MotorPrueba());
-            ruta = base.Ruta();
-            QVERIFY(base.Conexion().TieneTabla("Bitacora"));
-            QCOMPARE(base.Valor("SELECT count(*) FROM Bitacora").toInt(), 0);
-            base.Ejecutar("DROP TABLE Bitacora");
-            base.Ejecutar("ALTER TABLE Usuarios DROP COLUMN Rol");
-            base.Ejecutar(
-                "INSERT INTO Usuarios (Usuario, pass) VALUES ('ana', 'x'), ('luis', 'y')");
-            TConexion otra("paso-bitacora");
-            Almacen::Abrir(otra, ruta);
-            QVERIFY(otra.TieneTabla("Bitacora"));
-            QCOMPARE(
-                otra.Valor("SELECT count(*) FROM Usuarios WHERE Rol = 'administrador'").toInt(), 2);
-            // A user added afterwards without a role only reads.
-            otra.Ejecutar("INSERT INTO Usuarios (Usuario) VALUES ('nuevo')");
-            QCOMPARE(otra.Valor("SELECT Rol FROM Usuarios WHERE Usuario = 'nuevo'").toString(),
-                     QString("consulta"));
-            // Opened again: the step does not run twice.
-            TConexion tercera("paso-bitacora-2");
-            Almacen::Abrir(tercera, ruta);
-            QCOMPARE(
-                tercera.Valor("SELECT count(*) FROM Usuarios WHERE Rol = 'administrador'").toInt(),
-                2);
-        }
+        AlmacenPrueba base(MotorPrueba(), 3);
+        QVERIFY(!base.Conexion().TieneTabla("Bitacora"));
+        base.Ejecutar("INSERT INTO Usuarios (Usuario, pass) VALUES ('ana', 'x'), ('luis', 'y')");
+        TConexion otra("paso-bitacora");
+        Almacen::Abrir(otra, base.Ruta());
+        QCOMPARE(Versiones::Version(otra), Versiones::Ultima());
+        QCOMPARE(base.Copias(3), 1);
+        QVERIFY(otra.TieneTabla("Bitacora"));
+        QCOMPARE(otra.Valor("SELECT count(*) FROM Bitacora").toInt(), 0);
+        QCOMPARE(otra.Valor("SELECT count(*) FROM Usuarios WHERE Rol = 'administrador'").toInt(),
+                 2);
+        // A user added afterwards without a role only reads.
+        otra.Ejecutar("INSERT INTO Usuarios (Usuario) VALUES ('nuevo')");
+        QCOMPARE(otra.Valor("SELECT Rol FROM Usuarios WHERE Usuario = 'nuevo'").toString(),
+                 QString("consulta"));
+        // Opened again: the step does not run twice.
+        TConexion tercera("paso-bitacora-2");
+        Almacen::Abrir(tercera, base.Ruta());
+        QCOMPARE(tercera.Valor("SELECT count(*) FROM Usuarios WHERE Rol = 'administrador'").toInt(),
+                 2);
+        QCOMPARE(base.Copias(3), 1);
     }
 
     void empleados()

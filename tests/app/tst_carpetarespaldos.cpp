@@ -7,6 +7,7 @@
 #include "app/Reloj.h"
 #include "app/Respaldos.h"
 #include "app/Uconexion.h"
+#include "app/Versiones.h"
 #include "base/ErrorOperacion.h"
 
 #include <QDir>
@@ -103,7 +104,7 @@ private Q_SLOTS:
         QCOMPARE(meses.first(), QString("2027-04"));
         QCOMPARE(meses.last(), QString("2026-06"));
         QVERIFY(CarpetaRespaldos::Revisar(quedan.first().ruta));
-        QCOMPARE(quedan.first().version, 1);
+        QCOMPARE(quedan.first().version, Versiones::Ultima());
         QCOMPARE(Nombres(quedan).first(), QString("valtiner-20270529-093000.db"));
     }
 

@@ -32,7 +32,8 @@ QStringList Hallados(TConexion& conexion, const QString& texto)
 void QuitarIndice(AlmacenPrueba& almacen)
 {
     if (almacen.EsPostgres()) {
-        almacen.Ejecutar(QStringLiteral("DROP INDEX EmpleadosBusqueda"));
+        // Version 1 left the server's index to the opening (pg_trgm is optional).
+        almacen.Ejecutar(QStringLiteral("DROP INDEX IF EXISTS EmpleadosBusqueda"));
         return;
     }
     for (const char* trigger :
@@ -46,6 +47,7 @@ void IndiceConAcentos(AlmacenPrueba& almacen)
 {
     QuitarIndice(almacen);
     if (almacen.EsPostgres()) {
+        almacen.Ejecutar(QStringLiteral("CREATE EXTENSION IF NOT EXISTS pg_trgm"));
         almacen.Ejecutar(QStringLiteral("CREATE INDEX EmpleadosBusqueda ON Empleados USING gin "
                                         "(Nombres gin_trgm_ops, Apaterno gin_trgm_ops)"));
         return;
@@ -236,11 +238,12 @@ private Q_SLOTS:
                               "0000000200", "0000000105"}));
     }
 
+    // A store of version 1 made before the index gets it when opened.
     void almacenAnteriorAlIndice()
     {
-        AlmacenPrueba almacen(MotorPrueba());
-        AgregarPlantilla(almacen);
+        AlmacenPrueba almacen(MotorPrueba(), 1);
         QuitarIndice(almacen);
+        AgregarPlantilla(almacen);
         TConexion otra(QStringLiteral("reabierta"));
         Almacen::Abrir(otra, almacen.Ruta());
         QVERIFY(Almacen::TieneIndiceBusqueda(otra));
@@ -255,7 +258,7 @@ private Q_SLOTS:
     // found by reading every employee) and gets the new index when next opened.
     void indiceAnteriorConAcentos()
     {
-        AlmacenPrueba almacen(MotorPrueba());
+        AlmacenPrueba almacen(MotorPrueba(), 1);
         AgregarPlantilla(almacen);
         IndiceConAcentos(almacen);
         QVERIFY(!Almacen::TieneIndiceBusqueda(almacen.Conexion()));

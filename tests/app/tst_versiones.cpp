@@ -138,7 +138,8 @@ private Q_SLOTS:
             QVERIFY(!QFileInfo::exists(v1.Copia()));
             QCOMPARE(Huella(v1.ruta), antes);
         }
-        Almacen::Abrir(c, v1.ruta);
+        // Looked at as it is: opening it for use would bring it up now.
+        c.Abrir(v1.ruta);
         QCOMPARE(Versiones::Version(c), 1);
         QVERIFY(!c.TieneTabla(QStringLiteral("Sobrante")));
         QVERIFY(!v1.CopiaHecha(c));

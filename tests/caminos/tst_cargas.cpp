@@ -60,12 +60,14 @@ private:
                    {m_extemporaneo});
     }
 
-    // Every row of every table of the office's own, as sums that both engines give alike.
+    // Every row of every table of the office's own, as sums that both engines give alike; the
+    // audit log, which is only added to, keeps the load and its undo.
     static QStringList Foto(AlmacenPrueba& a, bool conRegistro = false)
     {
         QStringList foto;
         for (const CopiaAlmacen::Resumen& r : CopiaAlmacen::Resumir(a.Conexion()))
-            if (conRegistro || !r.tabla.startsWith(QLatin1String("Cargas")))
+            if ((conRegistro || !r.tabla.startsWith(QLatin1String("Cargas"))) &&
+                r.tabla != QLatin1String("Bitacora"))
                 foto << QStringLiteral("%1 %2 %3")
                             .arg(r.tabla)
                             .arg(r.filas)
@@ -247,8 +249,17 @@ private Q_SLOTS:
         for (qsizetype i = 0; i < faltantes.size(); ++i)
             QCOMPARE(faltantes[i].linea, lineas[i]);
 
+        const int entradas = a.Valor("SELECT count(*) FROM Bitacora").toInt();
         QCOMPARE(Deshacer(a, r.idCarga), QString());
         QCOMPARE(Foto(a), antes);
+        // The marks the undo clears are one entry of the log.
+        if (camino == Camino::Bajas)
+            QCOMPARE(a.Valor("SELECT Campo || ' ' || Despues FROM Bitacora ORDER BY IdBitacora "
+                             "DESC LIMIT 1")
+                         .toString(),
+                     QStringLiteral("Elegido (deshacer la carga %1) 3").arg(r.idCarga));
+        QCOMPARE(a.Valor("SELECT count(*) FROM Bitacora").toInt(),
+                 entradas + (camino == Camino::Bajas ? 1 : 0));
         QCOMPARE(Cargas::Leer(a.Conexion(), r.idCarga).estado, EstadoCarga::Deshecha);
         QCOMPARE(Cargas::Leer(a.Conexion(), r.idCarga).deshizo, QStringLiteral("prueba"));
         QVERIFY(Deshacer(a, r.idCarga).contains(QStringLiteral("ya se deshizo")));

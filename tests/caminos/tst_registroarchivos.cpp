@@ -5,6 +5,7 @@
 #include "app/Almacen.h"
 #include "app/RegistroArchivos.h"
 #include "app/Sesion.h"
+#include "app/Versiones.h"
 #include "bajas/Bajas.h"
 #include "base/ErrorOperacion.h"
 #include "base/EscritorAnsi.h"
@@ -275,13 +276,15 @@ private Q_SLOTS:
     }
 
     // An older store, made before the register, gets it as it is opened.
+    // A store of the version before the register gets it when opened, with a copy of before.
     void baseAnteriorRecibeTabla()
     {
-        TConexion& c = m_base->Conexion();
-        c.Ejecutar(QStringLiteral("DROP TABLE ArchivosEnviados"));
-        QVERIFY(!c.TieneTabla("ArchivosEnviados"));
+        AlmacenPrueba anterior(MotorPrueba(), 2);
+        QVERIFY(!anterior.Conexion().TieneTabla("ArchivosEnviados"));
         TConexion otra(QStringLiteral("otra-registro"));
-        Almacen::Abrir(otra, m_base->Ruta());
+        Almacen::Abrir(otra, anterior.Ruta());
+        QCOMPARE(Versiones::Version(otra), Versiones::Ultima());
+        QCOMPARE(anterior.Copias(2), 1);
         QVERIFY(otra.TieneTabla("ArchivosEnviados"));
         QVERIFY(RegistroArchivos::Listar(otra).isEmpty());
     }

@@ -151,7 +151,9 @@ private Q_SLOTS:
                 QCOMPARE(FRespaldos->Lista->rowCount(), 2);
                 QCOMPARE(FRespaldos->Lista->item(0, 0)->text(), QString("07/05/2027 07:08:09"));
                 QCOMPARE(FRespaldos->Lista->item(1, 0)->text(), QString("06/05/2027 07:08:09"));
-                QCOMPARE(FRespaldos->Lista->item(1, 2)->text(), QString("1"));
+                // The store was brought up when opened: its backups are of the last version.
+                QCOMPARE(FRespaldos->Lista->item(1, 2)->text(),
+                         QString::number(Versiones::Ultima()));
                 QVERIFY(FRespaldos->Lista->item(1, 1)->text().endsWith("kB"));
                 QVERIFY(FRespaldos->BtnRestaurar->isEnabled());
                 FRespaldos->Lista->selectRow(1);

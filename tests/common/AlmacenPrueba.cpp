@@ -1,13 +1,17 @@
 #include "AlmacenPrueba.h"
 
+#include "almacen/FuncionesSqlite.h"
 #include "almacen/TConexion.h"
 #include "app/Almacen.h"
+#include "app/Versiones.h"
+#include "base/ArchivoSeguro.h"
 #include "base/ErrorOperacion.h"
 
 #include "almacen/DireccionPg.h"
 
 #include <QAtomicInt>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QSqlQuery>
 #include <QTest>
@@ -104,7 +108,7 @@ BasePruebaPg::~BasePruebaPg()
     }
 }
 
-AlmacenPrueba::AlmacenPrueba(const QString& motor)
+void AlmacenPrueba::Preparar(const QString& motor)
 {
     if (motor == QLatin1String(kPostgres)) {
         m_pg = std::make_unique<BasePruebaPg>();
@@ -123,10 +127,37 @@ AlmacenPrueba::AlmacenPrueba(const QString& motor)
     } else {
         m_ruta = m_dir.filePath(QStringLiteral("valtiner.db"));
     }
+}
+
+AlmacenPrueba::AlmacenPrueba(const QString& motor)
+{
+    Preparar(motor);
     Almacen::Crear(m_ruta);
     m_conexion = std::make_unique<TConexion>(
         QStringLiteral("prueba-%1").arg(g_contador.fetchAndAddRelaxed(1)));
     Almacen::Abrir(*m_conexion, m_ruta);
+}
+
+AlmacenPrueba::AlmacenPrueba(const QString& motor, int version)
+{
+    Preparar(motor);
+    if (!EsPostgres()) ArchivoSeguro::CrearPrivado(m_ruta);
+    m_conexion = std::make_unique<TConexion>(
+        QStringLiteral("prueba-%1").arg(g_contador.fetchAndAddRelaxed(1)));
+    m_conexion->Abrir(m_ruta);
+    m_conexion->IniciarGrupo();
+    for (const QString& s : SentenciasDeGuion(Versiones::Guion(EsPostgres(), version)))
+        m_conexion->Ejecutar(s);
+    m_conexion->Ejecutar(QStringLiteral("INSERT INTO encabezado DEFAULT VALUES"));
+    if (!EsPostgres()) {
+        m_conexion->Ejecutar(QStringLiteral("PRAGMA user_version = %1").arg(version));
+    } else if (version > 1) {
+        // Version 1 kept no version on the server.
+        m_conexion->Ejecutar(
+            QStringLiteral("CREATE TABLE VersionEsquema (Version bigint NOT NULL)"));
+        m_conexion->Ejecutar(QStringLiteral("INSERT INTO VersionEsquema VALUES (%1)").arg(version));
+    }
+    m_conexion->ConfirmarGrupo();
 }
 
 AlmacenPrueba::~AlmacenPrueba()
@@ -164,6 +195,17 @@ void AlmacenPrueba::LlenarEncabezado()
         "ClaveRamo='00012', ClavePag='00034', CalleDep='CALLE 1', ColoniaDep='CENTRO', "
         "MunicipioDep='CUAUHTEMOC', CodPos='06000', Entidad='CDMX', "
         "TelDep='5551234567', TipoEnOr='01', Cve_entidad='009', TipoPago='01'"));
+}
+
+int AlmacenPrueba::Copias(int version)
+{
+    if (EsPostgres())
+        return Valor(QStringLiteral("SELECT count(*) FROM pg_namespace WHERE nspname LIKE ?"),
+                     {QStringLiteral("valtiner\\_v%1\\_%").arg(version)})
+            .toInt();
+    return int(QDir(Carpeta())
+                   .entryList({QStringLiteral("valtiner.db.v%1-*").arg(version)}, QDir::Files)
+                   .size());
 }
 
 QString AlmacenPrueba::Elegidos()

@@ -58,6 +58,10 @@ class AlmacenPrueba
 {
 public:
     explicit AlmacenPrueba(const QString& motor = QLatin1String(kSqlite));
+    // A store as a program of schema version `version` made it: the steps up to it only, and
+    // that version set. Its own connection opens it as it is, without bringing it up; another
+    // one opened with Almacen::Abrir brings it up.
+    AlmacenPrueba(const QString& motor, int version);
     ~AlmacenPrueba();
     // The store file or the server's address.
     QString Ruta() const { return m_ruta; }
@@ -75,10 +79,14 @@ public:
     // Header values whose nine as-stored fields add up to 52 characters (Cve_entidad "009",
     // TipoPago "01").
     void LlenarEncabezado();
+    // How many copies of the store as it was at version the opening that brought it up left:
+    // files beside the store, or schemas of the server's database.
+    int Copias(int version);
     // The export mark of every employee in IdEmpleado order, "1" set and "0" clear.
     QString Elegidos();
 
 private:
+    void Preparar(const QString& motor);
     QTemporaryDir m_dir;
     std::unique_ptr<BasePruebaPg> m_pg;
     QString m_ruta;

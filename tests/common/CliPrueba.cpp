@@ -39,7 +39,10 @@ QByteArray EjecutarCli(const QStringList& args, int* codigo, QByteArray* errores
     if (!entrada.isEmpty()) p.write(entrada);
     p.closeWriteChannel();
     p.waitForFinished(60000);
-    *codigo = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    // A program that did not start (VALTINER_CLI unset) is no exit code 0.
+    *codigo = p.error() == QProcess::FailedToStart     ? -1
+              : p.exitStatus() == QProcess::NormalExit ? p.exitCode()
+                                                       : -1;
     if (errores) *errores = p.readAllStandardError();
     return p.readAllStandardOutput();
 }
