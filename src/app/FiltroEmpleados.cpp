@@ -8,6 +8,7 @@
 
 #include <QSqlQuery>
 #include <QStringList>
+#include <limits>
 #include <optional>
 
 namespace
@@ -152,4 +153,51 @@ FiltroEmpleados::Consulta FiltroEmpleados::Seleccionar(TConexion& conexion, cons
                 QStringLiteral(".rowid WHERE ") + indice + QStringLiteral(" MATCH ? AND (") +
                 comparacion.sql + QStringLiteral(") ORDER BY ") + indice + QStringLiteral(".rowid"),
             valores};
+}
+
+namespace
+{
+// A text this common is found by reading the search's table in order: so many rows hold at
+// least a page of them. Fewer, and the index of pieces finds them.
+constexpr int kVentana = 8192;
+} // namespace
+
+FiltroEmpleados::Consulta FiltroEmpleados::Pagina(TConexion& conexion, const QString& columnas,
+                                                  const QString& texto)
+{
+    const QString texto1 = Acentos::Quitar(texto);
+    // EmpleadosTextos parts the number from the name with a character 1.
+    if (conexion.EsArchivo() || texto1.contains(QChar(1)))
+        return Seleccionar(conexion, columnas, texto);
+    const QVariant inicio = std::numeric_limits<qint64>::min();
+    const QString limite = QStringLiteral(" LIMIT %1").arg(kFilasPagina);
+    if (texto1.isEmpty())
+        return {QStringLiteral("SELECT ") + columnas +
+                    QStringLiteral(" FROM Empleados WHERE Empleados.IdEmpleado > ?1 ORDER BY "
+                                   "Empleados.IdEmpleado") +
+                    limite,
+                {inicio},
+                kFilasPagina};
+    // Both ways give the first page after ?1 in IdEmpleado order: reading the table in order
+    // stops within kVentana rows; when those hold less than a page the text is rare, and the
+    // index gives every row that holds its pieces, sorted (IdEmpleado + 0 keeps the planner
+    // from reading in order instead).
+    const QString parecido = QStringLiteral("Texto LIKE lower(?2) ESCAPE '\\'");
+    const QString sql =
+        QStringLiteral("SELECT ") + columnas +
+        QStringLiteral(
+            " FROM (WITH v AS MATERIALIZED (SELECT IdEmpleado FROM (SELECT IdEmpleado, Texto "
+            "FROM EmpleadosTextos WHERE IdEmpleado > ?1 ORDER BY IdEmpleado LIMIT %1) s WHERE ")
+            .arg(kVentana) +
+        parecido + limite +
+        QStringLiteral(") SELECT IdEmpleado AS Hallado FROM v WHERE (SELECT count(*) FROM v) = "
+                       "%1 UNION ALL SELECT Hallado FROM (SELECT IdEmpleado AS Hallado FROM "
+                       "EmpleadosTextos WHERE IdEmpleado > ?1 AND piezas_busqueda(Texto) @> "
+                       "(piezas_buscadas(lower(?3)) COLLATE \"C\") AND ")
+            .arg(kFilasPagina) +
+        parecido + QStringLiteral(" ORDER BY IdEmpleado + 0") + limite +
+        QStringLiteral(") b WHERE (SELECT count(*) FROM v) < %1) h JOIN Empleados ON "
+                       "Empleados.IdEmpleado = h.Hallado ORDER BY Empleados.IdEmpleado")
+            .arg(kFilasPagina);
+    return {sql, {inicio, Patron(texto1), texto1}, kFilasPagina};
 }

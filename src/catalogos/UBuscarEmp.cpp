@@ -78,11 +78,13 @@ void TFBuscarEmp::txtBusChange()
 {
     QBuscar->Close();
     const auto consulta =
-        FiltroEmpleados::Seleccionar(*dm->Conector,
-                                     QStringLiteral("NumEmp, ") + FiltroEmpleados::kNombreCompleto +
-                                         QStringLiteral(" AS NombreCom, Curp, IdEmpleado"),
-                                     txtBus->text());
+        FiltroEmpleados::Pagina(*dm->Conector,
+                                QStringLiteral("NumEmp, ") + FiltroEmpleados::kNombreCompleto +
+                                    QStringLiteral(" AS NombreCom, Curp, IdEmpleado"),
+                                txtBus->text());
     QBuscar->SetSQL(consulta.sql, consulta.valores);
+    if (consulta.filasPagina > 0)
+        QBuscar->FijarPaginas(consulta.filasPagina, QStringLiteral("IdEmpleado"));
     Mensajes::Intentar([this] { QBuscar->Open(); }, this);
 }
 

@@ -41,6 +41,13 @@ void TQuery::SetSQL(const QString& sql, const QVariantList& parametros)
 {
     m_sql = sql;
     m_parametros = parametros;
+    m_filasPagina = 0;
+}
+
+void TQuery::FijarPaginas(int filas, const QString& clave)
+{
+    m_filasPagina = filas;
+    m_clavePagina = clave;
 }
 
 void TQuery::AgregarCalculado(
@@ -74,6 +81,7 @@ void TQuery::AbrirCursor()
         m_campos.append(c);
     }
     m_cursor = std::move(lectura);
+    m_leidasPagina = 0;
     for (const QString& nombre : m_nombresCalculados) {
         TDefCampo c;
         c.nombre = nombre;
@@ -100,8 +108,11 @@ void TQuery::LeerMasFilas()
             if (!m_cursor->Siguiente(fila)) {
                 // The statement ends here; releasing it keeps the store free for writers.
                 m_cursor.reset();
-                break;
+                if (!SiguientePagina()) break;
+                --leidas;
+                continue;
             }
+            ++m_leidasPagina;
         } catch (const ErrorOperacion&) {
             m_cursor.reset();
             throw;
@@ -111,6 +122,19 @@ void TQuery::LeerMasFilas()
         m_filas.append(std::move(fila));
     }
     if (m_filas.size() > antes && Active()) Q_EMIT FilasAgregadas();
+}
+
+bool TQuery::SiguientePagina()
+{
+    const int clave = IndiceCampo(m_clavePagina);
+    if (m_filasPagina <= 0 || m_leidasPagina < m_filasPagina || clave < 0 || m_filas.isEmpty() ||
+        m_parametros.isEmpty())
+        return false;
+    QVariantList parametros = m_parametros;
+    parametros[0] = m_filas.last().value(clave);
+    m_cursor = m_conexion->AbrirLectura(m_sql, parametros);
+    m_leidasPagina = 0;
+    return true;
 }
 
 bool TQuery::Asegurar(int fila)

@@ -16,7 +16,13 @@ public:
     explicit TQuery(TConexion* conexion, QObject* padre = nullptr);
     ~TQuery() override;
 
+    // A new statement reads every row at once, not by pages.
     void SetSQL(const QString& sql, const QVariantList& parametros = {});
+    // The statement reads one page of at most filas rows in the order of the column clave,
+    // those after the value of its first parameter: when a page comes full, the next one is
+    // read with the last row's clave in its place. A server then stops at each page rather
+    // than working out every row before the first.
+    void FijarPaginas(int filas, const QString& clave);
     QString SQL() const { return m_sql; }
     QVariantList Parametros() const { return m_parametros; }
 
@@ -46,12 +52,16 @@ protected:
     int BuscarFila(const QStringList& campos, const QVariantList& valores) override;
 
 private:
+    bool SiguientePagina();  // opens the next page's statement; false after the last page
     bool Asegurar(int fila); // reads until fila exists; false when there are fewer rows
     void LeerTodo();
 
     QString m_sql;
     QVariantList m_parametros;
     std::unique_ptr<LecturaConsulta> m_cursor;
+    int m_filasPagina = 0;
+    QString m_clavePagina;
+    int m_leidasPagina = 0;
     QVector<QVector<QVariant>> m_filas;
     int m_columnasSql = 0;
     QVector<std::function<QVariant(const TQuery&, const QVector<QVariant>&)>> m_calculos;

@@ -4,6 +4,7 @@
 #include "almacen/TConexion.h"
 #include "app/Almacen.h"
 #include "app/FiltroEmpleados.h"
+#include "datos/TQuery.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -88,6 +89,34 @@ void AgregarPlantilla(AlmacenPrueba& a)
     a.AgregarEmpleado("0000000107", "C7", {}, "ROSA", {}, "VEGA");
     // Georgian capitals: outside the letters the index folds as LIKE does.
     a.AgregarEmpleado("0000000108", "C8", {}, "ᲒᲘᲝ", {}, {});
+}
+
+// 700 employees whose names repeat: a text of one or two letters finds more than a page.
+void AgregarMuchos(AlmacenPrueba& a)
+{
+    a.Ejecutar(QStringLiteral(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 700) "
+        "INSERT INTO Empleados (NumEmp, Nombres, Apaterno, Amaterno) SELECT 'E' || i, "
+        "CASE i % 4 WHEN 0 THEN 'JOSÉ' WHEN 1 THEN 'MARÍA' WHEN 2 THEN ' ÍÑIGO' ELSE 'ANA' END, "
+        "CASE i % 3 WHEN 0 THEN 'PEÑA' WHEN 1 THEN 'GARCÍA' ELSE 'LÓPEZ' END, "
+        "CASE WHEN i % 7 = 0 THEN 'ÑÚÑEZ' WHEN i % 7 = 1 THEN NULL ELSE '' END FROM n"));
+}
+
+// The NumEmp the search window's way finds (FiltroEmpleados::Pagina), every page read.
+QStringList HalladosPorPaginas(TConexion& conexion, const QString& texto, int* primera = nullptr)
+{
+    const auto consulta =
+        FiltroEmpleados::Pagina(conexion, QStringLiteral("NumEmp, IdEmpleado"), texto);
+    TQuery q(&conexion);
+    q.SetSQL(consulta.sql, consulta.valores);
+    if (consulta.filasPagina > 0)
+        q.FijarPaginas(consulta.filasPagina, QStringLiteral("IdEmpleado"));
+    q.Open();
+    if (primera) *primera = q.FilasConocidas();
+    QStringList numeros;
+    for (int i = 0; i < q.RecordCount(); ++i)
+        numeros << q.ValorEn(i, 0).toString();
+    return numeros;
 }
 
 } // namespace
@@ -209,6 +238,57 @@ private Q_SLOTS:
         QCOMPARE(Hallados(almacen.Conexion(), "q"), todos);
         QCOMPARE(Hallados(almacen.Conexion(), "q5"), cincuentas);
         QCOMPARE(Hallados(almacen.Conexion(), "5q"), QStringList{});
+    }
+
+    void paginas_data()
+    {
+        QTest::addColumn<QString>("texto");
+        for (const char* t : {"",          "a",    "Ñ",   "ñu",  "e1",           "E12", "jose",
+                              "JOSÉ",      "pena", "Í",   "ía",  "maría garcía", "a g", "  ",
+                              "ana lopez", "%",    "w",   "wx",  "xqz",          "e7",  "70",
+                              "700",       "ú",    "o'n", "a p", "luis soto"})
+            QTest::newRow(t) << QString::fromUtf8(t);
+    }
+
+    // Read page by page, the search window's rows are those the file gives, in its order.
+    void paginas()
+    {
+        QFETCH(QString, texto);
+        AlmacenPrueba archivo;
+        AgregarPlantilla(archivo);
+        AgregarMuchos(archivo);
+        const QStringList esperados = Hallados(archivo.Conexion(), texto);
+        AlmacenPrueba almacen(MotorPrueba());
+        AgregarPlantilla(almacen);
+        AgregarMuchos(almacen);
+        int primera = 0;
+        QCOMPARE(HalladosPorPaginas(almacen.Conexion(), texto, &primera), esperados);
+        QCOMPARE(Hallados(almacen.Conexion(), texto), esperados);
+        QCOMPARE(primera,
+                 int(std::min<qsizetype>(esperados.size(), FiltroEmpleados::kFilasPagina)));
+    }
+
+    // The server's table of the search follows every change, as the file's index does.
+    void paginasSiguenLosCambios()
+    {
+        AlmacenPrueba almacen(MotorPrueba());
+        AgregarPlantilla(almacen);
+        TConexion& c = almacen.Conexion();
+        almacen.AgregarEmpleado("0000000200", "C9", {}, "NUEVO", "ALTA", "XIMÉNEZ");
+        QCOMPARE(HalladosPorPaginas(c, "xi"), QStringList{"0000000200"});
+        almacen.Ejecutar("UPDATE Empleados SET Amaterno = 'ROJAS' WHERE NumEmp = '0000000102'");
+        QCOMPARE(HalladosPorPaginas(c, "ruiz"), QStringList{});
+        QCOMPARE(HalladosPorPaginas(c, "luis soto rojas"), QStringList{"0000000102"});
+        almacen.Ejecutar("UPDATE Empleados SET NumEmp = '0000000999' WHERE NumEmp = '0000000103'");
+        QCOMPARE(HalladosPorPaginas(c, "999"), QStringList{"0000000999"});
+        // Every employee moved to another identity keeps its text.
+        almacen.Ejecutar("UPDATE Empleados SET IdEmpleado = IdEmpleado + 1000");
+        QCOMPARE(HalladosPorPaginas(c, "luna"), QStringList{"0000000101"});
+        QCOMPARE(HalladosPorPaginas(c, "rojas"), QStringList{"0000000102"});
+        QCOMPARE(HalladosPorPaginas(c, "0000000"), Hallados(c, "0000000"));
+        almacen.Ejecutar("DELETE FROM Empleados WHERE NumEmp = '0000000101'");
+        QCOMPARE(HalladosPorPaginas(c, "luna"), QStringList{});
+        QCOMPARE(HalladosPorPaginas(c, "0000000"), Hallados(c, "0000000"));
     }
 
     void elIndiceSigueLosCambios()

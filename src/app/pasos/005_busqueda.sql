@@ -1,0 +1,1 @@
+-- The file's employee search keeps its trigram index from step 1: nothing to add here.

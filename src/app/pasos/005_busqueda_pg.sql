@@ -1,0 +1,85 @@
+-- The employee search on the server (FiltroEmpleados::Pagina): each employee's number and
+-- full name as the search compares them, without accents and in lower case, kept by
+-- triggers in a narrow table of their own, with an index of the pieces of one and two
+-- letters each one holds. The table is derived: it is never copied, the triggers fill it
+-- as the employees arrive, and the index is built over it once the rows are in.
+
+-- NumEmp, a character 1 and the full name as the lists show it, without accents, in lower
+-- case: a text without blanks or characters 1 lies in it exactly when it lies in one field.
+CREATE FUNCTION texto_busqueda(text, text, text, text) RETURNS text
+    LANGUAGE sql IMMUTABLE PARALLEL SAFE AS
+    $$SELECT lower(translate(coalesce($1, '') || chr(1) || trim(coalesce($2, '')) || ' ' || coalesce($3, '') || ' ' || coalesce($4, ''), 'ÀÁÂÃÄÅÇÈÉÊËÌÍÎÏÑÒÓÔÕÖÙÚÛÜÝŠŽŸàáâãäåçèéêëìíîïñòóôõöùúûüýÿšž', 'AAAAAACEEEEIIIINOOOOOUUUUYSZYaaaaaaceeeeiiiinooooouuuuyysz'))$$;
+
+-- The pieces of two characters of a text, at even and at odd places (a character 1 breaks
+-- the pieces it touches, which no search holds).
+CREATE FUNCTION pares_busqueda(text) RETURNS text[]
+    LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS
+    $$SELECT string_to_array(regexp_replace($1, '(..)', E'\\1\x01', 'g'), E'\x01') || string_to_array(regexp_replace(substr($1, 2), '(..)', E'\\1\x01', 'g'), E'\x01')$$;
+
+-- What the index keeps of a text: every character and every pair.
+CREATE FUNCTION piezas_busqueda(text) RETURNS text[]
+    LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS
+    $$SELECT string_to_array($1, NULL) || pares_busqueda($1)$$;
+
+-- What a searched text needs: its one character, or its pairs; of a text with blanks, the
+-- pairs without one when it has any (nearly every name holds "a " or " m": the index would
+-- only read long lists for them).
+CREATE FUNCTION piezas_buscadas(text) RETURNS text[]
+    LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS
+    $$SELECT CASE WHEN length($1) < 2 THEN ARRAY[$1] ELSE coalesce((SELECT array_agg(DISTINCT p) FROM unnest(pares_busqueda($1)) AS p WHERE p <> '' AND position(' ' IN p) = 0), pares_busqueda($1)) END$$;
+
+CREATE TABLE EmpleadosTextos (
+    IdEmpleado bigint PRIMARY KEY,
+    Texto text COLLATE "C" NOT NULL
+);
+
+-- A load's rows arrive in one statement: their texts are written in one.
+CREATE FUNCTION empleadostextos_alta() RETURNS trigger LANGUAGE plpgsql AS
+    'BEGIN
+        INSERT INTO EmpleadosTextos (IdEmpleado, Texto)
+            SELECT IdEmpleado, texto_busqueda(CAST(NumEmp AS text), Nombres, Apaterno, Amaterno)
+            FROM nuevas;
+        RETURN NULL;
+    END';
+
+CREATE FUNCTION empleadostextos_baja() RETURNS trigger LANGUAGE plpgsql AS
+    'BEGIN
+        DELETE FROM EmpleadosTextos t USING borradas b WHERE t.IdEmpleado = b.IdEmpleado;
+        RETURN NULL;
+    END';
+
+-- Rows that move their identities in one statement may take each other's: an old identity
+-- that another row holds by now keeps its text.
+CREATE FUNCTION empleadostextos_cambio() RETURNS trigger LANGUAGE plpgsql AS
+    'BEGIN
+        IF OLD.IdEmpleado <> NEW.IdEmpleado THEN
+            DELETE FROM EmpleadosTextos WHERE IdEmpleado = OLD.IdEmpleado AND NOT EXISTS
+                (SELECT 1 FROM Empleados WHERE IdEmpleado = OLD.IdEmpleado);
+        END IF;
+        INSERT INTO EmpleadosTextos (IdEmpleado, Texto)
+            VALUES (NEW.IdEmpleado, texto_busqueda(CAST(NEW.NumEmp AS text), NEW.Nombres,
+                                                   NEW.Apaterno, NEW.Amaterno))
+            ON CONFLICT (IdEmpleado) DO UPDATE SET Texto = EXCLUDED.Texto;
+        RETURN NULL;
+    END';
+
+-- CREATE OR REPLACE: the script's statements are told apart as the file's are, where a
+-- plain CREATE TRIGGER runs to its END.
+CREATE OR REPLACE TRIGGER EmpleadosTextos_alta AFTER INSERT ON Empleados
+    REFERENCING NEW TABLE AS nuevas FOR EACH STATEMENT EXECUTE FUNCTION empleadostextos_alta();
+CREATE OR REPLACE TRIGGER EmpleadosTextos_baja AFTER DELETE ON Empleados
+    REFERENCING OLD TABLE AS borradas FOR EACH STATEMENT EXECUTE FUNCTION empleadostextos_baja();
+-- Only a change of what the search compares rewrites the text (a load of the SIRI rewrites
+-- every employee, mostly the same names).
+CREATE OR REPLACE TRIGGER EmpleadosTextos_cambio
+    AFTER UPDATE OF IdEmpleado, NumEmp, Nombres, Apaterno, Amaterno ON Empleados FOR EACH ROW
+    WHEN (OLD.IdEmpleado IS DISTINCT FROM NEW.IdEmpleado OR OLD.NumEmp IS DISTINCT FROM NEW.NumEmp
+          OR OLD.Nombres IS DISTINCT FROM NEW.Nombres OR OLD.Apaterno IS DISTINCT FROM NEW.Apaterno
+          OR OLD.Amaterno IS DISTINCT FROM NEW.Amaterno)
+    EXECUTE FUNCTION empleadostextos_cambio();
+
+INSERT INTO EmpleadosTextos (IdEmpleado, Texto)
+    SELECT IdEmpleado, texto_busqueda(CAST(NumEmp AS text), Nombres, Apaterno, Amaterno)
+    FROM Empleados;
+
+CREATE INDEX EmpleadosTextos_Piezas ON EmpleadosTextos USING gin (piezas_busqueda(Texto));
