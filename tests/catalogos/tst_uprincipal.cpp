@@ -563,6 +563,34 @@ private Q_SLOTS:
         QVERIFY(Mensajes::Historial().isEmpty());
     }
 
+    // The window shows the first screen at once and reads the rest as the grid scrolls:
+    // every employee the text finds is reached, in order.
+    void busquedaPrimeraPantalla()
+    {
+        Iniciar();
+        m_base->Ejecutar("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE "
+                         "i < 600) INSERT INTO Empleados (NumEmp, Nombres, Apaterno) SELECT "
+                         "'E' || (1000 + i), CASE WHEN i % 2 = 0 THEN 'JOSÉ' ELSE 'LUIS' END, "
+                         "'PÉREZ' FROM n");
+        FBuscarEmp->show();
+        FBuscarEmp->Limpiar();
+        QTest::keyClicks(FBuscarEmp->txtBus, "jose");
+        TQuery* q = FBuscarEmp->QBuscar;
+        QCOMPARE(q->FilasConocidas(), 256);
+        QCOMPARE(FBuscarEmp->JvDBGrid1->model()->rowCount(), 256);
+        for (int vuelta = 0; vuelta < 10; ++vuelta) {
+            FBuscarEmp->JvDBGrid1->scrollToBottom();
+            QApplication::processEvents();
+        }
+        QCOMPARE(FBuscarEmp->JvDBGrid1->model()->rowCount(), 300);
+        QCOMPARE(q->RecordCount(), 300);
+        for (int i = 0; i < 300; ++i)
+            QCOMPARE(q->ValorEn(i, q->IndiceCampo("NumEmp")).toString(),
+                     QStringLiteral("E%1").arg(1002 + 2 * i));
+        FBuscarEmp->hide();
+        QVERIFY(Mensajes::Historial().isEmpty());
+    }
+
     void buscarMueveOCerrarDeja()
     {
         Iniciar();
