@@ -6,35 +6,35 @@
 
 -- NumEmp, a character 1 and the full name as the lists show it, without accents, in lower
 -- case: a text without blanks or characters 1 lies in it exactly when it lies in one field.
-CREATE FUNCTION texto_busqueda(text, text, text, text) RETURNS text
+CREATE OR REPLACE FUNCTION texto_busqueda(text, text, text, text) RETURNS text
     LANGUAGE sql IMMUTABLE PARALLEL SAFE AS
     $$SELECT lower(translate(coalesce($1, '') || chr(1) || trim(coalesce($2, '')) || ' ' || coalesce($3, '') || ' ' || coalesce($4, ''), 'ÀÁÂÃÄÅÇÈÉÊËÌÍÎÏÑÒÓÔÕÖÙÚÛÜÝŠŽŸàáâãäåçèéêëìíîïñòóôõöùúûüýÿšž', 'AAAAAACEEEEIIIINOOOOOUUUUYSZYaaaaaaceeeeiiiinooooouuuuyysz'))$$;
 
 -- The pieces of two characters of a text, at even and at odd places (a character 1 breaks
 -- the pieces it touches, which no search holds).
-CREATE FUNCTION pares_busqueda(text) RETURNS text[]
+CREATE OR REPLACE FUNCTION pares_busqueda(text) RETURNS text[]
     LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS
     $$SELECT string_to_array(regexp_replace($1, '(..)', E'\\1\x01', 'g'), E'\x01') || string_to_array(regexp_replace(substr($1, 2), '(..)', E'\\1\x01', 'g'), E'\x01')$$;
 
 -- What the index keeps of a text: every character and every pair.
-CREATE FUNCTION piezas_busqueda(text) RETURNS text[]
+CREATE OR REPLACE FUNCTION piezas_busqueda(text) RETURNS text[]
     LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS
     $$SELECT string_to_array($1, NULL) || pares_busqueda($1)$$;
 
 -- What a searched text needs: its one character, or its pairs; of a text with blanks, the
 -- pairs without one when it has any (nearly every name holds "a " or " m": the index would
 -- only read long lists for them).
-CREATE FUNCTION piezas_buscadas(text) RETURNS text[]
+CREATE OR REPLACE FUNCTION piezas_buscadas(text) RETURNS text[]
     LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS
     $$SELECT CASE WHEN length($1) < 2 THEN ARRAY[$1] ELSE coalesce((SELECT array_agg(DISTINCT p) FROM unnest(pares_busqueda($1)) AS p WHERE p <> '' AND position(' ' IN p) = 0), pares_busqueda($1)) END$$;
 
-CREATE TABLE EmpleadosTextos (
+CREATE TABLE IF NOT EXISTS EmpleadosTextos (
     IdEmpleado bigint PRIMARY KEY,
     Texto text COLLATE "C" NOT NULL
 );
 
 -- A load's rows arrive in one statement: their texts are written in one.
-CREATE FUNCTION empleadostextos_alta() RETURNS trigger LANGUAGE plpgsql AS
+CREATE OR REPLACE FUNCTION empleadostextos_alta() RETURNS trigger LANGUAGE plpgsql AS
     'BEGIN
         INSERT INTO EmpleadosTextos (IdEmpleado, Texto)
             SELECT IdEmpleado, texto_busqueda(CAST(NumEmp AS text), Nombres, Apaterno, Amaterno)
@@ -42,7 +42,7 @@ CREATE FUNCTION empleadostextos_alta() RETURNS trigger LANGUAGE plpgsql AS
         RETURN NULL;
     END';
 
-CREATE FUNCTION empleadostextos_baja() RETURNS trigger LANGUAGE plpgsql AS
+CREATE OR REPLACE FUNCTION empleadostextos_baja() RETURNS trigger LANGUAGE plpgsql AS
     'BEGIN
         DELETE FROM EmpleadosTextos t USING borradas b WHERE t.IdEmpleado = b.IdEmpleado;
         RETURN NULL;
@@ -50,7 +50,7 @@ CREATE FUNCTION empleadostextos_baja() RETURNS trigger LANGUAGE plpgsql AS
 
 -- Rows that move their identities in one statement may take each other's: an old identity
 -- that another row holds by now keeps its text.
-CREATE FUNCTION empleadostextos_cambio() RETURNS trigger LANGUAGE plpgsql AS
+CREATE OR REPLACE FUNCTION empleadostextos_cambio() RETURNS trigger LANGUAGE plpgsql AS
     'BEGIN
         IF OLD.IdEmpleado <> NEW.IdEmpleado THEN
             DELETE FROM EmpleadosTextos WHERE IdEmpleado = OLD.IdEmpleado AND NOT EXISTS
@@ -80,6 +80,8 @@ CREATE OR REPLACE TRIGGER EmpleadosTextos_cambio
 
 INSERT INTO EmpleadosTextos (IdEmpleado, Texto)
     SELECT IdEmpleado, texto_busqueda(CAST(NumEmp AS text), Nombres, Apaterno, Amaterno)
-    FROM Empleados;
+    FROM Empleados
+    ON CONFLICT (IdEmpleado) DO NOTHING;
 
+DROP INDEX IF EXISTS EmpleadosTextos_Piezas;
 CREATE INDEX EmpleadosTextos_Piezas ON EmpleadosTextos USING gin (piezas_busqueda(Texto));
