@@ -30,6 +30,7 @@ public:
         return a + QStringLiteral(" IS ") + b;
     }
     QString BloquearEscritores(const QString&) const override { return QString(); }
+    bool BuscaPorPaginas() const override { return false; }
     QString UltimoRowid(const QString&) const override
     {
         return QStringLiteral("SELECT last_insert_rowid()");
@@ -94,6 +95,7 @@ public:
     {
         return a + QStringLiteral(" IS NOT DISTINCT FROM ") + b;
     }
+    bool BuscaPorPaginas() const override { return true; }
     QString BloquearEscritores(const QString& tabla) const override
     {
         return QStringLiteral("LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE").arg(tabla);

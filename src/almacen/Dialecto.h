@@ -57,6 +57,9 @@ public:
     virtual QString ComoTexto(const QString& expr) const = 0;
     // The text of expr with zeros before it up to ancho characters; a longer one stays whole.
     virtual QString CerosIzquierda(const QString& expr, int ancho) const = 0;
+    // Whether the employee search reads a page at a time from the texts table the server's
+    // triggers keep (EmpleadosTextos); the file's own index answers a whole search at once.
+    virtual bool BuscaPorPaginas() const = 0;
 
     // Each row of one table joined with the first row of another (by its identity) whose
     // key, a text that compares without regard to case, equals an expression over the row;

@@ -1,5 +1,6 @@
 #include "app/FiltroEmpleados.h"
 
+#include "almacen/Dialecto.h"
 #include "almacen/FuncionesSqlite.h"
 #include "almacen/TConexion.h"
 #include "app/Almacen.h"
@@ -167,7 +168,7 @@ FiltroEmpleados::Consulta FiltroEmpleados::Pagina(TConexion& conexion, const QSt
 {
     const QString texto1 = Acentos::Quitar(texto);
     // EmpleadosTextos parts the number from the name with a character 1.
-    if (conexion.EsArchivo() || texto1.contains(QChar(1)))
+    if (!conexion.Dialecto().BuscaPorPaginas() || texto1.contains(QChar(1)))
         return Seleccionar(conexion, columnas, texto);
     const QVariant inicio = std::numeric_limits<qint64>::min();
     const QString limite = QStringLiteral(" LIMIT %1").arg(kFilasPagina);
