@@ -32,6 +32,10 @@ QString CanalPg::CausaEstado(const QByteArray& e)
         return QStringLiteral("El usuario de la base de datos no tiene permiso para esta "
                               "operación");
     if (e == "25006") return QStringLiteral("La base de datos es de sólo lectura");
+    // A text where the field keeps numbers or dates, or a number too large for its field.
+    if (e == "22P02" || e == "22007" || e == "22008")
+        return QStringLiteral("Un valor no es del tipo de su campo en la base de datos");
+    if (e == "22003") return QStringLiteral("Un número no cabe en su campo de la base de datos");
     if (e == "53100")
         return QStringLiteral("No hay espacio suficiente en el servidor para la base de datos");
     if (e.startsWith("53"))

@@ -215,6 +215,31 @@ private Q_SLOTS:
         QCOMPARE(almacen.Elegidos(), QStringLiteral("1"));
     }
 
+    // The server refuses a text in a field of numbers (an empty cell of a sheet, say) with
+    // its own English words: the message starts in Spanish.
+    void valorDeOtroTipoEnElServidor()
+    {
+        SALTAR_SIN_SERVIDOR(QString(kPostgres));
+        AlmacenPrueba almacen(kPostgres);
+        TConexion& c = almacen.Conexion();
+        const qlonglong id = almacen.AgregarEmpleado(QStringLiteral("1"), QStringLiteral("C1"));
+        Sentencia cambiar(c, QStringLiteral("UPDATE Empleados SET EdoCivil = ? WHERE "
+                                            "IdEmpleado = ?"));
+        QString mensaje;
+        c.IniciarGrupo();
+        try {
+            cambiar.Enlazar(0, QStringLiteral("casado"));
+            cambiar.Enlazar(1, qint64(id));
+            cambiar.Ejecutar();
+            c.ConfirmarGrupo();
+        } catch (const ErrorOperacion& e) {
+            mensaje = e.Mensaje();
+            c.DeshacerGrupo();
+        }
+        QVERIFY2(mensaje.startsWith("Un valor no es del tipo de su campo en la base de datos ("),
+                 qPrintable(mensaje));
+    }
+
     // A file the store cannot read or grow says why in Spanish, and what to do where there is
     // something to do.
     void fallosDelArchivo_data()
