@@ -88,7 +88,9 @@ ResumenCarga DatosSiri::Importar(TConexion& base, HojaExcel& hoja,
     const std::vector<int> columnas = hoja.BuscarColumnas(titulos);
     carga.Totales({QStringLiteral("SueldoBasCot"), QStringLiteral("SueldoRCV"),
                    QStringLiteral("SueldoViv"), QStringLiteral("ImpAhoSol")});
-    carga.Actualiza(ColumnasEscritas(std::span(escritos).first(escritos.size() - 1)));
+    carga.Actualiza(
+        ColumnasEscritas(std::span(escritos).first(escritos.size() - 1)),
+        [&](const FilaLeida& fila, Sentencia& s, int p) { return fila.Enlazar(s, escritos, p); });
 
     BuscadorCurp empleados(base, false);
     const auto hallado = [](const FilaLeida& fila) {
@@ -123,7 +125,7 @@ ResumenCarga DatosSiri::Importar(TConexion& base, HojaExcel& hoja,
             for (size_t i = 0; i < importes.size(); ++i)
                 carga.Sumar(int(i), fila.Real(importes[i]));
             fila.Enlazar(actualizar, escritos);
-            carga.Actualizar(actualizar, [&](Sentencia& s) { return fila.Enlazar(s, escritos); });
+            carga.Actualizar(actualizar);
             return true;
         },
         {{},

@@ -65,8 +65,10 @@ ResumenCarga Bajas::Importar(TConexion& base, HojaExcel& hoja,
     CargaEnCurso carga(base, Camino::Bajas, 0, hoja, opciones);
     ExigirColumnas(hoja, {QStringLiteral("CURP"), QStringLiteral("fecha de baja"),
                           QStringLiteral("motivo de baja")});
-    carga.Actualiza(ColumnasEscritas(std::span(kEscritos).first(std::size(kEscritos) - 1)),
-                    {QStringLiteral("Elegido")}, {QStringLiteral("1")});
+    carga.Actualiza(
+        ColumnasEscritas(std::span(kEscritos).first(std::size(kEscritos) - 1)),
+        [](const FilaLeida& fila, Sentencia& s, int p) { return fila.Enlazar(s, kEscritos, p); },
+        {QStringLiteral("Elegido")}, {QStringLiteral("1")});
     // The marks the load sets, as one entry of the log; a preview sets none.
     std::optional<Bitacora::MarcasDeCarga> marcas;
     if (!opciones.simular) marcas.emplace(base, QStringLiteral("carga de bajas"));
@@ -93,7 +95,7 @@ ResumenCarga Bajas::Importar(TConexion& base, HojaExcel& hoja,
                 return false;
             }
             fila.Enlazar(actualizar, kEscritos);
-            carga.Actualizar(actualizar, [&](Sentencia& s) { return fila.Enlazar(s, kEscritos); });
+            carga.Actualizar(actualizar);
             return true;
         },
         {{},

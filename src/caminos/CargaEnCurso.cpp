@@ -15,6 +15,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 
 namespace
 {
@@ -70,13 +71,19 @@ void CargaEnCurso::Inserta(const QString& tabla, const QStringList& columnas)
     if (!Simulada()) DiarioCargas::ExigirColumnas(m_base, tabla, columnas);
 }
 
-void CargaEnCurso::Actualiza(const QStringList& campos, const QStringList& fijos,
-                             const QStringList& valores)
+void CargaEnCurso::Actualiza(const QStringList& campos, const EnlazarFila& enlazar,
+                             const QStringList& fijos, const QStringList& valores)
 {
     m_campos = campos + fijos;
     if (Simulada()) return;
-    m_diario = std::make_unique<Sentencia>(
-        m_base, DiarioCargas::SqlAntesDespues(m_base, campos, fijos, valores));
+    m_fijos = fijos;
+    m_valores = valores;
+    m_enlazados = int(campos.size());
+    m_enlazar = enlazar;
+    m_diario.resize(kPorSentencia + 1);
+    // Checks the fields before the first row.
+    Preparada(m_diario[kPorSentencia],
+              DiarioCargas::SqlAntesDespues(m_base, campos, fijos, valores, kPorSentencia));
 }
 
 void CargaEnCurso::Omitir(const QString& motivo)
@@ -128,12 +135,35 @@ void CargaEnCurso::Insertar(Sentencia& insertar, const std::function<void(Huella
     ++m_insertadasGrupo;
 }
 
-void CargaEnCurso::Actualizar(Sentencia& actualizar, const std::function<int(Sentencia&)>& enlazar)
+void CargaEnCurso::Actualizar(Sentencia& actualizar)
 {
     if (Simulada()) return;
-    m_diario->Enlazar(enlazar(*m_diario), m_resumen->idCarga);
-    m_diario->Ejecutar();
+    // A slip of the road's own code: an update outside a journaled slice could not be undone.
+    if (!m_enGrupo)
+        throw ErrorOperacion(
+            QStringLiteral("Error interno: un empleado se actualizó fuera del diario de cargas."));
     actualizar.Ejecutar();
+}
+
+void CargaEnCurso::Actualizaran(std::span<const FilaLeida* const> filas)
+{
+    if (Simulada()) return;
+    const QStringList campos = m_campos.first(m_enlazados);
+    for (size_t desde = 0; desde < filas.size();) {
+        const int n = int(std::min<size_t>(kPorSentencia, filas.size() - desde));
+        std::unique_ptr<Sentencia>& preparada = m_diario[size_t(n)];
+        if (!preparada)
+            preparada = std::make_unique<Sentencia>(
+                m_base, DiarioCargas::SqlAntesDespues(m_base, campos, m_fijos, m_valores, n));
+        Sentencia& diario = *preparada;
+        diario.Enlazar(0, m_resumen->idCarga);
+        int p = 1;
+        for (int k = 0; k < n; ++k)
+            p = m_enlazar(*filas[desde + size_t(k)], diario, p);
+        diario.Ejecutar();
+        desde += size_t(n);
+    }
+    m_enGrupo = true;
 }
 
 void CargaEnCurso::Empezar(GrupoEscritura& grupo)

@@ -7,9 +7,11 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string_view>
 #include <vector>
 
+class FilaLeida;
 class GrupoEscritura;
 class HojaExcel;
 class Sentencia;
@@ -38,9 +40,11 @@ public:
     // columnas in the order Insertar's sumar gives their values.
     void Inserta(const QString& tabla, const QStringList& columnas);
     // Employees updated: campos bound in this order, then the IdEmpleado, as the road binds
-    // its UPDATE; fijos are set alike for every row ("Elegido" with valores "1").
-    void Actualiza(const QStringList& campos, const QStringList& fijos = {},
-                   const QStringList& valores = {});
+    // its UPDATE; fijos are set alike for every row ("Elegido" with valores "1"). enlazar
+    // binds a row's values so from place p on and gives the place after its last.
+    using EnlazarFila = std::function<int(const FilaLeida& fila, Sentencia& s, int p)>;
+    void Actualiza(const QStringList& campos, const EnlazarFila& enlazar,
+                   const QStringList& fijos = {}, const QStringList& valores = {});
 
     // For each row the road passes over, names nobody with, or writes.
     void Omitir(const QString& motivo);
@@ -50,11 +54,14 @@ public:
     // Runs the bound INSERT (not when simulating) and journals its row: sumar gives the
     // values it bound, in the order of Inserta's columnas.
     void Insertar(Sentencia& insertar, const std::function<void(HuellaFilas&)>& sumar);
-    // Journals the employee's fields as they are and as fila leaves them, then runs the bound
-    // UPDATE (neither when simulating).
-    // enlazar binds a statement as the UPDATE is bound and gives the place after its last
-    // value.
-    void Actualizar(Sentencia& actualizar, const std::function<int(Sentencia&)>& enlazar);
+    // Runs the bound UPDATE of an employee (not when simulating), between Actualizaran and
+    // Actualizados.
+    void Actualizar(Sentencia& actualizar);
+    // Around the updates of a slice of a group (RecorrerHoja, OrdenEscritura::PorEmpleado):
+    // journals, a few employees a statement, each employee's fields as they are and as its
+    // last row of the slice leaves them; filas holds that row of each, once.
+    void Actualizaran(std::span<const FilaLeida* const> filas);
+    void Actualizados() { m_enGrupo = false; }
 
     // For RecorrerHoja.
     void Leida() { ++m_resumen->leidas; }
@@ -94,8 +101,13 @@ private:
     qint64 m_insertadasGrupo = 0;
     HuellaFilas m_huella;
     bool m_bloqueada = false;
-    // Employees updated: the fields, and the journal's statement with its values.
-    QStringList m_campos;
-    std::unique_ptr<Sentencia> m_diario;
+    // Employees updated: the fields and how the journal takes them; the journal's statement
+    // for n employees at m_diario[n], prepared when first needed.
+    static constexpr int kPorSentencia = 64;
+    QStringList m_campos, m_fijos, m_valores;
+    int m_enlazados = 0;
+    EnlazarFila m_enlazar;
+    std::vector<std::unique_ptr<Sentencia>> m_diario;
+    bool m_enGrupo = false;
     std::unique_ptr<Sentencia> m_ultima, m_contar, m_tramo, m_linea, m_registro;
 };

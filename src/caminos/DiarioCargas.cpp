@@ -61,35 +61,48 @@ QString DiarioCargas::TipoPg(const QString& campo)
 }
 
 QString DiarioCargas::SqlAntesDespues(const TConexion& base, const QStringList& campos,
-                                      const QStringList& fijos, const QStringList& valores)
+                                      const QStringList& fijos, const QStringList& valores,
+                                      int filas)
 {
     // A bound value goes through the server's cast to the field's type, as the UPDATE's
     // assignment does; on the file, the columns' declared types give the same affinity.
     const auto lugar = [&](int n, const QString& tipo) {
         return base.Dialecto().Convertir(QStringLiteral("?%1").arg(n), tipo);
     };
-    QStringList destino, origen, antes;
-    for (int i = 0; i < campos.size(); ++i) {
+    const int n = int(campos.size());
+    QStringList tipos;
+    for (const QString& c : campos)
+        tipos << Exigir(c);
+    QStringList destino, origen;
+    for (int i = 0; i < n; ++i) {
         destino << QStringLiteral("Despues_") + campos[i];
-        origen << lugar(i + 1, Exigir(campos[i]));
-        antes << campos[i];
+        origen << QStringLiteral("v.column%1").arg(i + 1);
     }
-    const int clave = int(campos.size()) + 1;
-    destino << QStringLiteral("IdEmpleado") << QStringLiteral("IdCarga");
-    origen << QStringLiteral("IdEmpleado") << lugar(clave + 1, QStringLiteral("bigint"));
     for (int i = 0; i < fijos.size(); ++i) {
         Exigir(fijos[i]);
         destino << QStringLiteral("Despues_") + fijos[i];
         origen << valores[i];
-        antes << fijos[i];
     }
-    for (const QString& c : antes)
+    for (const QString& c : campos + fijos) {
         destino << QStringLiteral("Antes_") + c;
-    origen << antes;
-    return QStringLiteral("INSERT INTO CargasEmpleados (%1) SELECT %2 FROM Empleados WHERE "
-                          "IdEmpleado = %3")
-        .arg(destino.join(QStringLiteral(", ")), origen.join(QStringLiteral(", ")),
-             lugar(clave, QStringLiteral("bigint")));
+        origen << QStringLiteral("e.") + c;
+    }
+    // Each employee's values as the UPDATE binds them, then its IdEmpleado.
+    QStringList lineas;
+    for (int f = 0; f < filas; ++f) {
+        QStringList linea;
+        const int primero = 2 + f * (n + 1);
+        for (int i = 0; i < n; ++i)
+            linea << lugar(primero + i, tipos[i]);
+        linea << lugar(primero + n, QStringLiteral("bigint"));
+        lineas << QLatin1Char('(') + linea.join(QStringLiteral(", ")) + QLatin1Char(')');
+    }
+    return QStringLiteral("INSERT INTO CargasEmpleados (IdCarga, IdEmpleado, %1) SELECT %2, "
+                          "e.IdEmpleado, %3 FROM (VALUES %4) AS v JOIN Empleados e ON "
+                          "e.IdEmpleado = v.column%5")
+        .arg(destino.join(QStringLiteral(", ")), lugar(1, QStringLiteral("bigint")),
+             origen.join(QStringLiteral(", ")), lineas.join(QStringLiteral(", ")))
+        .arg(n + 1);
 }
 
 void DiarioCargas::ExigirColumnas(TConexion& base, const QString& tabla,

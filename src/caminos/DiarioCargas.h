@@ -41,11 +41,13 @@ namespace DiarioCargas
 // that a name read from the store reaches SQL only when it is one of these.
 QString TipoPg(const QString& campo);
 
-// "INSERT INTO CargasEmpleados ... SELECT ... FROM Empleados WHERE IdEmpleado = ?": bound as
-// the load's UPDATE is (the new values of campos at 0, 1, ..., then the IdEmpleado), then
-// the load's id; fijos take valores (SQL constants of the road's own code).
+// The journal of filas employees in one statement, before the updates that set their campos:
+// "INSERT INTO CargasEmpleados ... SELECT ... FROM (VALUES ...) JOIN Empleados": the IdCarga
+// bound first, then each employee's new values of campos as the load's UPDATE binds them,
+// followed by its IdEmpleado; fijos take valores (SQL constants of the road's own code).
+// Each row keeps the fields as they are (Antes_) and as the update leaves them (Despues_).
 QString SqlAntesDespues(const TConexion& base, const QStringList& campos, const QStringList& fijos,
-                        const QStringList& valores);
+                        const QStringList& valores, int filas);
 
 // Raises unless tabla is one whose rows a load inserts and columnas are its columns.
 void ExigirColumnas(TConexion& base, const QString& tabla, const QStringList& columnas);

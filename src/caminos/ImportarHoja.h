@@ -75,9 +75,9 @@ public:
     double Real(int valor) const;
     // Binds the value at place p of the statement, as it was taken.
     void Enlazar(Sentencia& sentencia, int p, int valor) const;
-    // Binds the escritos' values at the statement's places 0, 1, ... in their order; returns
-    // the place after the last.
-    int Enlazar(Sentencia& sentencia, std::span<const Escrito> escritos) const;
+    // Binds the escritos' values at the statement's places p, p + 1, ... in their order;
+    // returns the place after the last.
+    int Enlazar(Sentencia& sentencia, std::span<const Escrito> escritos, int p = 0) const;
     // Adds the escritos' values to a sum, in their order, as they are bound.
     void Sumar(HuellaFilas& huella, std::span<const Escrito> escritos) const;
     // Raises the error that stopped the taking of this row's values (a cell that does not

@@ -424,6 +424,58 @@ private Q_SLOTS:
         QCOMPARE(Foto(a), antes);
     }
 
+    // A load over more employees than one group, one journal statement and one slice of it
+    // hold, some named twice (in one group, with other values the second time, and in two
+    // groups): undo gives back every employee as before the load, refused while one of them
+    // is changed since.
+    void muchosEmpleados_data()
+    {
+        QTest::addColumn<Camino>("camino");
+        QTest::newRow("siri") << Camino::Siri;
+        QTest::newRow("bajas") << Camino::Bajas;
+    }
+    void muchosEmpleados()
+    {
+        QFETCH(Camino, camino);
+        constexpr int kEmpleados = 2600;
+        AlmacenPrueba a(MotorPrueba());
+        Llenar(a, kEmpleados + 1);
+        const auto empleados = [&] {
+            for (const CopiaAlmacen::Resumen& r : CopiaAlmacen::Resumir(a.Conexion()))
+                if (r.tabla == QLatin1String("Empleados")) return QString::fromLatin1(r.suma);
+            return QString();
+        };
+        const QString antes = empleados();
+        QList<QVariantList> filas{Titulos(camino)};
+        filas << Fila(camino, Curp(3), 3) << Fila(camino, Curp(3), 9003);
+        for (int i = kEmpleados; i >= 1; --i)
+            filas << Fila(camino, Curp(i), i);
+        filas << Fila(camino, Curp(7), 9007);
+        const QString ruta = m_dir.filePath(QStringLiteral("muchos.xlsx"));
+        CrearLibro(ruta, {{QStringLiteral("Hoja1"), filas}});
+        const ResumenCarga r = Cargar(a, camino, ruta);
+        QCOMPARE(r.guardadas, qint64(kEmpleados + 3));
+        // Each employee is left with its last row's values.
+        if (camino == Camino::Siri)
+            for (const auto& [i, domicilio] : {std::pair{3, "CALLE 3"}, {7, "CALLE 9007"}})
+                QCOMPARE(a.Valor(QStringLiteral("SELECT Domicilio FROM Empleados WHERE Curp = ?"),
+                                 {Curp(i)})
+                             .toString(),
+                         QString::fromLatin1(domicilio));
+        const QString campo =
+            camino == Camino::Siri ? QStringLiteral("Domicilio") : QStringLiteral("MotivoBaja");
+        const QString leer = QStringLiteral("SELECT %1 FROM Empleados WHERE Curp = ?").arg(campo);
+        const QString cambiar =
+            QStringLiteral("UPDATE Empleados SET %1 = ? WHERE Curp = ?").arg(campo);
+        const QVariant dejado = a.Valor(leer, {Curp(2000)});
+        a.Ejecutar(cambiar, {camino == Camino::Siri ? QVariant("OTRA") : QVariant(5), Curp(2000)});
+        const QString rechazo = Deshacer(a, r.idCarga);
+        QVERIFY2(rechazo.contains(Curp(2000)) && rechazo.contains(campo), qPrintable(rechazo));
+        a.Ejecutar(cambiar, {dejado, Curp(2000)});
+        QCOMPARE(Deshacer(a, r.idCarga), QString());
+        QCOMPARE(empleados(), antes);
+    }
+
     // With loads recorded (one undone), sqlite3's .dump and Python's iterdump() read the
     // whole file, the search index and the register included.
     void volcado()
