@@ -30,6 +30,7 @@ const Entrada kSecciones[] = {
     {"FBimestre", "voluntarias"},
     {"FBuscarBim", "buscar-bimestre"},
     {"FElegirHoja", "elegir-hoja"},
+    {"FVistaPrevia", "vista-previa"},
     {"FExtemporaneos", "extemporaneos"},
     {"FBuscarBimestreExt", "buscar-bimestre"},
     {"FElegirHojaExt", "elegir-hoja"},
@@ -39,6 +40,10 @@ const Entrada kSecciones[] = {
     {"FBajas", "bajas"},
     {"FElegirBaja", "elegir-hoja"},
     {"TFRevision", "revision"},
+    {"FCargas", "registro-cargas"},
+    {"FArchivos", "registro-archivos"},
+    {"FBitacora", "bitacora"},
+    {"FRespaldos", "respaldos"},
 };
 
 QString g_carpeta;

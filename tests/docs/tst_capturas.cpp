@@ -7,23 +7,31 @@
 #include "anexo/UCargarCurp.h"
 #include "anexo/UElegirArch.h"
 #include "anexo/UImportarSiri.h"
+#include "app/CarpetaRespaldos.h"
 #include "app/Claves.h"
 #include "app/DatosDemo.h"
+#include "app/Respaldos.h"
+#include "app/Udm.h"
 #include "bajas/UBajas.h"
 #include "bajas/UElegirBaja.h"
 #include "caminos/UCargas.h"
 #include "caminos/URevision.h"
 #include "caminos/UVistaPrevia.h"
 #include "catalogos/UAcerca.h"
+#include "catalogos/UArchivos.h"
+#include "catalogos/UBitacora.h"
 #include "catalogos/UBuscarEmp.h"
 #include "catalogos/UEncabezado.h"
 #include "catalogos/UPrincipal.h"
+#include "catalogos/URespaldos.h"
 #include "catalogos/Ulogin.h"
 #include "catalogos/Uusuarios.h"
 #include "controles/ControlesDatos.h"
 #include "controles/Dialogos.h"
 #include "controles/GraficaBarras.h"
+#include "controles/Mensajes.h"
 #include "controles/TDBGrid.h"
+#include "datos/TQuery.h"
 #include "datos/TTable.h"
 #include "extemporaneas/UBuscarBimExt.h"
 #include "extemporaneas/UElegirHojaExt.h"
@@ -119,6 +127,23 @@ private:
         QVERIFY(EnModal([boton] { QTest::mouseClick(boton, Qt::LeftButton); }, pasos));
     }
 
+    // Runs pasos in the window an entry of the hub's "Registros" opens.
+    static void EnRegistro(const char* accion, const std::function<void()>& pasos)
+    {
+        auto* entrada = FPrincipal->findChild<QAction*>(QLatin1String(accion));
+        QVERIFY2(entrada, accion);
+        QVERIFY(EnModal([entrada] { entrada->trigger(); }, pasos));
+    }
+
+    // Writes a layout file with the window's button, into the temporary folder.
+    void Escribir(QPushButton* boton, const QString& nombre)
+    {
+        Mensajes::LimpiarHistorial();
+        Dialogos::FijarSiguienteArchivo(m_dir.filePath(nombre));
+        QTest::mouseClick(boton, Qt::LeftButton);
+        QCOMPARE(Mensajes::Ultimo(), QStringLiteral("Conversión terminada"));
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -129,6 +154,9 @@ private Q_SLOTS:
                              ? QCoreApplication::applicationDirPath() + QStringLiteral("/../docs")
                              : carpeta);
         QVERIFY(m_salida.mkpath(QStringLiteral(".")));
+        // The disk's own room would put its notice in the sign-in's picture, or leave the
+        // backups window empty.
+        CarpetaRespaldos::FijarEspacioPrueba([](const QString&) { return qint64(100) << 30; });
         // What crear-base --demo makes: the sample data and the user admin.
         m_base = std::make_unique<VentanasPrueba>([](AlmacenPrueba& a) {
             DatosDemo::Cargar(a.Conexion());
@@ -138,7 +166,11 @@ private Q_SLOTS:
         });
     }
 
-    void cleanupTestCase() { m_base.reset(); }
+    void cleanupTestCase()
+    {
+        m_base.reset();
+        CarpetaRespaldos::FijarEspacioPrueba({});
+    }
 
     // The sign-in, then the hub it opens; the later windows open from the hub.
     void accesoYPrincipal()
@@ -286,13 +318,10 @@ private Q_SLOTS:
     // After the load of elegirHoja.
     void cargas()
     {
-        QAction* accion = FPrincipal->findChild<QAction*>(QStringLiteral("AccionCargas"));
-        QVERIFY(accion);
-        QVERIFY(EnModal([accion] { accion->trigger(); },
-                        [this] {
-                            QVERIFY(FCargas->Tabla->rowCount() > 0);
-                            Guardar(FCargas, QStringLiteral("cargas"));
-                        }));
+        EnRegistro("AccionCargas", [this] {
+            QVERIFY(FCargas->Tabla->rowCount() > 0);
+            Guardar(FCargas, QStringLiteral("cargas"));
+        });
     }
 
     void bajas()
@@ -306,10 +335,56 @@ private Q_SLOTS:
             QTest::keyClicks(FBuscarEmp->txtBus, QStringLiteral("ma"));
             Guardar(FBuscarEmp, QStringLiteral("buscar-empleado"));
         });
-        EnVentana(FPrincipal->BitBtn6, [this] { Guardar(FUsuarios, QStringLiteral("usuarios")); });
+        // A clerk added with the role box, beside the administrator.
+        EnVentana(FPrincipal->BitBtn6, [this] {
+            QTest::mouseClick(FUsuarios->Navegador.BtnNuevo, Qt::LeftButton);
+            QTest::keyClicks(FUsuarios->DBEdit1, QStringLiteral("maria"));
+            FUsuarios->DBRol->setCurrentIndex(
+                FUsuarios->DBRol->findText(QStringLiteral("capturista")));
+            Q_EMIT FUsuarios->DBRol->activated(FUsuarios->DBRol->currentIndex());
+            FUsuarios->txtPass1->setText(QStringLiteral("clave-de-maria"));
+            FUsuarios->txtPass->setText(QStringLiteral("clave-de-maria"));
+            QTest::mouseClick(FUsuarios->Navegador.BtnGuardar, Qt::LeftButton);
+            QCOMPARE(FUsuarios->DBGrid1->model()->rowCount(), 2);
+            Guardar(FUsuarios, QStringLiteral("usuarios"));
+        });
         EnVentana(FPrincipal->BitBtn5,
                   [this] { Guardar(FEncabezado, QStringLiteral("encabezado")); });
         EnVentana(FPrincipal->BitBtn4, [this] { Guardar(FAcerca, QStringLiteral("acerca")); });
+    }
+
+    // The registers the hub's "Registros" opens, each with rows: the files written from
+    // three windows, the changes of the log (an employee's address, the clerk added above,
+    // the marks of anexoA) and a backup of the store.
+    void registros()
+    {
+        QVERIFY(EnVentanaVoluntarias(
+            [this] { Escribir(FBimestre->BitBtn4, QStringLiteral("voluntarias.txt")); }));
+        EnVentana(FPrincipal->BitBtn8,
+                  [this] { Escribir(FImportarSIRI->BitBtn2, QStringLiteral("anexo-a.txt")); });
+        EnVentana(FPrincipal->BitBtn9,
+                  [this] { Escribir(FBajas->BitBtn2, QStringLiteral("bajas.txt")); });
+        EnRegistro("AccionArchivos", [this] {
+            QCOMPARE(FArchivos->Tabla->model()->rowCount(), 3);
+            Guardar(FArchivos, QStringLiteral("archivos"));
+        });
+
+        QTest::mouseClick(FPrincipal->Navegador.BtnEditar, Qt::LeftButton);
+        FPrincipal->DBEdit11->selectAll();
+        QTest::keyClicks(FPrincipal->DBEdit11, QStringLiteral("AV. JUAREZ 120"));
+        QTest::mouseClick(FPrincipal->Navegador.BtnGuardar, Qt::LeftButton);
+        QVERIFY(!FPrincipal->Navegador.BtnGuardar->isEnabled());
+        EnRegistro("AccionBitacora", [this] {
+            QVERIFY(FBitacora->DBGrid1->model()->rowCount() >= 5);
+            Guardar(FBitacora, QStringLiteral("bitacora"));
+        });
+
+        QString motivo;
+        QVERIFY2(!Respaldos::Automatico(*dm->Conector, &motivo).isEmpty(), qPrintable(motivo));
+        EnRegistro("AccionRespaldos", [this] {
+            QVERIFY(FRespaldos->Lista->rowCount() > 0);
+            Guardar(FRespaldos, QStringLiteral("respaldos"));
+        });
     }
 
     void buscarBimestres()

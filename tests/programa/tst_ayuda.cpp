@@ -112,6 +112,11 @@ private Q_SLOTS:
             {"FCargarCurp", "cargar-curps"},
             {"FBajas", "bajas"},
             {"FElegirBaja", "elegir-hoja"},
+            {"FVistaPrevia", "vista-previa"},
+            {"FCargas", "registro-cargas"},
+            {"FArchivos", "registro-archivos"},
+            {"FBitacora", "bitacora"},
+            {"FRespaldos", "respaldos"},
         };
         for (const auto& f : filas)
             QTest::newRow(f[0]) << QString::fromLatin1(f[0]) << QString::fromLatin1(f[1]);

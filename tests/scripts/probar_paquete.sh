@@ -9,7 +9,7 @@
 set -euo pipefail
 
 # The pictures of the windows that tst_capturas draws.
-IMAGENES="acceso.png acerca.png anexo-a.png bajas.png buscar-bimestre-ext.png buscar-bimestre.png buscar-empleado.png cargar-curps.png cargas.png clave-servidor.png elegir-hoja-bajas.png elegir-hoja-ext.png elegir-hoja-siri.png elegir-hoja.png encabezado.png extemporaneos.png principal.png revision-comparacion.png revision-contenido.png revision.png usuarios.png vista-previa.png voluntarias.png"
+IMAGENES="acceso.png acerca.png anexo-a.png archivos.png bajas.png bitacora.png buscar-bimestre-ext.png buscar-bimestre.png buscar-empleado.png cargar-curps.png cargas.png clave-servidor.png elegir-hoja-bajas.png elegir-hoja-ext.png elegir-hoja-siri.png elegir-hoja.png encabezado.png extemporaneos.png principal.png respaldos.png revision-comparacion.png revision-contenido.png revision.png usuarios.png vista-previa.png voluntarias.png"
 
 falla() {
   echo "FALLA: $*" >&2
