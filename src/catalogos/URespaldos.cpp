@@ -1,5 +1,6 @@
 #include "catalogos/URespaldos.h"
 
+#include "almacen/DireccionPg.h"
 #include "almacen/TConexion.h"
 #include "app/Almacen.h"
 #include "app/CarpetaRespaldos.h"
@@ -64,8 +65,7 @@ TFRespaldos::TFRespaldos(QWidget* padre) : QDialog(padre)
     ConectarManejador(BtnRestaurar, &QPushButton::clicked, this, &TFRespaldos::BtnRestaurarClick,
                       this);
     ConectarManejador(Lista, &QTableWidget::itemSelectionChanged, this, [this] {
-        BtnRestaurar->setEnabled(Sesion::RolActual() == Sesion::Rol::Administrador &&
-                                 !Lista->selectedItems().isEmpty());
+        BtnRestaurar->setEnabled(SinRestaurar().isEmpty() && !Lista->selectedItems().isEmpty());
     });
 }
 
@@ -95,11 +95,20 @@ void TFRespaldos::Llenar()
             fila, 2,
             new QTableWidgetItem(r.version > 0 ? QString::number(r.version) : QStringLiteral("?")));
     }
-    const bool administrador = Sesion::RolActual() == Sesion::Rol::Administrador;
-    BtnRestaurar->setToolTip(
-        administrador ? QString() : QStringLiteral("Sólo un administrador restaura la base."));
+    BtnRestaurar->setToolTip(SinRestaurar());
     if (!respaldos.isEmpty()) Lista->selectRow(0);
-    BtnRestaurar->setEnabled(administrador && !respaldos.isEmpty());
+    BtnRestaurar->setEnabled(SinRestaurar().isEmpty() && !respaldos.isEmpty());
+}
+
+QString TFRespaldos::SinRestaurar() const
+{
+    if (Sesion::RolActual() != Sesion::Rol::Administrador)
+        return QStringLiteral("Sólo un administrador restaura la base.");
+    // A server's store is restored into an empty database, by whoever runs the server.
+    if (DireccionPg::Es(dm->Conector->Ruta()))
+        return QStringLiteral("Una base en un servidor se restaura en una base de datos vacía, "
+                              "con valtiner-cli restaurar; pídalo al área de sistemas.");
+    return {};
 }
 
 void TFRespaldos::BtnRestaurarClick()

@@ -24,6 +24,8 @@ public:
     void Abrir();
     // Reads the folder again.
     void Llenar();
+    // Why the one acting may not restore this store from here; empty when they may.
+    QString SinRestaurar() const;
     // "Restaurar": after the confirmation, the chosen backup replaces the store.
     void BtnRestaurarClick();
 

@@ -190,6 +190,25 @@ private Q_SLOTS:
         QVERIFY(dm->Conector->Conectado());
     }
 
+    // A server's store is restored into an empty database with valtiner-cli: the window says
+    // so instead of offering what can only fail.
+    void restaurarEnServidor()
+    {
+        SALTAR_SIN_SERVIDOR(QString(kPostgres));
+        m_ventanas = std::make_unique<VentanasPrueba>(VersionUnoEnServidor, kPostgres);
+        QVERIFY(Entrar("admin", "clave-admin-1"));
+        QVERIFY(!Respaldos::Automatico(*dm->Conector).isEmpty());
+        QVERIFY(EnModal([] { AccionRespaldos()->trigger(); },
+                        [] {
+                            QVERIFY(FRespaldos->Lista->rowCount() >= 1);
+                            QVERIFY(!FRespaldos->BtnRestaurar->isEnabled());
+                            QVERIFY(FRespaldos->BtnRestaurar->toolTip().contains(
+                                "valtiner-cli restaurar"));
+                            FRespaldos->Lista->selectRow(0);
+                            QVERIFY(!FRespaldos->BtnRestaurar->isEnabled());
+                        }));
+    }
+
     // The end of a signed-in session leaves a backup; with less than 1 GB free, the sign-in
     // says none is made, and none is.
     void finDeSesion_data()
