@@ -37,6 +37,11 @@ TFUsuarios::TFUsuarios(QWidget* padre)
     ConectarManejador(DSUsuarios, &TDataSource::StateChange, this,
                       &TFUsuarios::DSUsuariosStateChange);
     ConectarManejador(Tusuarios, &TDataSet::AfterScroll, this, &TFUsuarios::TusuariosAfterScroll);
+    // A saved password does not stay typed in the boxes.
+    ConectarManejador(Tusuarios, &TDataSet::AfterPost, this, [this] {
+        txtPass1->clear();
+        txtPass->clear();
+    });
     // Moving to another user drops a pending edit, typed passwords included.
     Tusuarios->DescartarAlMover = true;
     // Reopening the table before each showing is a change of row too.

@@ -157,6 +157,9 @@ private Q_SLOTS:
             Pulsar(FUsuarios->Navegador.BtnGuardar);
             QCOMPARE(Estado().mid(4), QString("11100"));
             QCOMPARE(FUsuarios->DBGrid1->model()->rowCount(), 2);
+            // The saved password does not stay typed.
+            QVERIFY(FUsuarios->txtPass1->text().isEmpty());
+            QVERIFY(FUsuarios->txtPass->text().isEmpty());
         }));
         QVERIFY(Mensajes::Historial().isEmpty());
         QVERIFY(Hash("pepe").startsWith("$argon2id$"));
