@@ -46,6 +46,20 @@ bool LeerReferencia(std::string_view ref, int& columna, int& fila)
 
 bool LeerEntero(std::string_view t, quint64& valor)
 {
+    // Nearly always plain digits, which need neither trimming nor the library.
+    if (!t.empty() && t.size() <= 18) {
+        quint64 v = 0;
+        size_t i = 0;
+        for (; i < t.size(); ++i) {
+            const unsigned cifra = static_cast<unsigned char>(t[i]) - unsigned('0');
+            if (cifra > 9) break;
+            v = v * 10 + cifra;
+        }
+        if (i == t.size()) {
+            valor = v;
+            return true;
+        }
+    }
     while (!t.empty() && (t.front() == ' ' || t.front() == '\n' || t.front() == '\t'))
         t.remove_prefix(1);
     while (!t.empty() && (t.back() == ' ' || t.back() == '\n' || t.back() == '\t'))
@@ -204,7 +218,13 @@ int HojaExcel::NumeroFila() const
 
 void HojaExcel::LeerRow(int& columna)
 {
+    CeldaXml comun;
     for (;;) {
+        if (m_xml->CeldaComun(comun)) {
+            GuardarComun(comun, columna);
+            continue;
+        }
+        if (m_xml->SiCierra()) return;
         const Evento e = m_xml->Siguiente();
         if (e == Evento::Fin || e == Evento::FinDocumento) return;
         if (e != Evento::Inicio) continue;
@@ -213,6 +233,58 @@ void HojaExcel::LeerRow(int& columna)
         else
             m_xml->SaltarElemento();
     }
+}
+
+void HojaExcel::LeerCabeza(std::string_view ref, std::string_view t, std::string_view s,
+                           int& columna, Cabeza& k) const
+{
+    int col = columna + 1;
+    int filaRef = 0;
+    // r="0", as some writers put it on every cell: Excel places the cell by position.
+    if (!ref.empty() && !Igual(ref, "0") && !LeerReferencia(ref, col, filaRef))
+        Invalida(QStringLiteral("la referencia de celda \"%1\" no es válida o queda fuera de "
+                                "A1:XFD1048576")
+                     .arg(ValoresExcel::ParaMensaje(ref)));
+    if (col > kMaxColumnas)
+        Invalida(QStringLiteral("la fila %1 pasa de la columna XFD").arg(m_filaXml));
+    columna = col;
+    k.indice = col - 1;
+
+    k.tipo = Tipo::Numero;
+    if (Igual(t, "s"))
+        k.tipo = Tipo::Compartida;
+    else if (Igual(t, "str") || Igual(t, "inlineStr"))
+        k.tipo = Tipo::Cadena;
+    else if (Igual(t, "b"))
+        k.tipo = Tipo::Booleano;
+    else if (Igual(t, "e"))
+        k.tipo = Tipo::Error;
+    else if (Igual(t, "d"))
+        k.tipo = Tipo::FechaIso;
+    k.sinTipo = t.empty();
+    quint64 estilo = 0;
+    if (!s.empty() && (!LeerEntero(s, estilo) || estilo > 0xFFFFFFFFu)) estilo = 0;
+    k.estilo = static_cast<quint32>(estilo);
+}
+
+// The cell CeldaComun read, kept as LeerCelda keeps the same cell.
+void HojaExcel::GuardarComun(const CeldaXml& celda, int& columna)
+{
+    Cabeza k;
+    LeerCabeza(celda.r, celda.t, celda.s, columna, k);
+    const size_t inicio = m_texto.size();
+    const bool conValor = celda.valor != CeldaXml::Valor::Ninguno;
+    if (celda.valor == CeldaXml::Valor::Is && k.sinTipo) k.tipo = Tipo::Cadena;
+    if (k.tipo == Tipo::Compartida && conValor) {
+        // The number alone: nothing of it is kept in the row's text.
+        Celda c;
+        c.tipo = Tipo::Compartida;
+        Remitir(k.indice, celda.texto, c);
+        Poner(k.indice, c, k.estilo);
+        return;
+    }
+    m_texto.append(celda.texto);
+    Guardar(k.indice, k.tipo, k.estilo, inicio, conValor, false);
 }
 
 void HojaExcel::LeerCelda(int& columna)
@@ -233,34 +305,11 @@ void HojaExcel::LeerCelda(int& columna)
             conS = true;
         }
     }
-    int col = columna + 1;
-    int filaRef = 0;
-    // r="0", as some writers put it on every cell: Excel places the cell by position.
-    if (!ref.empty() && !Igual(ref, "0") && !LeerReferencia(ref, col, filaRef))
-        Invalida(QStringLiteral("la referencia de celda \"%1\" no es válida o queda fuera de "
-                                "A1:XFD1048576")
-                     .arg(ValoresExcel::ParaMensaje(ref)));
-    if (col > kMaxColumnas)
-        Invalida(QStringLiteral("la fila %1 pasa de la columna XFD").arg(m_filaXml));
-    columna = col;
-
-    Tipo tipo = Tipo::Numero;
-    if (Igual(t, "s"))
-        tipo = Tipo::Compartida;
-    else if (Igual(t, "str") || Igual(t, "inlineStr"))
-        tipo = Tipo::Cadena;
-    else if (Igual(t, "b"))
-        tipo = Tipo::Booleano;
-    else if (Igual(t, "e"))
-        tipo = Tipo::Error;
-    else if (Igual(t, "d"))
-        tipo = Tipo::FechaIso;
-    const bool sinTipo = t.empty();
+    Cabeza k;
+    LeerCabeza(ref, t, s, columna, k);
     // An inline string's value is its <is> (ECMA-376); a <v> beside it is left out.
-    const bool enLinea = sinTipo || tipo == Tipo::Cadena;
+    const bool enLinea = k.sinTipo || k.tipo == Tipo::Cadena;
     bool conIs = false;
-    quint64 estilo = 0;
-    if (!s.empty() && (!LeerEntero(s, estilo) || estilo > 0xFFFFFFFFu)) estilo = 0;
 
     const size_t inicio = m_texto.size();
     bool conValor = false;
@@ -277,14 +326,14 @@ void HojaExcel::LeerCelda(int& columna)
             conIs = true;
             CapturarEnLinea(m_texto);
             conValor = true;
-            if (sinTipo) tipo = Tipo::Cadena;
+            if (k.sinTipo) k.tipo = Tipo::Cadena;
         } else {
             formula = formula || Igual(m_xml->Nombre(), "f");
             m_xml->SaltarElemento();
         }
         if (m_xml->SiCierra()) break; // the cell's end, as usual right after its value
     }
-    Guardar(col - 1, tipo, static_cast<quint32>(estilo), inicio, conValor, formula);
+    Guardar(k.indice, k.tipo, k.estilo, inicio, conValor, formula);
 }
 
 void HojaExcel::CapturarEnLinea(std::string& destino)
@@ -317,34 +366,47 @@ void HojaExcel::Guardar(int indice, Tipo tipo, quint32 estilo, size_t inicio, bo
         c.tipo = Tipo::SinResultado;
         c.largo = 0;
         m_texto.resize(inicio);
-    } else if (c.tipo == Tipo::Compartida &&
-               std::string_view(m_texto).substr(inicio).find_first_not_of(" \t\r\n") ==
-                   std::string_view::npos) {
-        // <v/>, as some writers mark an empty cell: no string, nothing to read.
-        m_texto.resize(inicio);
-        c.tipo = Tipo::Vacia;
     } else if (c.tipo == Tipo::Compartida) {
-        quint64 n = 0;
-        const std::string_view v = std::string_view(m_texto).substr(inicio);
-        if (!LeerEntero(v, n) || n >= static_cast<quint64>(m_datos->cadenas.Cantidad()))
-            Invalida(QStringLiteral("la celda %1%2 remite a la cadena compartida \"%3\", que no "
-                                    "existe")
-                         .arg(Letra(indice))
-                         .arg(m_filaXml)
-                         .arg(ValoresExcel::ParaMensaje(v)));
+        Remitir(indice, std::string_view(m_texto).substr(inicio), c);
         m_texto.resize(inicio);
-        c.inicio = static_cast<quint32>(n);
-        c.largo = 0;
-        if (m_datos->cadenas.Cadena(static_cast<qint64>(n)).empty()) c.tipo = Tipo::Vacia;
     } else if (c.largo == 0) {
         c.tipo = Tipo::Vacia;
     }
+    Poner(indice, c, estilo);
+}
+
+// The shared string a cell names by its number, v.
+void HojaExcel::Remitir(int indice, std::string_view v, Celda& c) const
+{
+    // <v/>, as some writers mark an empty cell: no string, nothing to read.
+    if (v.find_first_not_of(" \t\r\n") == std::string_view::npos) {
+        c.tipo = Tipo::Vacia;
+        return;
+    }
+    quint64 n = 0;
+    if (!LeerEntero(v, n) || n >= static_cast<quint64>(m_datos->cadenas.Cantidad()))
+        Invalida(QStringLiteral("la celda %1%2 remite a la cadena compartida \"%3\", que no "
+                                "existe")
+                     .arg(Letra(indice))
+                     .arg(m_filaXml)
+                     .arg(ValoresExcel::ParaMensaje(v)));
+    c.inicio = static_cast<quint32>(n);
+    c.largo = 0;
+    if (m_datos->cadenas.Cadena(static_cast<qint64>(n)).empty()) c.tipo = Tipo::Vacia;
+}
+
+void HojaExcel::Poner(int indice, const Celda& c, quint32 estilo)
+{
     if (c.tipo == Tipo::Vacia) return;
-    c.fecha = c.tipo == Tipo::Numero && m_datos->estilos.EsFecha(estilo);
     const auto i = static_cast<size_t>(indice);
     if (i >= m_celdas.size()) m_celdas.resize(i + 1);
-    if (m_celdas[i].tipo == Tipo::Vacia) m_usadas.push_back(indice);
-    m_celdas[i] = c;
+    Celda& d = m_celdas[i];
+    if (d.tipo == Tipo::Vacia) m_usadas.push_back(indice);
+    // Member by member: a byte changed in a copy and read back whole stalls the store.
+    d.tipo = c.tipo;
+    d.fecha = c.tipo == Tipo::Numero && m_datos->estilos.EsFecha(estilo);
+    d.inicio = c.inicio;
+    d.largo = c.largo;
     m_ancho = qMax(m_ancho, indice + 1);
     m_conValores = true;
 }

@@ -13,6 +13,7 @@
 struct DatosLibro;
 class FlujoZip;
 class LectorXml;
+struct CeldaXml;
 
 // One sheet read as a table, streamed: its first row that holds anything names the columns,
 // and Siguiente moves through the later rows that hold anything, a row at a time, so memory
@@ -115,10 +116,22 @@ private:
     int NumeroFila() const;
     void LeerRow(int& columna);
     void VaciarFila();
+    // What a cell's attributes say: where it goes, what its value is, its style.
+    struct Cabeza {
+        int indice = 0;
+        Tipo tipo = Tipo::Numero;
+        bool sinTipo = true;
+        quint32 estilo = 0;
+    };
+    void LeerCabeza(std::string_view ref, std::string_view t, std::string_view s, int& columna,
+                    Cabeza& k) const;
+    void GuardarComun(const CeldaXml& celda, int& columna);
     void LeerCelda(int& columna);
     void CapturarEnLinea(std::string& destino);
     void Guardar(int columna, Tipo tipo, quint32 estilo, size_t inicio, bool conValor,
                  bool formula);
+    void Remitir(int indice, std::string_view v, Celda& c) const;
+    void Poner(int indice, const Celda& c, quint32 estilo);
     void LeerEncabezado();
     int PorNombre(const QString& nombre) const;
     double NumeroComo(int columna, const QString& tipo) const;
