@@ -277,10 +277,8 @@ void HojaExcel::GuardarComun(const CeldaXml& celda, int& columna)
     if (celda.valor == CeldaXml::Valor::Is && k.sinTipo) k.tipo = Tipo::Cadena;
     if (k.tipo == Tipo::Compartida && conValor) {
         // The number alone: nothing of it is kept in the row's text.
-        Celda c;
-        c.tipo = Tipo::Compartida;
-        Remitir(k.indice, celda.texto, c);
-        Poner(k.indice, c, k.estilo);
+        quint32 numero = 0;
+        Poner(k.indice, Remitir(k.indice, celda.texto, numero), numero, 0, k.estilo);
         return;
     }
     m_texto.append(celda.texto);
@@ -356,33 +354,30 @@ void HojaExcel::Guardar(int indice, Tipo tipo, quint32 estilo, size_t inicio, bo
 {
     if (m_texto.size() > kMaxTextoFila)
         Invalida(QStringLiteral("la fila %1 es demasiado grande").arg(m_filaXml));
-    Celda c;
-    c.tipo = conValor ? tipo : Tipo::Vacia;
-    c.inicio = static_cast<quint32>(inicio);
-    c.largo = static_cast<quint32>(m_texto.size() - inicio);
+    tipo = conValor ? tipo : Tipo::Vacia;
+    auto primero = static_cast<quint32>(inicio);
+    auto largo = static_cast<quint32>(m_texto.size() - inicio);
     // A formula written without its result (or with an empty one, which only a text result
     // can be) has a value nobody knows: it must not read as an empty cell.
-    if (formula && (!conValor || (c.largo == 0 && tipo != Tipo::Cadena))) {
-        c.tipo = Tipo::SinResultado;
-        c.largo = 0;
+    if (formula && (!conValor || (largo == 0 && tipo != Tipo::Cadena))) {
+        tipo = Tipo::SinResultado;
+        largo = 0;
         m_texto.resize(inicio);
-    } else if (c.tipo == Tipo::Compartida) {
-        Remitir(indice, std::string_view(m_texto).substr(inicio), c);
+    } else if (tipo == Tipo::Compartida) {
+        tipo = Remitir(indice, std::string_view(m_texto).substr(inicio), primero);
+        largo = 0;
         m_texto.resize(inicio);
-    } else if (c.largo == 0) {
-        c.tipo = Tipo::Vacia;
+    } else if (largo == 0) {
+        tipo = Tipo::Vacia;
     }
-    Poner(indice, c, estilo);
+    Poner(indice, tipo, primero, largo, estilo);
 }
 
-// The shared string a cell names by its number, v.
-void HojaExcel::Remitir(int indice, std::string_view v, Celda& c) const
+// The shared string a cell names by its number, v: Compartida with its number, or Vacia.
+HojaExcel::Tipo HojaExcel::Remitir(int indice, std::string_view v, quint32& numero) const
 {
     // <v/>, as some writers mark an empty cell: no string, nothing to read.
-    if (v.find_first_not_of(" \t\r\n") == std::string_view::npos) {
-        c.tipo = Tipo::Vacia;
-        return;
-    }
+    if (v.find_first_not_of(" \t\r\n") == std::string_view::npos) return Tipo::Vacia;
     quint64 n = 0;
     if (!LeerEntero(v, n) || n >= static_cast<quint64>(m_datos->cadenas.Cantidad()))
         Invalida(QStringLiteral("la celda %1%2 remite a la cadena compartida \"%3\", que no "
@@ -390,23 +385,23 @@ void HojaExcel::Remitir(int indice, std::string_view v, Celda& c) const
                      .arg(Letra(indice))
                      .arg(m_filaXml)
                      .arg(ValoresExcel::ParaMensaje(v)));
-    c.inicio = static_cast<quint32>(n);
-    c.largo = 0;
-    if (m_datos->cadenas.Cadena(static_cast<qint64>(n)).empty()) c.tipo = Tipo::Vacia;
+    numero = static_cast<quint32>(n);
+    return m_datos->cadenas.Cadena(static_cast<qint64>(n)).empty() ? Tipo::Vacia
+                                                                   : Tipo::Compartida;
 }
 
-void HojaExcel::Poner(int indice, const Celda& c, quint32 estilo)
+// Scalars rather than a Celda: a struct filled by parts and read back whole stalls the store.
+void HojaExcel::Poner(int indice, Tipo tipo, quint32 inicio, quint32 largo, quint32 estilo)
 {
-    if (c.tipo == Tipo::Vacia) return;
+    if (tipo == Tipo::Vacia) return;
     const auto i = static_cast<size_t>(indice);
     if (i >= m_celdas.size()) m_celdas.resize(i + 1);
     Celda& d = m_celdas[i];
     if (d.tipo == Tipo::Vacia) m_usadas.push_back(indice);
-    // Member by member: a byte changed in a copy and read back whole stalls the store.
-    d.tipo = c.tipo;
-    d.fecha = c.tipo == Tipo::Numero && m_datos->estilos.EsFecha(estilo);
-    d.inicio = c.inicio;
-    d.largo = c.largo;
+    d.tipo = tipo;
+    d.fecha = tipo == Tipo::Numero && m_datos->estilos.EsFecha(estilo);
+    d.inicio = inicio;
+    d.largo = largo;
     m_ancho = qMax(m_ancho, indice + 1);
     m_conValores = true;
 }
@@ -462,9 +457,19 @@ std::string_view HojaExcel::Crudo(const Celda& c) const
 QString HojaExcel::Cadena(const Celda& c) const
 {
     const std::string_view s = Crudo(c);
+    // A shared string is shared because it repeats ("S", "0", a state's name): the text of a
+    // recent one is handed out again, two atomic count changes instead of a new string.
+    Reciente* reciente = nullptr;
+    if (c.tipo == Tipo::Compartida && s.size() <= kLargoReciente) {
+        reciente = &m_recientes[c.inicio % m_recientes.size()];
+        if (reciente->numero == c.inicio + 1) return reciente->texto;
+    }
     QString texto = QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-    // Returned as it is, not copied: a copy costs two atomic count changes per cell.
-    if (s.find("_x") != std::string_view::npos) return QuitarEscapes(texto);
+    if (s.find("_x") != std::string_view::npos) texto = QuitarEscapes(texto);
+    if (reciente) {
+        reciente->numero = c.inicio + 1;
+        reciente->texto = texto;
+    }
     return texto;
 }
 

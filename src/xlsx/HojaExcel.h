@@ -130,8 +130,8 @@ private:
     void CapturarEnLinea(std::string& destino);
     void Guardar(int columna, Tipo tipo, quint32 estilo, size_t inicio, bool conValor,
                  bool formula);
-    void Remitir(int indice, std::string_view v, Celda& c) const;
-    void Poner(int indice, const Celda& c, quint32 estilo);
+    Tipo Remitir(int indice, std::string_view v, quint32& numero) const;
+    void Poner(int indice, Tipo tipo, quint32 inicio, quint32 largo, quint32 estilo);
     void LeerEncabezado();
     int PorNombre(const QString& nombre) const;
     double NumeroComo(int columna, const QString& tipo) const;
@@ -164,6 +164,13 @@ private:
     int m_ancho = 0;
     std::string m_texto;
     bool m_conValores = false;
+    // Texts of recent shared strings, by number (plus one; 0 is a free place).
+    struct Reciente {
+        quint64 numero = 0;
+        QString texto;
+    };
+    static constexpr size_t kLargoReciente = 64;
+    mutable std::vector<Reciente> m_recientes = std::vector<Reciente>(1024);
 
     bool m_agotada = false; // Siguiente found the end
 };
