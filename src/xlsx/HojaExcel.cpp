@@ -278,7 +278,8 @@ void HojaExcel::GuardarComun(const CeldaXml& celda, int& columna)
     if (k.tipo == Tipo::Compartida && conValor) {
         // The number alone: nothing of it is kept in the row's text.
         quint32 numero = 0;
-        Poner(k.indice, Remitir(k.indice, celda.texto, numero), numero, 0, k.estilo);
+        const Tipo tipo = Remitir(k.indice, celda.texto, numero);
+        Poner(k.indice, tipo, numero, 0, k.estilo);
         return;
     }
     m_texto.append(celda.texto);
@@ -386,8 +387,7 @@ HojaExcel::Tipo HojaExcel::Remitir(int indice, std::string_view v, quint32& nume
                      .arg(m_filaXml)
                      .arg(ValoresExcel::ParaMensaje(v)));
     numero = static_cast<quint32>(n);
-    return m_datos->cadenas.Cadena(static_cast<qint64>(n)).empty() ? Tipo::Vacia
-                                                                   : Tipo::Compartida;
+    return m_datos->cadenas.Cadena(static_cast<qint64>(n)).empty() ? Tipo::Vacia : Tipo::Compartida;
 }
 
 // Scalars rather than a Celda: a struct filled by parts and read back whole stalls the store.
