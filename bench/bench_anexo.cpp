@@ -26,8 +26,8 @@
 namespace
 {
 
-constexpr int kEmpleados = 200000;
-constexpr int kFilas = 100000;
+const int kEmpleados = Escala(200000);
+const int kFilas = Escala(100000);
 
 // A SIRI sheet of kFilas rows, every column the import reads plus two it ignores; every
 // 50th CURP names nobody. In the store's order (row i, employee 7i, as a sheet sorted by

@@ -23,8 +23,8 @@
 namespace
 {
 
-constexpr int kEmpleados = 200000;
-constexpr int kFilas = 100000;
+const int kEmpleados = Escala(200000);
+const int kFilas = Escala(100000);
 
 // A terminations sheet of kFilas rows (CURP, date cell, reason) of the store's employees,
 // built once: in the store's order (row i, employee 2i) or the same rows shuffled.

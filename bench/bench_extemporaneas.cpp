@@ -22,8 +22,8 @@
 namespace
 {
 
-constexpr int kEmpleados = 200000;
-constexpr int kFilas = 100000;
+const int kEmpleados = Escala(200000);
+const int kFilas = Escala(100000);
 
 // A sheet of kFilas late-payment rows (nine columns) of the store's employees, built once.
 QString LibroPagos()

@@ -32,8 +32,8 @@
 namespace
 {
 
-constexpr int kEmpleados = 200000;
-constexpr int kFilas = 100000;
+const int kEmpleados = Escala(200000);
+const int kFilas = Escala(100000);
 
 // Row i's CURP: every 50th belongs to nobody, so the list of rows not found is used too.
 QByteArray CurpFila(int i)

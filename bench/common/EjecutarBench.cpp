@@ -31,3 +31,9 @@ long long MemoriaMaximaMb()
     getrusage(RUSAGE_SELF, &uso);
     return uso.ru_maxrss / 1024;
 }
+
+int Escala(int n)
+{
+    static const bool grande = qEnvironmentVariableIsSet("VALTINER_BENCH_GRANDE");
+    return grande ? 10 * n : n;
+}

@@ -6,3 +6,7 @@ int EjecutarBenchmarks(int argc, char** argv, bool conVentanas = false);
 
 // The process's peak resident memory so far, in MB.
 long long MemoriaMaximaMb();
+
+// A benchmark's size: n, or ten times n with VALTINER_BENCH_GRANDE set (loads of 1 000 000
+// rows against 2 000 000 employees), the growth check `rendimiento.py --grande` runs.
+int Escala(int n);

@@ -141,22 +141,28 @@ bool HojaExcel::Siguiente()
     return true;
 }
 
+// The next thing in sheetData, read as far as a row's start: the row's number, or 0 for
+// anything else (skipped) and for the end of sheetData (m_terminada).
+int HojaExcel::InicioFila()
+{
+    std::string_view r;
+    if (m_xml->FilaComun(r)) return NumeroFila(r);
+    const Evento e = m_xml->Siguiente();
+    if (e == Evento::Inicio && Igual(m_xml->Nombre(), "row"))
+        return NumeroFila(m_xml->Atributo("r"));
+    if (e == Evento::Inicio) m_xml->SaltarElemento();
+    // The end of sheetData: what follows it holds no cells.
+    if (e == Evento::Fin || e == Evento::FinDocumento) m_terminada = true;
+    return 0;
+}
+
 bool HojaExcel::LeerFila()
 {
     while (!m_terminada) {
         int fila = m_filaPendiente;
         m_filaPendiente = 0;
-        if (fila == 0) {
-            const Evento e = m_xml->Siguiente();
-            if (e == Evento::Inicio && Igual(m_xml->Nombre(), "row")) {
-                fila = NumeroFila();
-            } else {
-                if (e == Evento::Inicio) m_xml->SaltarElemento();
-                // The end of sheetData: what follows it holds no cells.
-                if (e == Evento::Fin || e == Evento::FinDocumento) m_terminada = true;
-                continue;
-            }
-        }
+        if (fila == 0) fila = InicioFila();
+        if (fila == 0) continue;
         m_filaXml = fila;
         VaciarFila();
         int columna = 0;
@@ -164,19 +170,13 @@ bool HojaExcel::LeerFila()
         // A row may come as several elements of one number (a writer that gives each cell an
         // element of its own): Excel reads them as one row, and so does this.
         while (!m_terminada) {
-            const Evento e = m_xml->Siguiente();
-            if (e == Evento::Inicio && Igual(m_xml->Nombre(), "row")) {
-                const int siguiente = NumeroFila();
-                if (siguiente != m_filaXml) {
-                    m_filaPendiente = siguiente;
-                    break;
-                }
-                LeerRow(columna);
-            } else if (e == Evento::Inicio) {
-                m_xml->SaltarElemento();
-            } else if (e == Evento::Fin || e == Evento::FinDocumento) {
-                m_terminada = true;
+            const int siguiente = InicioFila();
+            if (siguiente == 0) continue;
+            if (siguiente != m_filaXml) {
+                m_filaPendiente = siguiente;
+                break;
             }
+            LeerRow(columna);
         }
         if (m_conValores) return true;
     }
@@ -201,10 +201,9 @@ void HojaExcel::VaciarFila()
     m_conValores = false;
 }
 
-int HojaExcel::NumeroFila() const
+int HojaExcel::NumeroFila(std::string_view r) const
 {
     int fila = m_filaXml + 1;
-    const std::string_view r = m_xml->Atributo("r");
     quint64 valor = 0;
     if (!r.empty()) {
         if (!LeerEntero(r, valor) || valor < 1 || valor > kMaxFilas)
@@ -242,11 +241,8 @@ void HojaExcel::LeerCabeza(std::string_view ref, std::string_view t, std::string
     int filaRef = 0;
     // r="0", as some writers put it on every cell: Excel places the cell by position.
     if (!ref.empty() && !Igual(ref, "0") && !LeerReferencia(ref, col, filaRef))
-        Invalida(QStringLiteral("la referencia de celda \"%1\" no es válida o queda fuera de "
-                                "A1:XFD1048576")
-                     .arg(ValoresExcel::ParaMensaje(ref)));
-    if (col > kMaxColumnas)
-        Invalida(QStringLiteral("la fila %1 pasa de la columna XFD").arg(m_filaXml));
+        CeldaInvalida(ref, 0);
+    if (col > kMaxColumnas) CeldaInvalida({}, 0);
     columna = col;
     k.indice = col - 1;
 
@@ -381,11 +377,7 @@ HojaExcel::Tipo HojaExcel::Remitir(int indice, std::string_view v, quint32& nume
     if (v.find_first_not_of(" \t\r\n") == std::string_view::npos) return Tipo::Vacia;
     quint64 n = 0;
     if (!LeerEntero(v, n) || n >= static_cast<quint64>(m_datos->cadenas.Cantidad()))
-        Invalida(QStringLiteral("la celda %1%2 remite a la cadena compartida \"%3\", que no "
-                                "existe")
-                     .arg(Letra(indice))
-                     .arg(m_filaXml)
-                     .arg(ValoresExcel::ParaMensaje(v)));
+        CeldaInvalida(v, indice + 1);
     numero = static_cast<quint32>(n);
     return m_datos->cadenas.Cadena(static_cast<qint64>(n)).empty() ? Tipo::Vacia : Tipo::Compartida;
 }
@@ -404,6 +396,22 @@ void HojaExcel::Poner(int indice, Tipo tipo, quint32 inicio, quint32 largo, quin
     d.largo = largo;
     m_ancho = qMax(m_ancho, indice + 1);
     m_conValores = true;
+}
+
+// Out of the cells' path, so the messages' strings cost it nothing: a bad reference (columna 0;
+// an empty one for a cell past XFD) or the number of a shared string that does not exist.
+void HojaExcel::CeldaInvalida(std::string_view valor, int columna) const
+{
+    if (columna > 0)
+        Invalida(QStringLiteral("la celda %1%2 remite a la cadena compartida \"%3\", que no "
+                                "existe")
+                     .arg(Letra(columna - 1))
+                     .arg(m_filaXml)
+                     .arg(ValoresExcel::ParaMensaje(valor)));
+    if (valor.empty()) Invalida(QStringLiteral("la fila %1 pasa de la columna XFD").arg(m_filaXml));
+    Invalida(QStringLiteral("la referencia de celda \"%1\" no es válida o queda fuera de "
+                            "A1:XFD1048576")
+                 .arg(ValoresExcel::ParaMensaje(valor)));
 }
 
 void HojaExcel::Invalida(const QString& motivo) const

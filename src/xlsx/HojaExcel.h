@@ -113,7 +113,8 @@ private:
 
     bool BuscarDatos();
     bool LeerFila();
-    int NumeroFila() const;
+    int InicioFila();
+    int NumeroFila(std::string_view r) const;
     void LeerRow(int& columna);
     void VaciarFila();
     // What a cell's attributes say: where it goes, what its value is, its style.
@@ -140,6 +141,8 @@ private:
     QString Cadena(const Celda& c) const;
     QString Letra(int columna) const;
     [[noreturn]] void Invalida(const QString& motivo) const;
+    [[noreturn]] Q_DECL_COLD_FUNCTION Q_NEVER_INLINE void CeldaInvalida(std::string_view valor,
+                                                                        int columna) const;
     QString Donde(int columna) const;
     [[noreturn]] void NoConvierte(int columna, const QString& tipo) const;
     [[noreturn]] void SinResultado(int columna) const;

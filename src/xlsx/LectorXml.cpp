@@ -517,22 +517,27 @@ bool Empieza(const char* b, size_t i, size_t hasta, std::string_view s)
 }
 } // namespace
 
-// Most of a sheet's bytes are its cells: one pass over each, without the turns through
-// Siguiente for every tag. Whatever it does not take whole goes the general way, which also
-// says what is wrong with a faulty one.
-bool LectorXml::CeldaComun(CeldaXml& celda)
+// The attributes of a start tag from i, in the usual form, to the end of the tag, where it
+// leaves i; of r, s and t the first counts. vacia: the tag closes itself. False for anything
+// unusual or cut.
+bool LectorXml::AtributosComunes(size_t& i, CeldaXml& celda, bool& vacia) const
 {
-    if (m_finPendiente) return false;
     const char* b = m_buf.get();
     const size_t hasta = m_fin;
-    size_t i = SaltarBlancos(b, m_pos, hasta);
-    m_pos = i; // blanks between cells are a text the row leaves out
-    if (hasta - i < 4 || b[i] != '<' || b[i + 1] != 'c') return false;
-    i += 2;
-    if (!EsBlanco(b[i]) && b[i] != '>' && b[i] != '/') return false;
-    celda = CeldaXml();
+    vacia = false;
     bool conR = false, conS = false, conT = false;
-    bool vacia = false;
+    const auto Tomar = [&](char n, std::string_view valor) {
+        if (n == 'r' && !conR) {
+            celda.r = valor;
+            conR = true;
+        } else if (n == 's' && !conS) {
+            celda.s = valor;
+            conS = true;
+        } else if (n == 't' && !conT) {
+            celda.t = valor;
+            conT = true;
+        }
+    };
     for (;;) {
         // The usual attribute first: one space, a one-letter name, =" and a short value.
         if (b[i] == ' ' && hasta - i > 4 && b[i + 2] == '=' && b[i + 3] == '"' &&
@@ -541,18 +546,7 @@ bool LectorXml::CeldaComun(CeldaXml& celda)
             while (cierre < hasta && b[cierre] != '"')
                 ++cierre;
             if (cierre == hasta) return false;
-            const std::string_view valor(b + i + 4, cierre - i - 4);
-            const char n = b[i + 1];
-            if (n == 'r' && !conR) {
-                celda.r = valor;
-                conR = true;
-            } else if (n == 's' && !conS) {
-                celda.s = valor;
-                conS = true;
-            } else if (n == 't' && !conT) {
-                celda.t = valor;
-                conT = true;
-            }
+            Tomar(b[i + 1], std::string_view(b + i + 4, cierre - i - 4));
             i = cierre + 1;
             continue;
         }
@@ -578,22 +572,28 @@ bool LectorXml::CeldaComun(CeldaXml& celda)
         const size_t cierre = comilla == '"' ? HallarEnBuffer<'"'>(b, i + 1, hasta)
                                              : HallarEnBuffer<'\''>(b, i + 1, hasta);
         if (cierre == hasta) return false;
-        if (finNombre - local == 1) {
-            const std::string_view valor(b + i + 1, cierre - i - 1);
-            const char n = b[local];
-            if (n == 'r' && !conR) {
-                celda.r = valor;
-                conR = true;
-            } else if (n == 's' && !conS) {
-                celda.s = valor;
-                conS = true;
-            } else if (n == 't' && !conT) {
-                celda.t = valor;
-                conT = true;
-            }
-        }
+        if (finNombre - local == 1) Tomar(b[local], std::string_view(b + i + 1, cierre - i - 1));
         i = cierre + 1;
     }
+    return true;
+}
+
+// Most of a sheet's bytes are its cells: one pass over each, without the turns through
+// Siguiente for every tag. Whatever it does not take whole goes the general way, which also
+// says what is wrong with a faulty one.
+bool LectorXml::CeldaComun(CeldaXml& celda)
+{
+    if (m_finPendiente) return false;
+    const char* b = m_buf.get();
+    const size_t hasta = m_fin;
+    size_t i = SaltarBlancos(b, m_pos, hasta);
+    m_pos = i; // blanks between cells are a text the row leaves out
+    if (hasta - i < 4 || b[i] != '<' || b[i + 1] != 'c') return false;
+    i += 2;
+    if (!EsBlanco(b[i]) && b[i] != '>' && b[i] != '/') return false;
+    celda = CeldaXml();
+    bool vacia = false;
+    if (!AtributosComunes(i, celda, vacia)) return false;
     if (!vacia) {
         i = SaltarBlancos(b, i, hasta);
         size_t antes = 0; // where the end tag of the value must come
@@ -629,6 +629,26 @@ bool LectorXml::CeldaComun(CeldaXml& celda)
         i += 4;
     }
     m_pos = i;
+    return true;
+}
+
+bool LectorXml::FilaComun(std::string_view& r)
+{
+    if (m_finPendiente) return false;
+    const char* b = m_buf.get();
+    const size_t hasta = m_fin;
+    size_t i = SaltarBlancos(b, m_pos, hasta);
+    m_pos = i; // blanks between rows are a text sheetData leaves out
+    if (hasta - i < 5 || !Empieza(b, i, hasta, "<row")) return false;
+    i += 4;
+    if (!EsBlanco(b[i]) && b[i] != '>') return false;
+    CeldaXml atributos;
+    bool vacia = false;
+    if (!AtributosComunes(i, atributos, vacia) || vacia) return false;
+    r = atributos.r;
+    m_nombre = std::string_view(b + m_pos + 1, 3);
+    m_pos = i;
+    ++m_profundidad;
     return true;
 }
 

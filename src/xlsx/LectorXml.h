@@ -66,6 +66,9 @@ public:
     // Reads such a cell as a whole and returns true; false, having moved past blanks only,
     // for any other shape or a cell cut at the buffer's end, which Siguiente then reads.
     bool CeldaComun(CeldaXml& celda);
+    // The same for the start of a row, <row ...>, which it leaves open as Siguiente would
+    // after giving its Inicio; r is its raw r attribute, empty if absent.
+    bool FilaComun(std::string_view& r);
     // Skips the rest of the element just opened.
     void SaltarElemento();
     // Fraction of the part read so far, from the size the archive declares.
@@ -82,6 +85,7 @@ private:
     Paso EscanearEspecial(Evento& evento);
     Paso EscanearInicio(Evento& evento);
     const Par* BuscarAtributo(std::string_view local) const;
+    bool AtributosComunes(size_t& i, CeldaXml& celda, bool& vacia) const;
     Paso Buscar(std::string_view fin, size_t desde, size_t& donde) const;
     bool Recargar();
     void RevisarInicio();
