@@ -464,14 +464,15 @@ std::string_view HojaExcel::Crudo(const Celda& c) const
 
 QString HojaExcel::Cadena(const Celda& c) const
 {
-    const std::string_view s = Crudo(c);
     // A shared string is shared because it repeats ("S", "0", a state's name): the text of a
     // recent one is handed out again, two atomic count changes instead of a new string.
     Reciente* reciente = nullptr;
-    if (c.tipo == Tipo::Compartida && s.size() <= kLargoReciente) {
+    if (c.tipo == Tipo::Compartida) {
         reciente = &m_recientes[c.inicio % m_recientes.size()];
         if (reciente->numero == c.inicio + 1) return reciente->texto;
     }
+    const std::string_view s = Crudo(c);
+    if (s.size() > kLargoReciente) reciente = nullptr;
     QString texto = QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
     if (s.find("_x") != std::string_view::npos) texto = QuitarEscapes(texto);
     if (reciente) {

@@ -520,7 +520,7 @@ bool Empieza(const char* b, size_t i, size_t hasta, std::string_view s)
 // The attributes of a start tag from i, in the usual form, to the end of the tag, where it
 // leaves i; of r, s and t the first counts. vacia: the tag closes itself. False for anything
 // unusual or cut.
-bool LectorXml::AtributosComunes(size_t& i, CeldaXml& celda, bool& vacia) const
+VALTINER_EN_LINEA bool LectorXml::AtributosComunes(size_t& i, CeldaXml& celda, bool& vacia) const
 {
     const char* b = m_buf.get();
     const size_t hasta = m_fin;
