@@ -26,8 +26,8 @@
 namespace
 {
 
-constexpr int kEmpleados = 200000;
-constexpr int kFilas = 100000;
+const int kEmpleados = Escala(200000);
+const int kFilas = Escala(100000);
 
 // A SIRI sheet of kFilas rows, every column the import reads plus two it ignores; every
 // 50th CURP names nobody. In the store's order (row i, employee 7i, as a sheet sorted by
@@ -102,6 +102,7 @@ QString CopiaAlmacen(const QTemporaryDir& dir)
 // closing it (which waits for the log's copy into the file, after the writes) are not timed.
 void EnCopiaNueva(benchmark::State& state, TConexion& base, const std::function<void()>& correr)
 {
+    ReiniciarMemoriaMaxima();
     for (auto _ : state) {
         state.PauseTiming();
         auto dir = std::make_unique<QTemporaryDir>();
@@ -129,6 +130,7 @@ void BM_ImportarSiri(benchmark::State& state)
     });
     if (faltantes != kFilas / 50) state.SkipWithError("faltantes inesperados");
     state.counters["filas"] = kFilas;
+    state.counters["memoria_max_MB"] = MemoriaMaximaMb();
 }
 BENCHMARK(BM_ImportarSiri)
     ->ArgName("barajada")
@@ -199,6 +201,7 @@ void BM_ArchivoAnexoA(benchmark::State& state)
     const OpcionesAnexo opciones = PrepararAnexo(base, dir);
     const QString salida = dir.filePath(QStringLiteral("anexo.txt"));
     qint64 curps = 0;
+    ReiniciarMemoriaMaxima();
     for (auto _ : state) {
         curps = 0;
         EscritorAnsi escritor(salida);
@@ -208,6 +211,7 @@ void BM_ArchivoAnexoA(benchmark::State& state)
     if (curps != kFilas || QFileInfo(salida).size() < qint64(kFilas) * 600)
         state.SkipWithError("archivo incompleto");
     state.counters["registros"] = kFilas;
+    state.counters["memoria_max_MB"] = MemoriaMaximaMb();
 }
 BENCHMARK(BM_ArchivoAnexoA)->Unit(benchmark::kMillisecond);
 

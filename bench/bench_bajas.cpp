@@ -23,8 +23,8 @@
 namespace
 {
 
-constexpr int kEmpleados = 200000;
-constexpr int kFilas = 100000;
+const int kEmpleados = Escala(200000);
+const int kFilas = Escala(100000);
 
 // A terminations sheet of kFilas rows (CURP, date cell, reason) of the store's employees,
 // built once: in the store's order (row i, employee 2i) or the same rows shuffled.
@@ -73,6 +73,7 @@ void BM_ImportarBajas(benchmark::State& state)
     Almacen::Abrir(base, GeneradorAlmacen::Copiar(kEmpleados, dir.path()));
     const QString libro = LibroBajas(state.range(0) != 0);
     qint64 faltantes = 0;
+    ReiniciarMemoriaMaxima();
     for (auto _ : state) {
         LibroExcel excel(libro);
         auto hoja = excel.AbrirHoja(QStringLiteral("Bajas"));
@@ -143,6 +144,7 @@ void BM_ArchivoBajas(benchmark::State& state)
     TConexion base(QStringLiteral("bench-archivo-bajas"));
     PrepararElegidos(base, dir);
     const QString salida = dir.filePath(QStringLiteral("bajas.txt"));
+    ReiniciarMemoriaMaxima();
     for (auto _ : state) {
         EscritorAnsi escritor(salida);
         Bajas::CrearArchivo(base, QDate(2026, 1, 31), escritor);

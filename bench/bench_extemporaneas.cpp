@@ -22,8 +22,8 @@
 namespace
 {
 
-constexpr int kEmpleados = 200000;
-constexpr int kFilas = 100000;
+const int kEmpleados = Escala(200000);
+const int kFilas = Escala(100000);
 
 // A sheet of kFilas late-payment rows (nine columns) of the store's employees, built once.
 QString LibroPagos()
@@ -61,6 +61,7 @@ void BM_ImportarExtemporaneas(benchmark::State& state)
     base.Ejecutar(QStringLiteral("INSERT INTO BimestresExt (Anio, Bimestre) VALUES (2026, 1)"));
     const QString libro = LibroPagos();
     qint64 faltantes = 0;
+    ReiniciarMemoriaMaxima();
     for (auto _ : state) {
         LibroExcel excel(libro);
         auto hoja = excel.AbrirHoja(QStringLiteral("Pagos"));
@@ -141,6 +142,7 @@ void BM_ArchivoExtemporaneas(benchmark::State& state)
     TConexion base(QStringLiteral("bench-archivo-ext"));
     PrepararPeriodo(base, dir);
     const QString salida = dir.filePath(QStringLiteral("extemporaneas.txt"));
+    ReiniciarMemoriaMaxima();
     for (auto _ : state) {
         EscritorAnsi escritor(salida);
         PagosExtemporaneos::CrearArchivo(base, 1, QDate(2026, 12, 15), ModoVivienda::ConVivienda,

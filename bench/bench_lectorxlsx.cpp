@@ -1,3 +1,4 @@
+#include "EjecutarBench.h"
 #include "LibrosBench.h"
 
 #include "xlsx/ArchivoZip.h"
@@ -71,23 +72,6 @@ double LeerHoja(const QString& ruta, qint64& filas)
     return suma;
 }
 
-// Peak resident memory of the process since the last reset, in megabytes (Linux).
-double PicoMb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) return -1;
-    for (const QByteArray& linea : status.readAll().split('\n'))
-        if (linea.startsWith("VmHWM:"))
-            return linea.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    return -1;
-}
-
-void ReiniciarPico()
-{
-    QFile f(QStringLiteral("/proc/self/clear_refs"));
-    if (f.open(QIODevice::WriteOnly)) f.write("5");
-}
-
 // CPU time of every thread of the process, in seconds: the benchmark's own CPU time counts
 // the calling thread only, and the sheet is inflated on a second one.
 double CpuProceso()
@@ -115,7 +99,7 @@ qint64 BytesHoja(const QString& ruta)
 void Cerrar(benchmark::State& state, const QString& ruta, double cpu)
 {
     state.SetBytesProcessed(state.iterations() * BytesHoja(ruta));
-    state.counters["pico_MB"] = PicoMb();
+    state.counters["pico_MB"] = MemoriaMaximaMb();
     state.counters["MB_archivo"] = QFileInfo(ruta).size() / (1024.0 * 1024.0);
     state.counters["cpu_total_ms"] = 1000.0 * cpu / double(state.iterations());
 }
@@ -129,7 +113,7 @@ void BM_LeerHoja(benchmark::State& state)
         state.SkipWithError("no se pudo escribir el libro");
         return;
     }
-    ReiniciarPico();
+    ReiniciarMemoriaMaxima();
     qint64 leidas = 0;
     const double cpu = CpuProceso();
     for (auto _ : state) {
@@ -152,7 +136,7 @@ void BM_InflarHoja(benchmark::State& state)
         state.SkipWithError("no se pudo escribir el libro");
         return;
     }
-    ReiniciarPico();
+    ReiniciarMemoriaMaxima();
     auto trozo = std::make_unique<char[]>(256 * 1024);
     const double cpu = CpuProceso();
     for (auto _ : state) {

@@ -32,8 +32,8 @@
 namespace
 {
 
-constexpr int kEmpleados = 200000;
-constexpr int kFilas = 100000;
+const int kEmpleados = Escala(200000);
+const int kFilas = Escala(100000);
 
 // Row i's CURP: every 50th belongs to nobody, so the list of rows not found is used too.
 QByteArray CurpFila(int i)
@@ -69,6 +69,7 @@ void ImportarEn(benchmark::State& state, TConexion& base)
     const qint64 periodo = base.UltimoId();
     const QString libro = LibroAportaciones();
     qint64 faltantes = 0;
+    ReiniciarMemoriaMaxima();
     for (auto _ : state) {
         LibroExcel excel(libro);
         auto hoja = excel.AbrirHoja(QStringLiteral("Aportaciones"));
@@ -299,6 +300,7 @@ void PrepararPeriodo(TConexion& base, const QTemporaryDir& dir)
 
 void ArchivoDe(benchmark::State& state, TConexion& base, const QString& salida)
 {
+    ReiniciarMemoriaMaxima();
     for (auto _ : state) {
         EscritorAnsi escritor(salida);
         AportacionesVoluntarias::CrearArchivo(base, 1, QDate(2026, 12, 15), escritor);
@@ -307,6 +309,7 @@ void ArchivoDe(benchmark::State& state, TConexion& base, const QString& salida)
     // Every detail record is 420 characters and CR LF.
     if (QFileInfo(salida).size() < qint64(kFilas) * 422) state.SkipWithError("archivo incompleto");
     state.counters["filas"] = kFilas;
+    state.counters["memoria_max_MB"] = MemoriaMaximaMb();
 }
 
 void BM_ArchivoVoluntarias(benchmark::State& state)

@@ -4,6 +4,13 @@ the floor measured beside it (for the reader, bare inflate of the same sheet par
 the same rows written by its statements alone; for a file, its query alone).
 
     python3 bench/rendimiento.py [carpeta de los bench_*] [--repeticiones N] [--nucleos N]
+    python3 bench/rendimiento.py [carpeta] --grande
+
+--grande runs instead the growth check, apart because it takes minutes and writes workbooks
+and stores ten times larger: the loads and files at 1 000 000 rows against 2 000 000
+employees beside the same benchmarks at 100 000 rows, with the cost per row of each size and
+the load's peak memory (VmHWM). Its targets: the cost per row within 10 % of the 100 000-row
+figure, peak memory under 300 MB.
 
 Figures are the minimum of N runs (3 by default), wall time and CPU time in milliseconds.
 The benchmarks run on 2 of the machine's cores (--nucleos), the size the targets are set
@@ -101,17 +108,51 @@ FILAS = [
      "Abrir esa base: revisión de su estructura y de su versión", 1000, None),
 ]
 
+# The growth check: (binary, benchmark, what it measures). Each runs at both sizes.
+GRANDES = [
+    ("bench_voluntarias", "BM_ImportarVoluntarias/iterations:3", "Carga de aportaciones voluntarias"),
+    ("bench_voluntarias", "BM_PisoEscrituraVoluntarias/iterations:3",
+     "Piso de esa carga: sus sentencias solas"),
+    ("bench_voluntarias", "BM_ArchivoVoluntarias", "Archivo de aportaciones voluntarias"),
+    ("bench_extemporaneas", "BM_ImportarExtemporaneas/iterations:3",
+     "Carga de pagos extemporáneos"),
+    ("bench_extemporaneas", "BM_PisoEscrituraExtemporaneas/iterations:3",
+     "Piso de esa carga: sus sentencias solas"),
+    ("bench_extemporaneas", "BM_ArchivoExtemporaneas", "Archivo de pagos extemporáneos"),
+    ("bench_anexo", "BM_ImportarSiri/barajada:0/iterations:3",
+     "Carga de datos del SIRI (en el orden de la base)"),
+    ("bench_anexo", "BM_ImportarSiri/barajada:1/iterations:3",
+     "Carga de datos del SIRI (barajada)"),
+    ("bench_anexo", "BM_PisoEscrituraSiri/barajada:1/iterations:3",
+     "Piso de esa carga (barajada): sus sentencias solas"),
+    ("bench_anexo", "BM_ArchivoAnexoA", "Archivo del Anexo A"),
+    ("bench_bajas", "BM_ImportarBajas/barajada:0/iterations:3",
+     "Carga de bajas (en el orden de la base)"),
+    ("bench_bajas", "BM_ImportarBajas/barajada:1/iterations:3", "Carga de bajas (barajada)"),
+    ("bench_bajas", "BM_PisoEscrituraBajas/barajada:1/iterations:3",
+     "Piso de esa carga (barajada): sus sentencias solas"),
+    ("bench_bajas", "BM_ArchivoBajas", "Archivo de bajas"),
+]
+
 A_MS = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
 
 
-def correr(carpeta, binario, repeticiones, nucleos):
-    """Every benchmark of one binary: name -> (min wall ms, min CPU ms, max bytes/s)."""
+def correr(carpeta, binario, repeticiones, nucleos, nombres=None, grande=False, memoria=None):
+    """Every benchmark of one binary (or those named): name -> (min wall ms, min CPU ms, max
+    bytes/s); memoria, when given, gets each one's largest memoria_max_MB."""
     ruta = os.path.join(carpeta, binario)
     if not os.path.exists(ruta):
         return None
+    orden = [ruta, "--benchmark_format=json", "--benchmark_repetitions=%d" % repeticiones]
+    if nombres:
+        # A benchmark's name without the iterations and the like Google Benchmark adds.
+        bases = sorted({n.split("/iterations")[0] for n in nombres})
+        orden.append("--benchmark_filter=^(%s)(/|$)" % "|".join(bases))
+    entorno = dict(os.environ, QT_QPA_PLATFORM="offscreen")
+    if grande:
+        entorno["VALTINER_BENCH_GRANDE"] = "1"
     salida = subprocess.run(
-        [ruta, "--benchmark_format=json", "--benchmark_repetitions=%d" % repeticiones],
-        capture_output=True, text=True, env=dict(os.environ, QT_QPA_PLATFORM="offscreen"),
+        orden, capture_output=True, text=True, env=entorno,
         preexec_fn=(lambda: os.sched_setaffinity(0, nucleos)) if nucleos else None)
     if salida.returncode != 0:
         sys.stderr.write(salida.stderr)
@@ -124,6 +165,8 @@ def correr(carpeta, binario, repeticiones, nucleos):
         nombre = b["run_name"]
         pared, cpu = b["real_time"] * f, b["cpu_time"] * f
         bps = b.get("bytes_per_second", 0)
+        if memoria is not None and "memoria_max_MB" in b:
+            memoria[nombre] = max(memoria.get(nombre, 0), b["memoria_max_MB"])
         if nombre in figuras:
             pared = min(pared, figuras[nombre][0])
             cpu = min(cpu, figuras[nombre][1])
@@ -132,24 +175,65 @@ def correr(carpeta, binario, repeticiones, nucleos):
     return figuras
 
 
+def ms(v):
+    return "%.1f" % v if v < 100 else "%.0f" % v
+
+
+def crecimiento(carpeta, repeticiones, nucleos):
+    """The growth check: each benchmark of GRANDES at 100 000 and at 1 000 000 rows."""
+    print("| Medición | 100 000 filas (ms) | 1 000 000 filas (ms) | µs por fila a 100 000 | "
+          "µs por fila a 1 000 000 | Cambio | Memoria máx. (MB) |")
+    print("|---|---:|---:|---:|---:|---:|---:|")
+    fallas = faltan = 0
+    for binario in sorted({g[0] for g in GRANDES}):
+        nombres = [g[1] for g in GRANDES if g[0] == binario]
+        sys.stderr.write("corriendo %s (100 000 y 1 000 000 filas)...\n" % binario)
+        chica = correr(carpeta, binario, repeticiones, nucleos, nombres) or {}
+        memoria = {}
+        grande = correr(carpeta, binario, repeticiones, nucleos, nombres, True, memoria) or {}
+        for b, nombre, texto in GRANDES:
+            if b != binario:
+                continue
+            if nombre not in chica or nombre not in grande:
+                print("| %s | — | — | — | — | | |" % texto)
+                faltan += 1
+                continue
+            por_chica = chica[nombre][0] * 1000 / 100000
+            por_grande = grande[nombre][0] * 1000 / 1000000
+            cambio = por_grande / por_chica - 1
+            mb = memoria.get(nombre)
+            marca = " ✗" if cambio > 0.10 and "Piso" not in texto else ""
+            marca_mb = " ✗" if mb and mb >= 300 else ""
+            fallas += bool(marca or marca_mb)
+            print("| %s | %s | %s | %.2f | %.2f | %+.0f %%%s | %s%s |" % (
+                texto, ms(chica[nombre][0]), ms(grande[nombre][0]), por_chica, por_grande,
+                100 * cambio, marca, "%.0f" % mb if mb else "", marca_mb))
+    print()
+    print("Mínimo de %d corridas; 200 000 empleados a 100 000 filas y 2 000 000 a 1 000 000. "
+          "Memoria máx.: el pico de memoria residente (VmHWM) del proceso durante la medición, "
+          "a 1 000 000 filas." % repeticiones)
+    return 2 if faltan else (1 if fallas else 0)
+
+
 def main():
     p = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     p.add_argument("carpeta", nargs="?", default="build/bin")
     p.add_argument("--repeticiones", type=int, default=3)
     p.add_argument("--nucleos", type=int, default=2)
+    p.add_argument("--grande", action="store_true",
+                   help="sólo la prueba de crecimiento: 1 000 000 filas, 2 000 000 empleados")
     args = p.parse_args()
     # The first cores this process may use.
     nucleos = sorted(os.sched_getaffinity(0))[:args.nucleos] if args.nucleos > 0 else None
     if nucleos:
         sys.stderr.write("en los núcleos %s\n" % ",".join(map(str, nucleos)))
+    if args.grande:
+        return crecimiento(args.carpeta, args.repeticiones, nucleos)
 
     resultados = {}
     for binario in sorted({f[0] for f in FILAS}):
         sys.stderr.write("corriendo %s...\n" % binario)
         resultados[binario] = correr(args.carpeta, binario, args.repeticiones, nucleos)
-
-    def ms(v):
-        return "%.1f" % v if v < 100 else "%.0f" % v
 
     print("| Medición | Tiempo (ms) | CPU (ms) | Meta (ms) | Piso (ms) | × piso |")
     print("|---|---:|---:|---:|---:|---:|")

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QFile>
 #include <benchmark/benchmark.h>
 #include <memory>
 #include <sys/resource.h>
@@ -25,9 +26,26 @@ int EjecutarBenchmarks(int argc, char** argv, bool conVentanas)
     return 0;
 }
 
-long long MemoriaMaximaMb()
+double MemoriaMaximaMb()
 {
+    QFile estado(QStringLiteral("/proc/self/status"));
+    if (estado.open(QIODevice::ReadOnly))
+        for (const QByteArray& linea : estado.readAll().split('\n'))
+            if (linea.startsWith("VmHWM:"))
+                return linea.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
     rusage uso{};
     getrusage(RUSAGE_SELF, &uso);
-    return uso.ru_maxrss / 1024;
+    return double(uso.ru_maxrss) / 1024.0;
+}
+
+void ReiniciarMemoriaMaxima()
+{
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly)) f.write("5");
+}
+
+int Escala(int n)
+{
+    static const bool grande = qEnvironmentVariableIsSet("VALTINER_BENCH_GRANDE");
+    return grande ? 10 * n : n;
 }

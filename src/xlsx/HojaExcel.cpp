@@ -46,6 +46,20 @@ bool LeerReferencia(std::string_view ref, int& columna, int& fila)
 
 bool LeerEntero(std::string_view t, quint64& valor)
 {
+    // Nearly always plain digits, which need neither trimming nor the library.
+    if (!t.empty() && t.size() <= 18) {
+        quint64 v = 0;
+        size_t i = 0;
+        for (; i < t.size(); ++i) {
+            const unsigned cifra = static_cast<unsigned char>(t[i]) - unsigned('0');
+            if (cifra > 9) break;
+            v = v * 10 + cifra;
+        }
+        if (i == t.size()) {
+            valor = v;
+            return true;
+        }
+    }
     while (!t.empty() && (t.front() == ' ' || t.front() == '\n' || t.front() == '\t'))
         t.remove_prefix(1);
     while (!t.empty() && (t.back() == ' ' || t.back() == '\n' || t.back() == '\t'))
@@ -127,22 +141,28 @@ bool HojaExcel::Siguiente()
     return true;
 }
 
+// The next thing in sheetData, read as far as a row's start: the row's number, or 0 for
+// anything else (skipped) and for the end of sheetData (m_terminada).
+int HojaExcel::InicioFila()
+{
+    std::string_view r;
+    if (m_xml->FilaComun(r)) return NumeroFila(r);
+    const Evento e = m_xml->Siguiente();
+    if (e == Evento::Inicio && Igual(m_xml->Nombre(), "row"))
+        return NumeroFila(m_xml->Atributo("r"));
+    if (e == Evento::Inicio) m_xml->SaltarElemento();
+    // The end of sheetData: what follows it holds no cells.
+    if (e == Evento::Fin || e == Evento::FinDocumento) m_terminada = true;
+    return 0;
+}
+
 bool HojaExcel::LeerFila()
 {
     while (!m_terminada) {
         int fila = m_filaPendiente;
         m_filaPendiente = 0;
-        if (fila == 0) {
-            const Evento e = m_xml->Siguiente();
-            if (e == Evento::Inicio && Igual(m_xml->Nombre(), "row")) {
-                fila = NumeroFila();
-            } else {
-                if (e == Evento::Inicio) m_xml->SaltarElemento();
-                // The end of sheetData: what follows it holds no cells.
-                if (e == Evento::Fin || e == Evento::FinDocumento) m_terminada = true;
-                continue;
-            }
-        }
+        if (fila == 0) fila = InicioFila();
+        if (fila == 0) continue;
         m_filaXml = fila;
         VaciarFila();
         int columna = 0;
@@ -150,19 +170,13 @@ bool HojaExcel::LeerFila()
         // A row may come as several elements of one number (a writer that gives each cell an
         // element of its own): Excel reads them as one row, and so does this.
         while (!m_terminada) {
-            const Evento e = m_xml->Siguiente();
-            if (e == Evento::Inicio && Igual(m_xml->Nombre(), "row")) {
-                const int siguiente = NumeroFila();
-                if (siguiente != m_filaXml) {
-                    m_filaPendiente = siguiente;
-                    break;
-                }
-                LeerRow(columna);
-            } else if (e == Evento::Inicio) {
-                m_xml->SaltarElemento();
-            } else if (e == Evento::Fin || e == Evento::FinDocumento) {
-                m_terminada = true;
+            const int siguiente = InicioFila();
+            if (siguiente == 0) continue;
+            if (siguiente != m_filaXml) {
+                m_filaPendiente = siguiente;
+                break;
             }
+            LeerRow(columna);
         }
         if (m_conValores) return true;
     }
@@ -187,10 +201,9 @@ void HojaExcel::VaciarFila()
     m_conValores = false;
 }
 
-int HojaExcel::NumeroFila() const
+int HojaExcel::NumeroFila(std::string_view r) const
 {
     int fila = m_filaXml + 1;
-    const std::string_view r = m_xml->Atributo("r");
     quint64 valor = 0;
     if (!r.empty()) {
         if (!LeerEntero(r, valor) || valor < 1 || valor > kMaxFilas)
@@ -204,7 +217,13 @@ int HojaExcel::NumeroFila() const
 
 void HojaExcel::LeerRow(int& columna)
 {
+    CeldaXml comun;
     for (;;) {
+        if (m_xml->CeldaComun(comun)) {
+            GuardarComun(comun, columna);
+            continue;
+        }
+        if (m_xml->SiCierra()) return;
         const Evento e = m_xml->Siguiente();
         if (e == Evento::Fin || e == Evento::FinDocumento) return;
         if (e != Evento::Inicio) continue;
@@ -213,6 +232,54 @@ void HojaExcel::LeerRow(int& columna)
         else
             m_xml->SaltarElemento();
     }
+}
+
+void HojaExcel::LeerCabeza(std::string_view ref, std::string_view t, std::string_view s,
+                           int& columna, Cabeza& k) const
+{
+    int col = columna + 1;
+    int filaRef = 0;
+    // r="0", as some writers put it on every cell: Excel places the cell by position.
+    if (!ref.empty() && !Igual(ref, "0") && !LeerReferencia(ref, col, filaRef))
+        CeldaInvalida(ref, 0);
+    if (col > kMaxColumnas) CeldaInvalida({}, 0);
+    columna = col;
+    k.indice = col - 1;
+
+    k.tipo = Tipo::Numero;
+    if (Igual(t, "s"))
+        k.tipo = Tipo::Compartida;
+    else if (Igual(t, "str") || Igual(t, "inlineStr"))
+        k.tipo = Tipo::Cadena;
+    else if (Igual(t, "b"))
+        k.tipo = Tipo::Booleano;
+    else if (Igual(t, "e"))
+        k.tipo = Tipo::Error;
+    else if (Igual(t, "d"))
+        k.tipo = Tipo::FechaIso;
+    k.sinTipo = t.empty();
+    quint64 estilo = 0;
+    if (!s.empty() && (!LeerEntero(s, estilo) || estilo > 0xFFFFFFFFu)) estilo = 0;
+    k.estilo = static_cast<quint32>(estilo);
+}
+
+// The cell CeldaComun read, kept as LeerCelda keeps the same cell.
+void HojaExcel::GuardarComun(const CeldaXml& celda, int& columna)
+{
+    Cabeza k;
+    LeerCabeza(celda.r, celda.t, celda.s, columna, k);
+    const size_t inicio = m_texto.size();
+    const bool conValor = celda.valor != CeldaXml::Valor::Ninguno;
+    if (celda.valor == CeldaXml::Valor::Is && k.sinTipo) k.tipo = Tipo::Cadena;
+    if (k.tipo == Tipo::Compartida && conValor) {
+        // The number alone: nothing of it is kept in the row's text.
+        quint32 numero = 0;
+        const Tipo tipo = Remitir(k.indice, celda.texto, numero);
+        Poner(k.indice, tipo, numero, 0, k.estilo);
+        return;
+    }
+    m_texto.append(celda.texto);
+    Guardar(k.indice, k.tipo, k.estilo, inicio, conValor, false);
 }
 
 void HojaExcel::LeerCelda(int& columna)
@@ -233,34 +300,11 @@ void HojaExcel::LeerCelda(int& columna)
             conS = true;
         }
     }
-    int col = columna + 1;
-    int filaRef = 0;
-    // r="0", as some writers put it on every cell: Excel places the cell by position.
-    if (!ref.empty() && !Igual(ref, "0") && !LeerReferencia(ref, col, filaRef))
-        Invalida(QStringLiteral("la referencia de celda \"%1\" no es válida o queda fuera de "
-                                "A1:XFD1048576")
-                     .arg(ValoresExcel::ParaMensaje(ref)));
-    if (col > kMaxColumnas)
-        Invalida(QStringLiteral("la fila %1 pasa de la columna XFD").arg(m_filaXml));
-    columna = col;
-
-    Tipo tipo = Tipo::Numero;
-    if (Igual(t, "s"))
-        tipo = Tipo::Compartida;
-    else if (Igual(t, "str") || Igual(t, "inlineStr"))
-        tipo = Tipo::Cadena;
-    else if (Igual(t, "b"))
-        tipo = Tipo::Booleano;
-    else if (Igual(t, "e"))
-        tipo = Tipo::Error;
-    else if (Igual(t, "d"))
-        tipo = Tipo::FechaIso;
-    const bool sinTipo = t.empty();
+    Cabeza k;
+    LeerCabeza(ref, t, s, columna, k);
     // An inline string's value is its <is> (ECMA-376); a <v> beside it is left out.
-    const bool enLinea = sinTipo || tipo == Tipo::Cadena;
+    const bool enLinea = k.sinTipo || k.tipo == Tipo::Cadena;
     bool conIs = false;
-    quint64 estilo = 0;
-    if (!s.empty() && (!LeerEntero(s, estilo) || estilo > 0xFFFFFFFFu)) estilo = 0;
 
     const size_t inicio = m_texto.size();
     bool conValor = false;
@@ -277,14 +321,14 @@ void HojaExcel::LeerCelda(int& columna)
             conIs = true;
             CapturarEnLinea(m_texto);
             conValor = true;
-            if (sinTipo) tipo = Tipo::Cadena;
+            if (k.sinTipo) k.tipo = Tipo::Cadena;
         } else {
             formula = formula || Igual(m_xml->Nombre(), "f");
             m_xml->SaltarElemento();
         }
         if (m_xml->SiCierra()) break; // the cell's end, as usual right after its value
     }
-    Guardar(col - 1, tipo, static_cast<quint32>(estilo), inicio, conValor, formula);
+    Guardar(k.indice, k.tipo, k.estilo, inicio, conValor, formula);
 }
 
 void HojaExcel::CapturarEnLinea(std::string& destino)
@@ -307,46 +351,67 @@ void HojaExcel::Guardar(int indice, Tipo tipo, quint32 estilo, size_t inicio, bo
 {
     if (m_texto.size() > kMaxTextoFila)
         Invalida(QStringLiteral("la fila %1 es demasiado grande").arg(m_filaXml));
-    Celda c;
-    c.tipo = conValor ? tipo : Tipo::Vacia;
-    c.inicio = static_cast<quint32>(inicio);
-    c.largo = static_cast<quint32>(m_texto.size() - inicio);
+    tipo = conValor ? tipo : Tipo::Vacia;
+    auto primero = static_cast<quint32>(inicio);
+    auto largo = static_cast<quint32>(m_texto.size() - inicio);
     // A formula written without its result (or with an empty one, which only a text result
     // can be) has a value nobody knows: it must not read as an empty cell.
-    if (formula && (!conValor || (c.largo == 0 && tipo != Tipo::Cadena))) {
-        c.tipo = Tipo::SinResultado;
-        c.largo = 0;
+    if (formula && (!conValor || (largo == 0 && tipo != Tipo::Cadena))) {
+        tipo = Tipo::SinResultado;
+        largo = 0;
         m_texto.resize(inicio);
-    } else if (c.tipo == Tipo::Compartida &&
-               std::string_view(m_texto).substr(inicio).find_first_not_of(" \t\r\n") ==
-                   std::string_view::npos) {
-        // <v/>, as some writers mark an empty cell: no string, nothing to read.
+    } else if (tipo == Tipo::Compartida) {
+        tipo = Remitir(indice, std::string_view(m_texto).substr(inicio), primero);
+        largo = 0;
         m_texto.resize(inicio);
-        c.tipo = Tipo::Vacia;
-    } else if (c.tipo == Tipo::Compartida) {
-        quint64 n = 0;
-        const std::string_view v = std::string_view(m_texto).substr(inicio);
-        if (!LeerEntero(v, n) || n >= static_cast<quint64>(m_datos->cadenas.Cantidad()))
-            Invalida(QStringLiteral("la celda %1%2 remite a la cadena compartida \"%3\", que no "
-                                    "existe")
-                         .arg(Letra(indice))
-                         .arg(m_filaXml)
-                         .arg(ValoresExcel::ParaMensaje(v)));
-        m_texto.resize(inicio);
-        c.inicio = static_cast<quint32>(n);
-        c.largo = 0;
-        if (m_datos->cadenas.Cadena(static_cast<qint64>(n)).empty()) c.tipo = Tipo::Vacia;
-    } else if (c.largo == 0) {
-        c.tipo = Tipo::Vacia;
+    } else if (largo == 0) {
+        tipo = Tipo::Vacia;
     }
-    if (c.tipo == Tipo::Vacia) return;
-    c.fecha = c.tipo == Tipo::Numero && m_datos->estilos.EsFecha(estilo);
+    Poner(indice, tipo, primero, largo, estilo);
+}
+
+// The shared string a cell names by its number, v: Compartida with its number, or Vacia.
+HojaExcel::Tipo HojaExcel::Remitir(int indice, std::string_view v, quint32& numero) const
+{
+    // <v/>, as some writers mark an empty cell: no string, nothing to read.
+    if (v.find_first_not_of(" \t\r\n") == std::string_view::npos) return Tipo::Vacia;
+    quint64 n = 0;
+    if (!LeerEntero(v, n) || n >= static_cast<quint64>(m_datos->cadenas.Cantidad()))
+        CeldaInvalida(v, indice + 1);
+    numero = static_cast<quint32>(n);
+    return m_datos->cadenas.Cadena(static_cast<qint64>(n)).empty() ? Tipo::Vacia : Tipo::Compartida;
+}
+
+// Scalars rather than a Celda: a struct filled by parts and read back whole stalls the store.
+void HojaExcel::Poner(int indice, Tipo tipo, quint32 inicio, quint32 largo, quint32 estilo)
+{
+    if (tipo == Tipo::Vacia) return;
     const auto i = static_cast<size_t>(indice);
     if (i >= m_celdas.size()) m_celdas.resize(i + 1);
-    if (m_celdas[i].tipo == Tipo::Vacia) m_usadas.push_back(indice);
-    m_celdas[i] = c;
+    Celda& d = m_celdas[i];
+    if (d.tipo == Tipo::Vacia) m_usadas.push_back(indice);
+    d.tipo = tipo;
+    d.fecha = tipo == Tipo::Numero && m_datos->estilos.EsFecha(estilo);
+    d.inicio = inicio;
+    d.largo = largo;
     m_ancho = qMax(m_ancho, indice + 1);
     m_conValores = true;
+}
+
+// Out of the cells' path, so the messages' strings cost it nothing: a bad reference (columna 0;
+// an empty one for a cell past XFD) or the number of a shared string that does not exist.
+void HojaExcel::CeldaInvalida(std::string_view valor, int columna) const
+{
+    if (columna > 0)
+        Invalida(QStringLiteral("la celda %1%2 remite a la cadena compartida \"%3\", que no "
+                                "existe")
+                     .arg(Letra(columna - 1))
+                     .arg(m_filaXml)
+                     .arg(ValoresExcel::ParaMensaje(valor)));
+    if (valor.empty()) Invalida(QStringLiteral("la fila %1 pasa de la columna XFD").arg(m_filaXml));
+    Invalida(QStringLiteral("la referencia de celda \"%1\" no es válida o queda fuera de "
+                            "A1:XFD1048576")
+                 .arg(ValoresExcel::ParaMensaje(valor)));
 }
 
 void HojaExcel::Invalida(const QString& motivo) const
@@ -399,10 +464,21 @@ std::string_view HojaExcel::Crudo(const Celda& c) const
 
 QString HojaExcel::Cadena(const Celda& c) const
 {
+    // A shared string is shared because it repeats ("S", "0", a state's name): the text of a
+    // recent one is handed out again, two atomic count changes instead of a new string.
+    Reciente* reciente = nullptr;
+    if (c.tipo == Tipo::Compartida) {
+        reciente = &m_recientes[c.inicio % m_recientes.size()];
+        if (reciente->numero == c.inicio + 1) return reciente->texto;
+    }
     const std::string_view s = Crudo(c);
+    if (s.size() > kLargoReciente) reciente = nullptr;
     QString texto = QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-    // Returned as it is, not copied: a copy costs two atomic count changes per cell.
-    if (s.find("_x") != std::string_view::npos) return QuitarEscapes(texto);
+    if (s.find("_x") != std::string_view::npos) texto = QuitarEscapes(texto);
+    if (reciente) {
+        reciente->numero = c.inicio + 1;
+        reciente->texto = texto;
+    }
     return texto;
 }
 

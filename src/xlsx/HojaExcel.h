@@ -13,6 +13,7 @@
 struct DatosLibro;
 class FlujoZip;
 class LectorXml;
+struct CeldaXml;
 
 // One sheet read as a table, streamed: its first row that holds anything names the columns,
 // and Siguiente moves through the later rows that hold anything, a row at a time, so memory
@@ -112,13 +113,26 @@ private:
 
     bool BuscarDatos();
     bool LeerFila();
-    int NumeroFila() const;
+    int InicioFila();
+    int NumeroFila(std::string_view r) const;
     void LeerRow(int& columna);
     void VaciarFila();
+    // What a cell's attributes say: where it goes, what its value is, its style.
+    struct Cabeza {
+        int indice = 0;
+        Tipo tipo = Tipo::Numero;
+        bool sinTipo = true;
+        quint32 estilo = 0;
+    };
+    void LeerCabeza(std::string_view ref, std::string_view t, std::string_view s, int& columna,
+                    Cabeza& k) const;
+    void GuardarComun(const CeldaXml& celda, int& columna);
     void LeerCelda(int& columna);
     void CapturarEnLinea(std::string& destino);
     void Guardar(int columna, Tipo tipo, quint32 estilo, size_t inicio, bool conValor,
                  bool formula);
+    Tipo Remitir(int indice, std::string_view v, quint32& numero) const;
+    void Poner(int indice, Tipo tipo, quint32 inicio, quint32 largo, quint32 estilo);
     void LeerEncabezado();
     int PorNombre(const QString& nombre) const;
     double NumeroComo(int columna, const QString& tipo) const;
@@ -127,6 +141,8 @@ private:
     QString Cadena(const Celda& c) const;
     QString Letra(int columna) const;
     [[noreturn]] void Invalida(const QString& motivo) const;
+    [[noreturn]] Q_DECL_COLD_FUNCTION Q_NEVER_INLINE void CeldaInvalida(std::string_view valor,
+                                                                        int columna) const;
     QString Donde(int columna) const;
     [[noreturn]] void NoConvierte(int columna, const QString& tipo) const;
     [[noreturn]] void SinResultado(int columna) const;
@@ -151,6 +167,13 @@ private:
     int m_ancho = 0;
     std::string m_texto;
     bool m_conValores = false;
+    // Texts of recent shared strings, by number (plus one; 0 is a free place).
+    struct Reciente {
+        quint64 numero = 0;
+        QString texto;
+    };
+    static constexpr size_t kLargoReciente = 64;
+    mutable std::vector<Reciente> m_recientes = std::vector<Reciente>(1024);
 
     bool m_agotada = false; // Siguiente found the end
 };

@@ -496,6 +496,162 @@ VALTINER_EN_LINEA LectorXml::Paso LectorXml::EscanearInicio(Evento& evento)
     return Paso::Listo;
 }
 
+namespace
+{
+size_t SaltarBlancos(const char* b, size_t i, size_t hasta)
+{
+    while (i < hasta && EsBlanco(b[i]))
+        ++i;
+    return i;
+}
+
+// The end tag </N> (one-letter name, nothing else in it) at i, within hasta.
+template <char N> bool Cierre(const char* b, size_t i, size_t hasta)
+{
+    return hasta - i >= 4 && b[i] == '<' && b[i + 1] == '/' && b[i + 2] == N && b[i + 3] == '>';
+}
+
+bool Empieza(const char* b, size_t i, size_t hasta, std::string_view s)
+{
+    return hasta - i >= s.size() && std::memcmp(b + i, s.data(), s.size()) == 0;
+}
+} // namespace
+
+// The attributes of a start tag from i, in the usual form, to the end of the tag, where it
+// leaves i; of r, s and t the first counts. vacia: the tag closes itself. False for anything
+// unusual or cut.
+VALTINER_EN_LINEA bool LectorXml::AtributosComunes(size_t& i, CeldaXml& celda, bool& vacia) const
+{
+    const char* b = m_buf.get();
+    const size_t hasta = m_fin;
+    vacia = false;
+    bool conR = false, conS = false, conT = false;
+    const auto Tomar = [&](char n, std::string_view valor) {
+        if (n == 'r' && !conR) {
+            celda.r = valor;
+            conR = true;
+        } else if (n == 's' && !conS) {
+            celda.s = valor;
+            conS = true;
+        } else if (n == 't' && !conT) {
+            celda.t = valor;
+            conT = true;
+        }
+    };
+    for (;;) {
+        // The usual attribute first: one space, a one-letter name, =" and a short value.
+        if (b[i] == ' ' && hasta - i > 4 && b[i + 2] == '=' && b[i + 3] == '"' &&
+            !kFinNombre[static_cast<unsigned char>(b[i + 1])] && b[i + 1] != ':') {
+            size_t cierre = i + 4;
+            while (cierre < hasta && b[cierre] != '"')
+                ++cierre;
+            if (cierre == hasta) return false;
+            Tomar(b[i + 1], std::string_view(b + i + 4, cierre - i - 4));
+            i = cierre + 1;
+            continue;
+        }
+        i = SaltarBlancos(b, i, hasta);
+        if (i >= hasta) return false;
+        if (b[i] == '>') {
+            ++i;
+            break;
+        }
+        if (b[i] == '/') {
+            if (i + 1 >= hasta || b[i + 1] != '>') return false;
+            i += 2;
+            vacia = true;
+            break;
+        }
+        const size_t ini = i;
+        size_t local = i;
+        if (!LeerNombre(b, hasta, i, local) || i == ini || b[i] != '=' || i + 1 >= hasta)
+            return false;
+        const size_t finNombre = i++;
+        const char comilla = b[i];
+        if (comilla != '"' && comilla != '\'') return false;
+        const size_t cierre = comilla == '"' ? HallarEnBuffer<'"'>(b, i + 1, hasta)
+                                             : HallarEnBuffer<'\''>(b, i + 1, hasta);
+        if (cierre == hasta) return false;
+        if (finNombre - local == 1) Tomar(b[local], std::string_view(b + i + 1, cierre - i - 1));
+        i = cierre + 1;
+    }
+    return true;
+}
+
+// Most of a sheet's bytes are its cells: one pass over each, without the turns through
+// Siguiente for every tag. Whatever it does not take whole goes the general way, which also
+// says what is wrong with a faulty one.
+bool LectorXml::CeldaComun(CeldaXml& celda)
+{
+    if (m_finPendiente) return false;
+    const char* b = m_buf.get();
+    const size_t hasta = m_fin;
+    size_t i = SaltarBlancos(b, m_pos, hasta);
+    m_pos = i; // blanks between cells are a text the row leaves out
+    if (hasta - i < 4 || b[i] != '<' || b[i + 1] != 'c') return false;
+    i += 2;
+    if (!EsBlanco(b[i]) && b[i] != '>' && b[i] != '/') return false;
+    celda = CeldaXml();
+    bool vacia = false;
+    if (!AtributosComunes(i, celda, vacia)) return false;
+    if (!vacia) {
+        i = SaltarBlancos(b, i, hasta);
+        size_t antes = 0; // where the end tag of the value must come
+        char cierraValor = 0;
+        if (Empieza(b, i, hasta, "<v>")) {
+            antes = i + 3;
+            cierraValor = 'v';
+            celda.valor = CeldaXml::Valor::V;
+        } else if (Empieza(b, i, hasta, "<is>")) {
+            i = SaltarBlancos(b, i + 4, hasta);
+            if (Empieza(b, i, hasta, "<t>"))
+                antes = i + 3;
+            else if (Empieza(b, i, hasta, "<t xml:space=\"preserve\">"))
+                antes = i + 24;
+            else
+                return false;
+            cierraValor = 't';
+            celda.valor = CeldaXml::Valor::Is;
+        }
+        if (cierraValor) {
+            const size_t fin = HallarEnBuffer<'<', '&', '\r'>(b, antes, hasta);
+            if (fin == hasta || b[fin] != '<') return false;
+            if (cierraValor == 'v' ? !Cierre<'v'>(b, fin, hasta) : !Cierre<'t'>(b, fin, hasta))
+                return false;
+            celda.texto = std::string_view(b + antes, fin - antes);
+            i = SaltarBlancos(b, fin + 4, hasta);
+            if (cierraValor == 't') {
+                if (!Empieza(b, i, hasta, "</is>")) return false;
+                i = SaltarBlancos(b, i + 5, hasta);
+            }
+        }
+        if (!Cierre<'c'>(b, i, hasta)) return false;
+        i += 4;
+    }
+    m_pos = i;
+    return true;
+}
+
+bool LectorXml::FilaComun(std::string_view& r)
+{
+    if (m_finPendiente) return false;
+    const char* b = m_buf.get();
+    const size_t hasta = m_fin;
+    size_t i = SaltarBlancos(b, m_pos, hasta);
+    m_pos = i; // blanks between rows are a text sheetData leaves out
+    if (hasta - i < 5 || !Empieza(b, i, hasta, "<row")) return false;
+    i += 4;
+    if (!EsBlanco(b[i]) && b[i] != '>') return false;
+    CeldaXml atributos;
+    bool vacia = false;
+    if (!AtributosComunes(i, atributos, vacia) || vacia) return false;
+    r = atributos.r;
+    m_nombre = std::string_view(b + m_pos + 1, 3);
+    m_pos = i;
+    ++m_profundidad;
+    return true;
+}
+
 const LectorXml::Par* LectorXml::BuscarAtributo(std::string_view local) const
 {
     for (const Par& a : m_atributos)

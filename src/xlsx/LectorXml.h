@@ -17,6 +17,17 @@ inline bool Igual(std::string_view a, std::string_view b)
     return true;
 }
 
+// A sheet cell in one of the shapes writers use for nearly every cell, whole in the buffer:
+// <c .../>, <c ...></c>, <c ...><v>text</v></c> or <c ...><is><t>text</t></is></c>, with
+// blanks between the tags, an unprefixed name, attributes written name="value" and a
+// text with no entity, carriage return or element. The attribute values are raw; of each
+// of r, s and t the first counts, as Atributo gives it.
+struct CeldaXml {
+    std::string_view r, s, t;
+    std::string_view texto;
+    enum class Valor : quint8 { Ninguno, V, Is } valor = Valor::Ninguno;
+};
+
 // A small pull parser for the parts that may be large (sheets, shared strings): it keeps
 // only the current token in memory. Names come without their namespace prefix, so
 // transitional, Strict and prefixed files read alike; a UTF-16 part reads as its UTF-8. A
@@ -52,6 +63,12 @@ public:
     void Decodificar(std::string_view crudo, std::string& destino) const;
     std::string_view TextoCrudo() const { return m_texto; }
     int Profundidad() const { return m_profundidad; }
+    // Reads such a cell as a whole and returns true; false, having moved past blanks only,
+    // for any other shape or a cell cut at the buffer's end, which Siguiente then reads.
+    bool CeldaComun(CeldaXml& celda);
+    // The same for the start of a row, <row ...>, which it leaves open as Siguiente would
+    // after giving its Inicio; r is its raw r attribute, empty if absent.
+    bool FilaComun(std::string_view& r);
     // Skips the rest of the element just opened.
     void SaltarElemento();
     // Fraction of the part read so far, from the size the archive declares.
@@ -68,6 +85,7 @@ private:
     Paso EscanearEspecial(Evento& evento);
     Paso EscanearInicio(Evento& evento);
     const Par* BuscarAtributo(std::string_view local) const;
+    bool AtributosComunes(size_t& i, CeldaXml& celda, bool& vacia) const;
     Paso Buscar(std::string_view fin, size_t desde, size_t& donde) const;
     bool Recargar();
     void RevisarInicio();

@@ -198,6 +198,7 @@ private Q_SLOTS:
     void libroXlsxwriter();
     void celdas_data();
     void celdas();
+    void hojaGrande();
     void fechas_data();
     void fechas();
     void filas();
@@ -347,6 +348,24 @@ void TstLectorXlsx::celdas_data()
         << sinCadenas << "1||3";
     QTest::newRow("is sin t") << QByteArray("<row r=\"2\"><c r=\"A2\"><is><t>x</t></is></c></row>")
                               << sinCadenas << "x||";
+    // The usual shapes read in one pass, and the ones beside them read the general way.
+    QTest::newRow("comillas simples, blancos y r con prefijo")
+        << QByteArray("<row r='2'>\n <c r='A2' t='s'><v>1</v></c>\n <c x:r=\"B2\" r=\"C2\">"
+                      "<v> 7 </v></c>\n <c  r = \"C2\"  t=\"s\" ><v>0</v></c>\n</row>")
+        << Cadenas("<si><t>uno</t></si><si><t>dos</t></si>") << "dos|7|uno";
+    QTest::newRow("el primero de cada atributo")
+        << QByteArray("<row r=\"2\" r=\"9\"><c r=\"B2\" r=\"A2\" t=\"s\" t=\"n\" s=\"0\" "
+                      "s=\"1\"><v>0</v></c><c cm=\"1\" r=\"C2\" vm=\"1\"><v>5</v></c></row>")
+        << Cadenas("<si><t>uno</t></si>") << "|uno|5";
+    QTest::newRow("en línea con espacios y blancos entre etiquetas")
+        << QByteArray("<row r=\"2\"><c r=\"A2\" t=\"inlineStr\">\n<is>\n<t xml:space=\"preserve\">"
+                      " a b </t>\n</is>\n</c><c r=\"B2\" t=\"inlineStr\"><is><t>c</t>"
+                      "<t>d</t></is></c><c r=\"C2\" t=\"str\"><v>e&amp;f</v></c></row>")
+        << sinCadenas << " a b |cd|e&f";
+    QTest::newRow("vacías, cerradas en sí mismas y con prefijo")
+        << QByteArray("<row r=\"2\"><c r=\"A2\"/><c r=\"A2\" s=\"0\"></c><x:c r=\"B2\">"
+                      "<x:v>2</x:v></x:c><c r=\"C2\"><v>3</v ></c ></row>")
+        << sinCadenas << "|2|3";
 }
 
 void TstLectorXlsx::celdas()
@@ -356,6 +375,37 @@ void TstLectorXlsx::celdas()
     QFETCH(QString, esperado);
     LibroExcel libro(Zip(PartesMinimas(ConTitulos(fila), cadenas)), QStringLiteral("c.xlsx"));
     QCOMPARE(PrimeraFila(libro), esperado);
+}
+
+// A sheet far larger than the parser's buffer: cells of every usual shape fall across its
+// refills at every offset, and each is read whole, in the right column.
+void TstLectorXlsx::hojaGrande()
+{
+    QByteArray filas;
+    constexpr int kFilas = 40000;
+    for (int n = 2; n <= kFilas; ++n) {
+        const QByteArray f = QByteArray::number(n);
+        filas += "<row r=\"" + f + "\" spans=\"1:4\"><c r=\"A" + f + "\" t=\"inlineStr\"><is><t>v" +
+                 f + "</t></is></c><c r=\"B" + f + "\"><v>" + f + ".5</v></c><c r=\"C" + f +
+                 "\" t=\"s\"><v>" + QByteArray::number(n % 3) + "</v></c>" +
+                 (n % 7 ? QByteArray("<c r=\"D") + f + "\" s=\"1\"/>" : QByteArray()) + "</row>";
+    }
+    LibroExcel libro(
+        Zip(PartesMinimas(ConTitulos(filas), Cadenas("<si><t>cero</t></si><si><t>uno</t></si>"
+                                                     "<si><t>dos</t></si>"))),
+        QStringLiteral("g.xlsx"));
+    auto hoja = libro.AbrirHoja(QStringLiteral("Hoja1"));
+    const QStringList nombres{QStringLiteral("cero"), QStringLiteral("uno"), QStringLiteral("dos")};
+    int n = 1;
+    while (hoja->Siguiente()) {
+        ++n;
+        QCOMPARE(hoja->FilaActual(), n);
+        QCOMPARE(hoja->Texto(0), QStringLiteral("v%1").arg(n));
+        QCOMPARE(hoja->Numero(1), n + 0.5);
+        QCOMPARE(hoja->Texto(2), nombres[n % 3]);
+        QCOMPARE(hoja->AnchoFila(), 3);
+    }
+    QCOMPARE(n, kFilas);
 }
 
 void TstLectorXlsx::fechas_data()
