@@ -20,6 +20,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
+#include <QThread>
 #include <QUrl>
 #include <libpq-fe.h>
 #include <sqlite3.h>
@@ -235,10 +236,15 @@ void TConexion::AbrirPostgres(const QString& texto)
 void TConexion::FijarModelo(const QString& esquemaArchivo)
 {
     if (!EsPostgres()) return;
-    // One in-memory copy per process and schema text, shared by every connection.
+    // One in-memory copy per thread and schema text, shared by that thread's connections: Qt
+    // lets a connection be used only by the thread that made it (loads run on threads of
+    // their own beside each other).
     static QMutex mutex;
     const QMutexLocker bloqueo(&mutex);
-    const QString nombre = QStringLiteral("modelo-") + QString::number(qHash(esquemaArchivo), 16);
+    const QString nombre =
+        QStringLiteral("modelo-%1-%2")
+            .arg(qHash(esquemaArchivo), 0, 16)
+            .arg(quintptr(QThread::currentThreadId()), 0, 16);
     if (!QSqlDatabase::contains(nombre)) {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nombre);
         db.setDatabaseName(QStringLiteral(":memory:"));
