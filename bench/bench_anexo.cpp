@@ -14,13 +14,16 @@
 #include "xlsx/HojaExcel.h"
 #include "xlsx/LibroExcel.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <cmath>
 #include <functional>
 #include <memory>
+#include <random>
 #include <xlsxwriter.h>
 
 namespace
@@ -32,14 +35,18 @@ const int kFilas = Escala(100000);
 // A SIRI sheet of kFilas rows, every column the import reads plus two it ignores; every
 // 50th CURP names nobody. In the store's order (row i, employee 7i, as a sheet sorted by
 // employee number lists them) or the same rows shuffled, as a sheet sorted by CURP or by name.
+// As a month's file does, it gives most employees what the store holds; a share picked with a
+// fixed seed (the same rows in both orders) changes a few fields: 18 % a raise (the three
+// salaries), 6 % an address (street, neighbourhood, postcode), 6 % the days (of contribution,
+// of disability, of absence).
 QString LibroSiri(bool barajada)
 {
     return LibroUnaVez(
-        QStringLiteral("siri-%1%2").arg(kFilas).arg(barajada ? "-barajada" : ""),
+        QStringLiteral("siri-%1-cambios%2").arg(kFilas).arg(barajada ? "-barajada" : ""),
         [&](lxw_workbook* libro) {
             lxw_worksheet* hoja = workbook_add_worksheet(libro, "SIRI");
-            lxw_format* fecha = workbook_add_format(libro);
-            format_set_num_format(fecha, "dd/mm/yyyy");
+            lxw_format* formatoFecha = workbook_add_format(libro);
+            format_set_num_format(formatoFecha, "dd/mm/yyyy");
             const char* titulos[] = {"Curp",         "Nombres",   "Apaterno",     "Fecha_nac",
                                      "Entidad_Nac",  "EdoCivil",  "Sexo",         "Domicilio",
                                      "Colonia",      "Poblacion", "CodPos",       "Entidad",
@@ -47,44 +54,64 @@ QString LibroSiri(bool barajada)
                                      "CredFov",      "DiasCot",   "DiasInc",      "DiasAus",
                                      "SueldoBasCot", "SueldoRCV", "SueldoViv",    "AhorroSol",
                                      "ImpAhoSol",    "Rfc"};
+            // Each column's value among GeneradorAlmacen::Valores, and its kind.
+            enum Clase { Texto, Numero, Fecha };
+            constexpr std::pair<int, Clase> columnas[] = {
+                {5, Texto},   {1, Texto},   {2, Texto},   {9, Fecha},   {10, Numero}, {12, Numero},
+                {11, Texto},  {13, Texto},  {14, Texto},  {15, Texto},  {16, Texto},  {17, Numero},
+                {18, Numero}, {19, Numero}, {20, Fecha},  {21, Fecha},  {22, Numero}, {23, Texto},
+                {24, Texto},  {25, Texto},  {26, Numero}, {27, Numero}, {28, Numero}, {29, Numero},
+                {30, Numero}, {4, Texto}};
             for (lxw_col_t c = 0; c < std::size(titulos); ++c)
                 worksheet_write_string(hoja, 0, c, titulos[c], nullptr);
+            std::mt19937 azar(28);
+            std::vector<int> cambio(kFilas);
+            for (int& c : cambio) {
+                const unsigned u = azar() % 100;
+                c = u < 18 ? 1 : u < 24 ? 2 : u < 30 ? 3 : 0;
+            }
             const std::vector<int> orden = OrdenFilas(kFilas, barajada);
             for (int n = 0; n < kFilas; ++n) {
                 const lxw_row_t r = lxw_row_t(n + 1);
                 const int i = orden[size_t(n)];
                 const int e = (i * 7) % kEmpleados;
-                const QString curp =
-                    i % 50 == 0 ? QStringLiteral("XXXX%1HDFNNN00").arg(i, 6, 10, QLatin1Char('0'))
-                                : GeneradorAlmacen::Curp(e);
-                lxw_datetime nacimiento{1960 + i % 40, 1 + i % 12, 1 + i % 28, 0, 0, 0};
-                lxw_datetime ingreso{1990 + i % 30, 1 + i % 12, 1 + i % 28, 0, 0, 0};
-                worksheet_write_string(hoja, r, 0, curp.toLatin1().constData(), nullptr);
-                worksheet_write_string(hoja, r, 1, "NOMBRE", nullptr);
-                worksheet_write_string(hoja, r, 2, "APELLIDO", nullptr);
-                worksheet_write_datetime(hoja, r, 3, &nacimiento, fecha);
-                worksheet_write_number(hoja, r, 4, 1 + i % 32, nullptr);
-                worksheet_write_number(hoja, r, 5, i % 2, nullptr);
-                worksheet_write_string(hoja, r, 6, i % 2 ? "M" : "F", nullptr);
-                worksheet_write_string(hoja, r, 7, "CALLE REFORMA NUM 123", nullptr);
-                worksheet_write_string(hoja, r, 8, "CENTRO", nullptr);
-                worksheet_write_string(hoja, r, 9, "TOLUCA", nullptr);
-                worksheet_write_string(hoja, r, 10, "50000", nullptr);
-                worksheet_write_number(hoja, r, 11, 15, nullptr);
-                worksheet_write_number(hoja, r, 12, 1 + i % 3, nullptr);
-                worksheet_write_number(hoja, r, 13, 1, nullptr);
-                worksheet_write_datetime(hoja, r, 14, &ingreso, fecha);
-                worksheet_write_datetime(hoja, r, 15, &ingreso, fecha);
-                worksheet_write_number(hoja, r, 16, i % 5 == 0, nullptr);
-                worksheet_write_string(hoja, r, 17, "61", nullptr);
-                worksheet_write_string(hoja, r, 18, "0", nullptr);
-                worksheet_write_string(hoja, r, 19, "0", nullptr);
-                worksheet_write_number(hoja, r, 20, 8000.0 + (i % 400) * 87.2535, nullptr);
-                worksheet_write_number(hoja, r, 21, 8100.0 + (i % 400) * 87.2535, nullptr);
-                worksheet_write_number(hoja, r, 22, 1.0, nullptr);
-                worksheet_write_number(hoja, r, 23, i % 3 == 0, nullptr);
-                worksheet_write_number(hoja, r, 24, i % 3 == 0 ? 250.0 : 0.0, nullptr);
-                worksheet_write_string(hoja, r, 25, "RFC", nullptr);
+                QVariantList v = GeneradorAlmacen::Valores(e);
+                if (i % 50 == 0)
+                    v[5] = QStringLiteral("XXXX%1HDFNNN00").arg(i, 6, 10, QLatin1Char('0'));
+                switch (cambio[size_t(i)]) {
+                case 1:
+                    for (int k : {26, 27, 28})
+                        v[k] = std::round(v[k].toDouble() * 103.5) / 100.0;
+                    break;
+                case 2:
+                    v[13] = QStringLiteral("AV JUAREZ NUM %1").arg(1 + i % 900);
+                    v[14] = QStringLiteral("SAN JOSE");
+                    v[16] = QStringLiteral("%1").arg(50000 + i % 900, 5, 10, QLatin1Char('0'));
+                    break;
+                case 3:
+                    v[23] = QStringLiteral("57");
+                    v[24] = QStringLiteral("3");
+                    v[25] = QStringLiteral("1");
+                    break;
+                }
+                for (lxw_col_t c = 0; c < std::size(columnas); ++c) {
+                    const QVariant& valor = v[columnas[c].first];
+                    switch (columnas[c].second) {
+                    case Texto:
+                        worksheet_write_string(hoja, r, c, valor.toString().toUtf8().constData(),
+                                               nullptr);
+                        break;
+                    case Numero:
+                        worksheet_write_number(hoja, r, c, valor.toDouble(), nullptr);
+                        break;
+                    case Fecha: {
+                        const QDate d = QDate::fromString(valor.toString(), Qt::ISODate);
+                        lxw_datetime dt{d.year(), d.month(), d.day(), 0, 0, 0};
+                        worksheet_write_datetime(hoja, r, c, &dt, formatoFecha);
+                        break;
+                    }
+                    }
+                }
             }
         });
 }
@@ -120,17 +147,22 @@ void EnCopiaNueva(benchmark::State& state, TConexion& base, const std::function<
 void BM_ImportarSiri(benchmark::State& state)
 {
     const QString libro = LibroSiri(state.range(0) != 0);
-    qint64 faltantes = 0;
+    qint64 faltantes = 0, diario = 0;
     TConexion base(QStringLiteral("bench-siri"));
     EnCopiaNueva(state, base, [&] {
         LibroExcel excel(libro);
         auto hoja = excel.AbrirHoja(QStringLiteral("SIRI"));
         faltantes = 0;
         DatosSiri::Importar(base, *hoja, [&](const QString&) { ++faltantes; });
+        state.PauseTiming();
+        diario = base.Valor(QStringLiteral("SELECT count(*) FROM CargasEmpleados")).toLongLong();
+        state.ResumeTiming();
     });
     if (faltantes != kFilas / 50) state.SkipWithError("faltantes inesperados");
     state.counters["filas"] = kFilas;
     state.counters["memoria_max_MB"] = MemoriaMaximaMb();
+    // The employees the load changed: the rows of its journal.
+    state.counters["diario"] = double(diario);
 }
 BENCHMARK(BM_ImportarSiri)
     ->ArgName("barajada")

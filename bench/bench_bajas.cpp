@@ -27,7 +27,8 @@ const int kEmpleados = Escala(200000);
 const int kFilas = Escala(100000);
 
 // A terminations sheet of kFilas rows (CURP, date cell, reason) of the store's employees,
-// built once: in the store's order (row i, employee 2i) or the same rows shuffled.
+// built once: in the store's order (row i, employee 2i) or the same rows shuffled. Each row is a
+// termination of someone still active, as in a real sheet: it changes all three fields.
 QString LibroBajas(bool barajada)
 {
     return LibroUnaVez(

@@ -110,6 +110,44 @@ QString GeneradorAlmacen::Rfc(int i)
     return Raiz(i) + Base36(i, 3);
 }
 
+QVariantList GeneradorAlmacen::Valores(int i)
+{
+    const QString ingreso = QDate(1985, 1, 1).addDays((i * 13) % 13000).toString(Qt::ISODate);
+    const double sueldo = 8000.0 + (i % 400) * 87.25;
+    return {NumEmp(i),
+            Nombre(i),
+            Apaterno(i),
+            Amaterno(i),
+            Rfc(i),
+            Curp(i),
+            QStringLiteral("%1").arg(10000000000LL + i * 7LL, 11, 10, QLatin1Char('0')),
+            QStringLiteral("00011"),
+            QStringLiteral("%1").arg(i % 90, 5, 10, QLatin1Char('0')),
+            Nacimiento(i).toString(Qt::ISODate),
+            1 + i % 32,
+            QString(QLatin1Char(i % 2 ? 'M' : 'F')),
+            i % 2,
+            QStringLiteral("CALLE %1 NUM %2").arg(Apaterno(i + 5)).arg(1 + i % 300),
+            QStringLiteral("CENTRO"),
+            QStringLiteral("POBLACION %1").arg(i % 50),
+            QStringLiteral("%1").arg(1000 + i % 98000, 5, 10, QLatin1Char('0')),
+            1 + i % 32,
+            1 + i % 3,
+            1,
+            ingreso,
+            ingreso,
+            i % 5 == 0 ? 1 : 0,
+            QStringLiteral("61"),
+            QStringLiteral("0"),
+            QStringLiteral("0"),
+            sueldo,
+            sueldo,
+            sueldo,
+            i % 3 == 0 ? 1 : 0,
+            i % 3 == 0 ? 250.0 : 0.0,
+            0};
+}
+
 QString GeneradorAlmacen::Preparar(int empleados)
 {
     // Named by the schema too: a store of another schema is neither reused nor upgraded.
@@ -143,41 +181,7 @@ void GeneradorAlmacen::Construir(const QString& ruta, int empleados)
         "DiasInc, DiasAus, SueldoBasCot, SueldoRCV, SueldoViv, AhorroSol, ImpAhoSol, Elegido) "
         "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"));
     for (int i = 0; i < empleados; ++i) {
-        const QString ingreso = QDate(1985, 1, 1).addDays((i * 13) % 13000).toString(Qt::ISODate);
-        const double sueldo = 8000.0 + (i % 400) * 87.25;
-        const QVariantList valores{
-            NumEmp(i),
-            Nombre(i),
-            Apaterno(i),
-            Amaterno(i),
-            Rfc(i),
-            Curp(i),
-            QStringLiteral("%1").arg(10000000000LL + i * 7LL, 11, 10, QLatin1Char('0')),
-            QStringLiteral("00011"),
-            QStringLiteral("%1").arg(i % 90, 5, 10, QLatin1Char('0')),
-            Nacimiento(i).toString(Qt::ISODate),
-            1 + i % 32,
-            QString(QLatin1Char(i % 2 ? 'M' : 'F')),
-            i % 2,
-            QStringLiteral("CALLE %1 NUM %2").arg(Apaterno(i + 5)).arg(1 + i % 300),
-            QStringLiteral("CENTRO"),
-            QStringLiteral("POBLACION %1").arg(i % 50),
-            QStringLiteral("%1").arg(1000 + i % 98000, 5, 10, QLatin1Char('0')),
-            1 + i % 32,
-            1 + i % 3,
-            1,
-            ingreso,
-            ingreso,
-            i % 5 == 0 ? 1 : 0,
-            QStringLiteral("61"),
-            QStringLiteral("0"),
-            QStringLiteral("0"),
-            sueldo,
-            sueldo,
-            sueldo,
-            i % 3 == 0 ? 1 : 0,
-            i % 3 == 0 ? 250.0 : 0.0,
-            0};
+        const QVariantList valores = Valores(i);
         for (int v = 0; v < valores.size(); ++v)
             q.bindValue(v, valores[v]);
         if (!q.exec()) throw ErrorOperacion(DescribirErrorSql(q.lastError()));

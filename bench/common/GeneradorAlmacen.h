@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariantList>
 
 // Stores of many fictional employees for benchmarks. A store of N employees is built once,
 // in one transaction, and kept in the temporary folder by N and schema, so later runs reuse it.
@@ -18,6 +19,12 @@ public:
     static QString NumEmp(int i);
     static QString Curp(int i);
     static QString Rfc(int i);
+    // Every value employee i gets, in this order: NumEmp, Nombres, Apaterno, Amaterno, Rfc,
+    // Curp, NSS, Cve_ramo, Cve_Pagaduria, Fecha_nac, Entidad_Nac, Sexo, EdoCivil, Domicilio,
+    // Colonia, Poblacion, CodPos, Entidad, Nombramiento, RegAfore, FechaIngreso, FechaCot,
+    // CredFov, DiasCot, DiasInc, DiasAus, SueldoBasCot, SueldoRCV, SueldoViv, AhorroSol,
+    // ImpAhoSol, Elegido.
+    static QVariantList Valores(int i);
 
 private:
     static void Construir(const QString& ruta, int empleados);

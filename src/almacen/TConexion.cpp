@@ -241,10 +241,9 @@ void TConexion::FijarModelo(const QString& esquemaArchivo)
     // their own beside each other).
     static QMutex mutex;
     const QMutexLocker bloqueo(&mutex);
-    const QString nombre =
-        QStringLiteral("modelo-%1-%2")
-            .arg(qHash(esquemaArchivo), 0, 16)
-            .arg(quintptr(QThread::currentThreadId()), 0, 16);
+    const QString nombre = QStringLiteral("modelo-%1-%2")
+                               .arg(qHash(esquemaArchivo), 0, 16)
+                               .arg(quintptr(QThread::currentThreadId()), 0, 16);
     if (!QSqlDatabase::contains(nombre)) {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nombre);
         db.setDatabaseName(QStringLiteral(":memory:"));

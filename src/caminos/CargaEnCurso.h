@@ -58,8 +58,9 @@ public:
     // Actualizados.
     void Actualizar(Sentencia& actualizar);
     // Around the updates of a slice of a group (RecorrerHoja, OrdenEscritura::PorEmpleado):
-    // journals, a few employees a statement, each employee's fields as they are and as its
-    // last row of the slice leaves them; filas holds that row of each, once.
+    // journals, a few employees a statement, the fields each employee's last row of the slice
+    // changes, as they are and as it leaves them (none of one it leaves as it was); filas
+    // holds that row of each, once.
     void Actualizaran(std::span<const FilaLeida* const> filas);
     void Actualizados() { m_enGrupo = false; }
 

@@ -246,70 +246,70 @@ void RestaurarEmpleados(TConexion& base, qint64 id, const FilaCarga& carga, cons
     Sentencia inicio(base, QStringLiteral("SELECT Diario FROM Cargas WHERE IdCarga = ?"));
     inicio.Enlazar(0, id);
     const qint64 desde = std::max<qint64>(Primero(inicio), 0);
+    // A later load of the same road that changed one of the fields this one changed, of the
+    // same employee.
+    QStringList mismos;
+    for (const QString& c : lista)
+        mismos << QStringLiteral("((j.Cambios & %1) <> 0 AND j.IdEmpleado IN (SELECT IdEmpleado "
+                                 "FROM CargasEmpleados WHERE Numero > ?1 AND IdCarga = ?2 AND "
+                                 "(Cambios & %1) <> 0))")
+                      .arg(DiarioCargas::Bit(c));
     Sentencia posterior(
-        base,
-        QStringLiteral("SELECT max(j.IdCarga) FROM CargasEmpleados j JOIN Cargas c ON "
-                       "c.IdCarga = j.IdCarga WHERE j.Numero > ?1 AND j.IdCarga > ?2 AND "
-                       "c.Estado <> 'deshecha' AND c.Orden = ?3 AND j.IdEmpleado IN (SELECT "
-                       "IdEmpleado FROM CargasEmpleados WHERE Numero > ?1 AND IdCarga = ?2)"));
+        base, QStringLiteral("SELECT max(j.IdCarga) FROM CargasEmpleados j JOIN Cargas c ON "
+                             "c.IdCarga = j.IdCarga WHERE j.Numero > ?1 AND j.IdCarga > ?2 AND "
+                             "c.Estado <> 'deshecha' AND c.Orden = ?3 AND (%1)")
+                  .arg(mismos.join(QStringLiteral(" OR "))));
     posterior.Enlazar(0, desde);
     posterior.Enlazar(1, id);
     posterior.Enlazar(2, Cargas::Nombre(carga.camino));
     RechazarPorPosterior(base, id, Primero(posterior));
 
-    const auto ultima = [&](const char* cual) {
+    // Each field on its own: the journal keeps it only in the rows that changed it (Cambios).
+    const auto ultima = [&](const char* cual, qint64 bit) {
         return QStringLiteral("(SELECT IdEmpleado, %1(Numero) AS n FROM CargasEmpleados WHERE "
-                              "Numero > ?1 AND IdCarga = ?2 GROUP BY IdEmpleado) u JOIN "
-                              "CargasEmpleados j ON "
-                              "j.Numero = u.n")
-            .arg(QLatin1String(cual));
+                              "Numero > ?1 AND IdCarga = ?2 AND (Cambios & %2) <> 0 GROUP BY "
+                              "IdEmpleado) u JOIN CargasEmpleados j ON j.Numero = u.n")
+            .arg(QLatin1String(cual))
+            .arg(bit);
     };
-    QStringList iguales, actuales, dejados;
-    for (const QString& c : lista) {
-        iguales << base.Dialecto().IgualesONulos(QStringLiteral("e.") + c,
-                                                 QStringLiteral("j.Despues_") + c);
-        actuales << QStringLiteral("e.") + c;
-        dejados << QStringLiteral("j.Despues_") + c;
-    }
-    Sentencia cambio(base, QStringLiteral("SELECT u.IdEmpleado, e.IdEmpleado, e.Curp, %1, %2 FROM "
-                                          "%3 LEFT JOIN Empleados e ON e.IdEmpleado = u.IdEmpleado "
-                                          "WHERE e.IdEmpleado IS NULL OR NOT (%4) ORDER BY "
-                                          "u.IdEmpleado LIMIT 1")
-                               .arg(actuales.join(QStringLiteral(", ")),
-                                    dejados.join(QStringLiteral(", ")), ultima("max"),
-                                    iguales.join(QStringLiteral(" AND "))));
-    cambio.Enlazar(0, desde);
-    cambio.Enlazar(1, id);
+    // The first employee a later change reached, and its first field in the load's order.
+    qint64 primero = -1;
     QString porque;
-    while (cambio.Siguiente()) {
-        if (!porque.isEmpty()) continue;
-        const qint64 empleado = cambio.Entero(0);
-        if (cambio.EsNulo(1)) {
-            porque = QStringLiteral("el empleado %1 se borró después de la carga.").arg(empleado);
-            continue;
+    for (const QString& c : lista) {
+        const qint64 bit = DiarioCargas::Bit(c);
+        Sentencia cambio(base, QStringLiteral("SELECT u.IdEmpleado, e.IdEmpleado, e.Curp FROM %1 "
+                                              "LEFT JOIN Empleados e ON e.IdEmpleado = "
+                                              "u.IdEmpleado WHERE e.IdEmpleado IS NULL OR NOT "
+                                              "(%2) ORDER BY u.IdEmpleado LIMIT 1")
+                                   .arg(ultima("max", bit), base.Dialecto().IgualesONulos(
+                                                                QStringLiteral("e.") + c,
+                                                                QStringLiteral("j.Despues_") + c)));
+        cambio.Enlazar(0, desde);
+        cambio.Enlazar(1, id);
+        while (cambio.Siguiente()) {
+            const qint64 empleado = cambio.Entero(0);
+            if (primero >= 0 && empleado >= primero) continue;
+            primero = empleado;
+            porque =
+                cambio.EsNulo(1)
+                    ? QStringLiteral("el empleado %1 se borró después de la carga.").arg(empleado)
+                    : QStringLiteral("después de la carga cambió %1 del empleado %2 (CURP "
+                                     "%3).")
+                          .arg(c)
+                          .arg(empleado)
+                          .arg(cambio.Texto(2));
         }
-        QString campo;
-        const int n = int(lista.size());
-        for (int i = 0; i < n && campo.isEmpty(); ++i)
-            if (cambio.Valor(3 + i) != cambio.Valor(3 + n + i) ||
-                cambio.EsNulo(3 + i) != cambio.EsNulo(3 + n + i))
-                campo = lista[i];
-        porque = QStringLiteral("después de la carga cambió %1 del empleado %2 (CURP %3).")
-                     .arg(campo.isEmpty() ? lista.first() : campo)
-                     .arg(empleado)
-                     .arg(cambio.Texto(2));
     }
     if (!porque.isEmpty()) Rechazar(id, porque);
 
-    QStringList asignaciones;
-    for (const QString& c : lista)
-        asignaciones << QStringLiteral("%1 = j.Antes_%1").arg(c);
-    Sentencia restaurar(base, QStringLiteral("UPDATE Empleados SET %1 FROM %2 WHERE "
-                                             "Empleados.IdEmpleado = u.IdEmpleado")
-                                  .arg(asignaciones.join(QStringLiteral(", ")), ultima("min")));
-    restaurar.Enlazar(0, desde);
-    restaurar.Enlazar(1, id);
-    restaurar.Ejecutar();
+    for (const QString& c : lista) {
+        Sentencia restaurar(base, QStringLiteral("UPDATE Empleados SET %1 = j.Antes_%1 FROM %2 "
+                                                 "WHERE Empleados.IdEmpleado = u.IdEmpleado")
+                                      .arg(c, ultima("min", DiarioCargas::Bit(c))));
+        restaurar.Enlazar(0, desde);
+        restaurar.Enlazar(1, id);
+        restaurar.Ejecutar();
+    }
 }
 
 } // namespace

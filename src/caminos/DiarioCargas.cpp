@@ -6,6 +6,7 @@
 #include "base/ErrorOperacion.h"
 
 #include <cstring>
+#include <iterator>
 
 namespace
 {
@@ -60,6 +61,13 @@ QString DiarioCargas::TipoPg(const QString& campo)
     return QString();
 }
 
+qint64 DiarioCargas::Bit(const QString& campo)
+{
+    for (size_t i = 0; i < std::size(kCampos); ++i)
+        if (campo == QLatin1String(kCampos[i].nombre)) return qint64(1) << i;
+    return 0;
+}
+
 QString DiarioCargas::SqlAntesDespues(const TConexion& base, const QStringList& campos,
                                       const QStringList& fijos, const QStringList& valores,
                                       int filas)
@@ -73,20 +81,30 @@ QString DiarioCargas::SqlAntesDespues(const TConexion& base, const QStringList& 
     QStringList tipos;
     for (const QString& c : campos)
         tipos << Exigir(c);
-    QStringList destino, origen;
-    for (int i = 0; i < n; ++i) {
-        destino << QStringLiteral("Despues_") + campos[i];
-        origen << QStringLiteral("v.column%1").arg(i + 1);
-    }
+    // Only what the update changes is kept (a null costs next to nothing in a row), and an
+    // employee it leaves as it was gets no row at all.
+    QStringList nuevos;
+    for (int i = 0; i < n; ++i)
+        nuevos << QStringLiteral("v.column%1").arg(i + 1);
     for (int i = 0; i < fijos.size(); ++i) {
         Exigir(fijos[i]);
-        destino << QStringLiteral("Despues_") + fijos[i];
-        origen << valores[i];
+        nuevos << valores[i];
     }
-    for (const QString& c : campos + fijos) {
-        destino << QStringLiteral("Antes_") + c;
-        origen << QStringLiteral("e.") + c;
+    const QStringList todos = campos + fijos;
+    QStringList destino, origen, cambia, bits;
+    for (int i = 0; i < todos.size(); ++i) {
+        const QString c = todos[i];
+        const QString distinto =
+            QStringLiteral("NOT (%1)")
+                .arg(base.Dialecto().IgualesONulos(QStringLiteral("e.") + c, nuevos[i]));
+        destino << QStringLiteral("Antes_") + c << QStringLiteral("Despues_") + c;
+        origen << QStringLiteral("CASE WHEN %1 THEN e.%2 END").arg(distinto, c)
+               << QStringLiteral("CASE WHEN %1 THEN %2 END").arg(distinto, nuevos[i]);
+        bits << QStringLiteral("CASE WHEN %1 THEN %2 ELSE 0 END").arg(distinto).arg(Bit(c));
+        cambia << distinto;
     }
+    destino << QStringLiteral("Cambios");
+    origen << bits.join(QStringLiteral(" + "));
     // Each employee's values as the UPDATE binds them, then its IdEmpleado.
     QStringList lineas;
     for (int f = 0; f < filas; ++f) {
@@ -99,10 +117,11 @@ QString DiarioCargas::SqlAntesDespues(const TConexion& base, const QStringList& 
     }
     return QStringLiteral("INSERT INTO CargasEmpleados (IdCarga, IdEmpleado, %1) SELECT %2, "
                           "e.IdEmpleado, %3 FROM (VALUES %4) AS v JOIN Empleados e ON "
-                          "e.IdEmpleado = v.column%5")
+                          "e.IdEmpleado = v.column%5 WHERE %6")
         .arg(destino.join(QStringLiteral(", ")), lugar(1, QStringLiteral("bigint")),
              origen.join(QStringLiteral(", ")), lineas.join(QStringLiteral(", ")))
-        .arg(n + 1);
+        .arg(n + 1)
+        .arg(cambia.join(QStringLiteral(" OR ")));
 }
 
 void DiarioCargas::ExigirColumnas(TConexion& base, const QString& tabla,

@@ -40,12 +40,16 @@ namespace DiarioCargas
 // The server's type of a field of Empleados the journal keeps; empty for any other name, so
 // that a name read from the store reaches SQL only when it is one of these.
 QString TipoPg(const QString& campo);
+// The bit of a field of Empleados the journal keeps in a row's Cambios; 0 for any other name.
+qint64 Bit(const QString& campo);
 
 // The journal of filas employees in one statement, before the updates that set their campos:
 // "INSERT INTO CargasEmpleados ... SELECT ... FROM (VALUES ...) JOIN Empleados": the IdCarga
 // bound first, then each employee's new values of campos as the load's UPDATE binds them,
 // followed by its IdEmpleado; fijos take valores (SQL constants of the road's own code).
-// Each row keeps the fields as they are (Antes_) and as the update leaves them (Despues_).
+// Each row keeps the fields the update changes as they are (Antes_) and as it leaves them
+// (Despues_), the others null, and their bits (Bit) in Cambios; an employee the update leaves
+// as it was gets no row.
 QString SqlAntesDespues(const TConexion& base, const QStringList& campos, const QStringList& fijos,
                         const QStringList& valores, int filas);
 

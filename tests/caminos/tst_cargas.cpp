@@ -154,6 +154,21 @@ private:
         return ruta;
     }
 
+    // A sheet of employee cambiado with one field other than Libro's (Domicilio, MotivoBaja),
+    // and of employee igual with Libro's own values.
+    QString Otro(Camino camino, int cambiado, int igual = 0)
+    {
+        static int n = 0;
+        QVariantList fila = Fila(camino, Curp(cambiado), cambiado);
+        fila[camino == Camino::Siri ? 7 : 2] =
+            camino == Camino::Siri ? QVariant("OTRO DOMICILIO") : QVariant(3.0);
+        QList<QVariantList> filas{Titulos(camino), fila};
+        if (igual) filas << Fila(camino, Curp(igual), igual);
+        const QString ruta = m_dir.filePath(QStringLiteral("otro%1.xlsx").arg(++n));
+        CrearLibro(ruta, {{QStringLiteral("Hoja1"), filas}});
+        return ruta;
+    }
+
     ResumenCarga Cargar(AlmacenPrueba& a, Camino camino, const QString& ruta, bool simular = false,
                         QStringList* lineas = nullptr, ResumenCarga* parcial = nullptr)
     {
@@ -187,6 +202,14 @@ private:
         QTest::addColumn<Camino>("camino");
         QTest::newRow("voluntarias") << Camino::Voluntarias;
         QTest::newRow("extemporaneas") << Camino::Extemporaneas;
+        QTest::newRow("siri") << Camino::Siri;
+        QTest::newRow("bajas") << Camino::Bajas;
+    }
+
+    // The roads that update employees.
+    static void CaminosEmpleados()
+    {
+        QTest::addColumn<Camino>("camino");
         QTest::newRow("siri") << Camino::Siri;
         QTest::newRow("bajas") << Camino::Bajas;
     }
@@ -404,8 +427,16 @@ private Q_SLOTS:
         }
         a.Ejecutar(editar.arg(actual, Curp(2)));
 
-        // A later load over the same rows.
-        const ResumenCarga segunda = Cargar(a, camino, Libro(camino, 2, 2));
+        // A later load over the same rows: the same values change nothing, and stand in no
+        // one's way; other values do.
+        if (!inserta) {
+            const QStringList tras = Foto(a);
+            const ResumenCarga igual = Cargar(a, camino, Libro(camino, 2, 2));
+            QCOMPARE(Foto(a), tras);
+            QCOMPARE(Deshacer(a, igual.idCarga), QString());
+        }
+        const ResumenCarga segunda =
+            Cargar(a, camino, inserta ? Libro(camino, 2, 2) : Otro(camino, 2));
         const QString porCarga = Deshacer(a, primera.idCarga);
         if (inserta) {
             // Inserting loads never touch another's rows.
@@ -424,16 +455,58 @@ private Q_SLOTS:
         QCOMPARE(Foto(a), antes);
     }
 
+    // A load that changes some fields of an employee journals those alone: a later edit of
+    // another field does not stand in the way of its undo, a later edit of one of them does.
+    void cambiosParciales_data() { CaminosEmpleados(); }
+    void cambiosParciales()
+    {
+        QFETCH(Camino, camino);
+        AlmacenPrueba a(MotorPrueba());
+        Llenar(a, 2);
+        Cargar(a, camino, Libro(camino, 1, 2));
+        const QString cambiado =
+            camino == Camino::Siri ? QStringLiteral("Domicilio") : QStringLiteral("MotivoBaja");
+        const QString otro =
+            camino == Camino::Siri ? QStringLiteral("SueldoRCV") : QStringLiteral("FechaBaja");
+        const QString editar = QStringLiteral("UPDATE Empleados SET %1 = ? WHERE Curp = ?");
+        for (const bool delCambiado : {false, true}) {
+            const QStringList antes = Foto(a);
+            // Employee 2 is named again with the values it has.
+            const ResumenCarga r = Cargar(a, camino, Otro(camino, 1, 2));
+            QCOMPARE(r.guardadas, qint64(2));
+            QCOMPARE(a.Valor(QStringLiteral("SELECT count(*) FROM CargasEmpleados WHERE IdCarga = "
+                                            "?"),
+                             {r.idCarga})
+                         .toLongLong(),
+                     qint64(1));
+            const QString campo = delCambiado ? cambiado : otro;
+            const QString leer =
+                QStringLiteral("SELECT %1 FROM Empleados WHERE Curp = ?").arg(campo);
+            const QVariant dejado = a.Valor(leer, {Curp(1)});
+            const QVariant nuevo = camino == Camino::Siri
+                                       ? (delCambiado ? QVariant("OTRA") : QVariant(3.25))
+                                       : (delCambiado ? QVariant(5) : QVariant("2024-05-05"));
+            a.Ejecutar(editar.arg(campo), {nuevo, Curp(1)});
+            const QString rechazo = Deshacer(a, r.idCarga);
+            if (!delCambiado) {
+                QCOMPARE(rechazo, QString());
+                // Every other field as before the load, the edit kept.
+                a.Ejecutar(editar.arg(campo), {dejado, Curp(1)});
+                QCOMPARE(Foto(a), antes);
+                continue;
+            }
+            QVERIFY2(rechazo.contains(Curp(1)) && rechazo.contains(campo), qPrintable(rechazo));
+            a.Ejecutar(editar.arg(campo), {dejado, Curp(1)});
+            QCOMPARE(Deshacer(a, r.idCarga), QString());
+            QCOMPARE(Foto(a), antes);
+        }
+    }
+
     // A load over more employees than one group, one journal statement and one slice of it
     // hold, some named twice (in one group, with other values the second time, and in two
     // groups): undo gives back every employee as before the load, refused while one of them
     // is changed since.
-    void muchosEmpleados_data()
-    {
-        QTest::addColumn<Camino>("camino");
-        QTest::newRow("siri") << Camino::Siri;
-        QTest::newRow("bajas") << Camino::Bajas;
-    }
+    void muchosEmpleados_data() { CaminosEmpleados(); }
     void muchosEmpleados()
     {
         QFETCH(Camino, camino);

@@ -109,9 +109,9 @@ void LlenarDificil(TConexion& c)
     ejecutar(QStringLiteral("INSERT INTO CargasFilas (IdCarga, Tabla, Desde, Hasta, Huella) VALUES "
                             "(12, 'EmpleadosBim', 1, 2, 'ff')"));
     ejecutar(
-        QStringLiteral("INSERT INTO CargasEmpleados (Numero, IdCarga, IdEmpleado, "
+        QStringLiteral("INSERT INTO CargasEmpleados (Numero, IdCarga, IdEmpleado, Cambios, "
                        "Antes_Domicilio, Despues_Domicilio, Antes_SueldoRCV) VALUES (5, 40, 7, "
-                       "NULL, ?, 0.1)"),
+                       "262160, NULL, ?, 0.1)"),
         {QStringLiteral("Ñandú\tdespués\n")});
 }
 

@@ -45,13 +45,15 @@ CREATE TABLE CargasFilas (
 );
 CREATE INDEX CargasFilas_IdCarga ON CargasFilas (IdCarga);
 
--- Each update of an employee by a load, in the order made: the fields it set as they were
--- before (Antes_) and as it left them (Despues_); the fields another load sets stay null.
+-- Each update of an employee by a load that changes it, in the order made: the fields it
+-- changes as they were before (Antes_) and as it left them (Despues_), the others null, and
+-- in Cambios the bits of the fields it changes (DiarioCargas::Bit).
 -- Declared as in Empleados, so that a value stored here reads back as the same value there.
 CREATE TABLE CargasEmpleados (
     Numero INTEGER PRIMARY KEY,
     IdCarga INTEGER NOT NULL,
     IdEmpleado INTEGER NOT NULL,
+    Cambios INTEGER NOT NULL,
     Antes_Fecha_nac DATE,
     Despues_Fecha_nac DATE,
     Antes_Entidad_Nac INTEGER,
