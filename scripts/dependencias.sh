@@ -2,7 +2,7 @@
 # Installs the Debian 12 packages the build needs, only when some are missing.
 set -euo pipefail
 paquetes=(g++ cmake make pkg-config ccache qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql libpq-dev postgresql
-  qt6-translations-l10n libsqlite3-dev libsodium-dev libzip-dev libisal-dev libpugixml-dev libxlsxwriter-dev
+  qt6-translations-l10n libsqlite3-dev sqlite3 libsodium-dev libzip-dev libisal-dev libpugixml-dev libxlsxwriter-dev
   clang-format-14 libbenchmark-dev python3 python3-openpyxl python3-markdown appstream dpkg-dev file lintian)
 faltan=()
 for p in "${paquetes[@]}"; do
