@@ -20,8 +20,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
-#include <QThread>
 #include <QUrl>
+#include <atomic>
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
@@ -239,12 +239,26 @@ void TConexion::FijarModelo(const QString& esquemaArchivo)
     // One in-memory copy per thread and schema text, shared by that thread's connections: Qt
     // lets a connection be used only by the thread that made it (loads run on threads of
     // their own beside each other).
+    // Named by a number of the thread's own, not its id: the system gives a thread that ended
+    // id to the next one, which then found a copy it may not use. The thread's copies go with
+    // it.
+    struct Modelos {
+        QStringList nombres;
+        ~Modelos()
+        {
+            for (const QString& n : std::as_const(nombres))
+                QSqlDatabase::removeDatabase(n);
+        }
+    };
+    static std::atomic<quint64> hilos{0};
+    thread_local const quint64 hilo = ++hilos;
+    thread_local Modelos modelos;
     static QMutex mutex;
     const QMutexLocker bloqueo(&mutex);
-    const QString nombre = QStringLiteral("modelo-%1-%2")
-                               .arg(qHash(esquemaArchivo), 0, 16)
-                               .arg(quintptr(QThread::currentThreadId()), 0, 16);
+    const QString nombre =
+        QStringLiteral("modelo-%1-%2").arg(qHash(esquemaArchivo), 0, 16).arg(hilo);
     if (!QSqlDatabase::contains(nombre)) {
+        modelos.nombres << nombre;
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nombre);
         db.setDatabaseName(QStringLiteral(":memory:"));
         if (!db.open()) throw ErrorOperacion(DescribirErrorSql(db.lastError()));

@@ -353,6 +353,29 @@ private Q_SLOTS:
         }
     }
 
+    // Loads run on threads of their own one after another; a thread's store connections
+    // work whatever thread ran before it.
+    void conexionesEnHilosSucesivos()
+    {
+        AlmacenPrueba almacen(MotorPrueba());
+        for (int i = 0; i < 4; ++i) {
+            QString error;
+            qsizetype columnas = 0;
+            std::thread hilo([&] {
+                try {
+                    TConexion base(QStringLiteral("hilo-%1").arg(i));
+                    Almacen::Abrir(base, almacen.Ruta());
+                    columnas = base.Estructura(QStringLiteral("Empleados")).size();
+                } catch (const ErrorOperacion& e) {
+                    error = e.Mensaje();
+                }
+            });
+            hilo.join();
+            QVERIFY2(error.isEmpty(), qPrintable(QStringLiteral("hilo %1: %2").arg(i).arg(error)));
+            QVERIFY(columnas > 20);
+        }
+    }
+
     // A write lock held without a break (a transaction that does not end) still turns
     // another writer away after the busy timeout, saying so, and it writes nothing.
     void bloqueoSostenidoRechaza()
