@@ -88,9 +88,7 @@ ResumenCarga DatosSiri::Importar(TConexion& base, HojaExcel& hoja,
     const std::vector<int> columnas = hoja.BuscarColumnas(titulos);
     carga.Totales({QStringLiteral("SueldoBasCot"), QStringLiteral("SueldoRCV"),
                    QStringLiteral("SueldoViv"), QStringLiteral("ImpAhoSol")});
-    carga.Actualiza(
-        ColumnasEscritas(std::span(escritos).first(escritos.size() - 1)),
-        [&](const FilaLeida& fila, Sentencia& s, int p) { return fila.Enlazar(s, escritos, p); });
+    carga.Actualiza(ColumnasEscritas(std::span(escritos).first(escritos.size() - 1)));
 
     BuscadorCurp empleados(base, false);
     const auto hallado = [](const FilaLeida& fila) {
@@ -106,7 +104,7 @@ ResumenCarga DatosSiri::Importar(TConexion& base, HojaExcel& hoja,
         for (int i = 0; i < kNumCampos; ++i)
             Tomar(fila, kCampo + i, h, columnas[size_t(tCampos + i)], kCampos[i].tipo);
     };
-    Sentencia actualizar(base, SqlActualizar(QStringLiteral("Empleados"), escritos));
+    Sentencia actualizar(base, SqlActualizar(base, QStringLiteral("Empleados"), escritos));
     // The amounts' values, for the totals.
     std::vector<int> importes;
     for (int i = 0; i < kNumCampos; ++i)

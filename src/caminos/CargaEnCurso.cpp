@@ -15,7 +15,6 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
-#include <algorithm>
 
 namespace
 {
@@ -55,7 +54,27 @@ CargaEnCurso::CargaEnCurso(TConexion& base, Camino camino, qint64 periodo, const
     m_resumen->hoja = hoja.Nombre();
 }
 
-CargaEnCurso::~CargaEnCurso() = default;
+CargaEnCurso::~CargaEnCurso()
+{
+    // The journal's trigger goes with the load, however it ended: an update after it is
+    // no longer the load's.
+    try {
+        if (m_disparador) Sentencia(m_base, DiarioCargas::SqlQuitarDisparador()).Ejecutar();
+        if (m_nombro && m_base.Conectado()) {
+            // Inside a caller's group the name would outlive the load.
+            Sentencia nombrar(m_base, DiarioCargas::SqlNombrarCarga());
+            nombrar.Enlazar(0, QString());
+            nombrar.Ejecutar();
+        }
+    } catch (const ErrorOperacion&) {
+        // A connection that broke has no trigger, nor transaction, left.
+    }
+}
+
+bool CargaEnCurso::EnServidor() const
+{
+    return &m_base.Dialecto() == &Dialecto::Servidor();
+}
 
 void CargaEnCurso::Totales(const QStringList& columnas)
 {
@@ -71,19 +90,13 @@ void CargaEnCurso::Inserta(const QString& tabla, const QStringList& columnas)
     if (!Simulada()) DiarioCargas::ExigirColumnas(m_base, tabla, columnas);
 }
 
-void CargaEnCurso::Actualiza(const QStringList& campos, const EnlazarFila& enlazar,
-                             const QStringList& fijos, const QStringList& valores)
+void CargaEnCurso::Actualiza(const QStringList& campos)
 {
-    m_campos = campos + fijos;
+    m_campos = campos;
     if (Simulada()) return;
-    m_fijos = fijos;
-    m_valores = valores;
-    m_enlazados = int(campos.size());
-    m_enlazar = enlazar;
-    m_diario.resize(kPorSentencia + 1);
     // Checks the fields before the first row.
-    Preparada(m_diario[kPorSentencia],
-              DiarioCargas::SqlAntesDespues(m_base, campos, fijos, valores, kPorSentencia));
+    DiarioCargas::SqlDisparadorArchivo(campos, 0);
+    m_actualiza = true;
 }
 
 void CargaEnCurso::Omitir(const QString& motivo)
@@ -145,23 +158,14 @@ void CargaEnCurso::Actualizar(Sentencia& actualizar)
     actualizar.Ejecutar();
 }
 
-void CargaEnCurso::Actualizaran(std::span<const FilaLeida* const> filas)
+void CargaEnCurso::Actualizaran()
 {
     if (Simulada()) return;
-    const QStringList campos = m_campos.first(m_enlazados);
-    for (size_t desde = 0; desde < filas.size();) {
-        const int n = int(std::min<size_t>(kPorSentencia, filas.size() - desde));
-        std::unique_ptr<Sentencia>& preparada = m_diario[size_t(n)];
-        if (!preparada)
-            preparada = std::make_unique<Sentencia>(
-                m_base, DiarioCargas::SqlAntesDespues(m_base, campos, m_fijos, m_valores, n));
-        Sentencia& diario = *preparada;
-        diario.Enlazar(0, m_resumen->idCarga);
-        int p = 1;
-        for (int k = 0; k < n; ++k)
-            p = m_enlazar(*filas[desde + size_t(k)], diario, p);
-        diario.Ejecutar();
-        desde += size_t(n);
+    if (EnServidor() && !m_nombrada) {
+        Sentencia& nombrar = Preparada(m_nombrar, DiarioCargas::SqlNombrarCarga());
+        nombrar.Enlazar(0, QString::number(m_resumen->idCarga));
+        nombrar.Ejecutar();
+        m_nombrada = m_nombro = true;
     }
     m_enGrupo = true;
 }
@@ -187,6 +191,13 @@ void CargaEnCurso::Empezar(GrupoEscritura& grupo)
     alta.Enlazar(7, m_campos.join(QLatin1Char(' ')));
     m_resumen->idCarga = UnValor(alta);
     grupo.AlConfirmar([this] { AlConfirmar(); });
+    // In the first group: a load that does not start leaves no trigger behind.
+    if (m_actualiza && !EnServidor()) {
+        Sentencia(m_base, DiarioCargas::SqlQuitarDisparador()).Ejecutar();
+        Sentencia(m_base, DiarioCargas::SqlDisparadorArchivo(m_campos, m_resumen->idCarga))
+            .Ejecutar();
+        m_disparador = true;
+    }
 }
 
 Sentencia& CargaEnCurso::Preparada(std::unique_ptr<Sentencia>& sentencia, const QString& sql)
@@ -236,6 +247,8 @@ void CargaEnCurso::ConfirmarInsertadas()
 
 void CargaEnCurso::AlConfirmar()
 {
+    // The server forgets the load's name with the group's transaction.
+    m_nombrada = false;
     ConfirmarInsertadas();
     const QVector<FaltanteCarga>& faltantes = m_resumen->faltantes;
     if (m_faltantesEscritos < faltantes.size()) {

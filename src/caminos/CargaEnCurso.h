@@ -7,9 +7,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
-#include <span>
 #include <string_view>
-#include <vector>
 
 class FilaLeida;
 class GrupoEscritura;
@@ -39,12 +37,9 @@ public:
     // Rows inserted into tabla, one without an identity (its rowid is the load order), with
     // columnas in the order Insertar's sumar gives their values.
     void Inserta(const QString& tabla, const QStringList& columnas);
-    // Employees updated: campos bound in this order, then the IdEmpleado, as the road binds
-    // its UPDATE; fijos are set alike for every row ("Elegido" with valores "1"). enlazar
-    // binds a row's values so from place p on and gives the place after its last.
-    using EnlazarFila = std::function<int(const FilaLeida& fila, Sentencia& s, int p)>;
-    void Actualiza(const QStringList& campos, const EnlazarFila& enlazar,
-                   const QStringList& fijos = {}, const QStringList& valores = {});
+    // Employees updated: the fields the road's UPDATE sets (of Empleados), which the
+    // journal keeps.
+    void Actualiza(const QStringList& campos);
 
     // For each row the road passes over, names nobody with, or writes.
     void Omitir(const QString& motivo);
@@ -55,13 +50,11 @@ public:
     // values it bound, in the order of Inserta's columnas.
     void Insertar(Sentencia& insertar, const std::function<void(HuellaFilas&)>& sumar);
     // Runs the bound UPDATE of an employee (not when simulating), between Actualizaran and
-    // Actualizados.
+    // Actualizados: the UPDATE itself journals what it changes (DiarioCargas).
     void Actualizar(Sentencia& actualizar);
-    // Around the updates of a slice of a group (RecorrerHoja, OrdenEscritura::PorEmpleado):
-    // journals, a few employees a statement, the fields each employee's last row of the slice
-    // changes, as they are and as it leaves them (none of one it leaves as it was); filas
-    // holds that row of each, once.
-    void Actualizaran(std::span<const FilaLeida* const> filas);
+    // Around the updates of a group (RecorrerHoja, OrdenEscritura::PorEmpleado): on the
+    // server, names the load to the journal's trigger for the group's transaction.
+    void Actualizaran();
     void Actualizados() { m_enGrupo = false; }
 
     // For RecorrerHoja.
@@ -84,6 +77,7 @@ public:
     static QString MotivoCurp(std::string_view curp);
 
 private:
+    bool EnServidor() const;
     void AlConfirmar();
     void ConfirmarInsertadas();
     // A statement of each group, prepared once for the whole load.
@@ -102,13 +96,13 @@ private:
     qint64 m_insertadasGrupo = 0;
     HuellaFilas m_huella;
     bool m_bloqueada = false;
-    // Employees updated: the fields and how the journal takes them; the journal's statement
-    // for n employees at m_diario[n], prepared when first needed.
-    static constexpr int kPorSentencia = 64;
-    QStringList m_campos, m_fijos, m_valores;
-    int m_enlazados = 0;
-    EnlazarFila m_enlazar;
-    std::vector<std::unique_ptr<Sentencia>> m_diario;
+    // Employees updated: whether the load does, its file trigger is made, its number is
+    // given to the server's in the open group, in any group.
+    QStringList m_campos;
+    bool m_actualiza = false;
+    bool m_disparador = false;
+    bool m_nombrada = false;
+    bool m_nombro = false;
     bool m_enGrupo = false;
-    std::unique_ptr<Sentencia> m_ultima, m_contar, m_tramo, m_linea, m_registro;
+    std::unique_ptr<Sentencia> m_ultima, m_contar, m_tramo, m_linea, m_registro, m_nombrar;
 };

@@ -1,7 +1,9 @@
 #include "caminos/ImportarHoja.h"
 
+#include "almacen/Dialecto.h"
 #include "almacen/GrupoEscritura.h"
 #include "almacen/Sentencia.h"
+#include "almacen/TConexion.h"
 #include "app/BuscadorCurp.h"
 #include "base/ErrorOperacion.h"
 #include "base/Hilo.h"
@@ -311,9 +313,8 @@ public:
     bool Vence() const { return m_cantidad >= m_limite; }
     size_t Pendientes() const { return m_cantidad; }
 
-    // Writes the held rows in IdEmpleado order, each slice of them after the journal of its
-    // employees, and counts them in the group; with confirmar, commits the group. Rows that
-    // fail part-way roll the group back, journal and all.
+    // Writes the held rows in IdEmpleado order and counts them in the group; with confirmar,
+    // commits the group. Rows that fail part-way roll the group back, journal and all.
     void Escribir(bool confirmar)
     {
         QElapsedTimer reloj;
@@ -326,30 +327,10 @@ public:
         const qint64 cantidad = qint64(m_cantidad);
         m_cantidad = 0;
         try {
-            // The journal goes slice by slice: it reads the employees' rows just before the
-            // updates write them, while their pages are still held (a large group scattered
-            // over the table touches more pages than the store keeps in memory).
-            for (size_t desde = 0; desde < m_orden.size();) {
-                // Each employee once, with its last row of the slice: what it is left with.
-                m_ultimas.clear();
-                size_t hasta = desde;
-                qint64 anterior = 0;
-                for (; hasta < m_orden.size(); ++hasta) {
-                    const auto [id, i] = m_orden[hasta];
-                    if (id == anterior) {
-                        m_ultimas.back() = &m_filas[i];
-                        continue;
-                    }
-                    if (m_ultimas.size() == kPorTramo) break;
-                    m_ultimas.push_back(&m_filas[i]);
-                    anterior = id;
-                }
-                m_carga.Actualizaran(m_ultimas);
-                for (size_t k = desde; k < hasta; ++k)
-                    m_fila(m_filas[m_orden[k].second]);
-                m_carga.Actualizados();
-                desde = hasta;
-            }
+            m_carga.Actualizaran();
+            for (const auto& [id, i] : m_orden)
+                m_fila(m_filas[i]);
+            m_carga.Actualizados();
         } catch (...) {
             m_grupo.Deshacer();
             throw;
@@ -372,10 +353,6 @@ private:
     // reading thread may read ahead (LecturaFilas), so that it reads the next group while
     // this one is written.
     static constexpr qint64 kMaximo = 32768;
-    // The employees of one slice of the journal (CargaEnCurso::Actualizaran): their pages,
-    // read by the journal, are still in the store's cache when the updates write them.
-    static constexpr size_t kPorTramo = 1024;
-
     GrupoEscritura& m_grupo;
     CargaEnCurso& m_carga;
     const std::function<bool(const FilaLeida&)>& m_fila;
@@ -383,7 +360,6 @@ private:
     size_t m_cantidad = 0;
     size_t m_limite = GrupoEscritura::kFilasPorGrupo;
     std::vector<std::pair<qint64, quint32>> m_orden;
-    std::vector<const FilaLeida*> m_ultimas; // of a slice, each employee once
 };
 
 // What a load did, for the message of a failure.
@@ -587,14 +563,25 @@ QString SqlInsertar(const QString& tabla, std::span<const Escrito> escritos,
         .arg(tabla, columnas.join(QStringLiteral(", ")), lugares.join(QStringLiteral(", ")));
 }
 
-QString SqlActualizar(const QString& tabla, std::span<const Escrito> escritos,
-                      const QString& ademas)
+QString SqlActualizar(const TConexion& base, const QString& tabla,
+                      std::span<const Escrito> escritos, const QStringList& fijos,
+                      const QStringList& valores)
 {
-    QStringList asignaciones = ColumnasEscritas(escritos.first(escritos.size() - 1));
-    for (QString& a : asignaciones)
-        a += QStringLiteral(" = ?");
-    if (!ademas.isEmpty()) asignaciones << ademas;
-    return QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
+    const QStringList columnas = ColumnasEscritas(escritos.first(escritos.size() - 1)) + fijos;
+    const int enlazadas = int(escritos.size()) - 1;
+    QStringList asignaciones, distintos;
+    for (int i = 0; i < columnas.size(); ++i) {
+        const QString valor =
+            i < enlazadas ? QStringLiteral("?%1").arg(i + 1) : valores[i - enlazadas];
+        asignaciones << columnas[i] + QStringLiteral(" = ") + valor;
+        distintos
+            << QStringLiteral("NOT (%1)").arg(base.Dialecto().IgualesONulos(columnas[i], valor));
+    }
+    // A row that already holds the values is left as it is: it dirties no page and journals
+    // nothing (a SIRI sheet repeats most of what the store holds).
+    return QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?%4 AND (%5)")
         .arg(tabla, asignaciones.join(QStringLiteral(", ")),
-             QString::fromLatin1(escritos.back().columna));
+             QString::fromLatin1(escritos.back().columna))
+        .arg(enlazadas + 1)
+        .arg(distintos.join(QStringLiteral(" OR ")));
 }
