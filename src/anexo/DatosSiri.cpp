@@ -88,7 +88,12 @@ ResumenCarga DatosSiri::Importar(TConexion& base, HojaExcel& hoja,
     const std::vector<int> columnas = hoja.BuscarColumnas(titulos);
     carga.Totales({QStringLiteral("SueldoBasCot"), QStringLiteral("SueldoRCV"),
                    QStringLiteral("SueldoViv"), QStringLiteral("ImpAhoSol")});
-    carga.Actualiza(ColumnasEscritas(std::span(escritos).first(escritos.size() - 1)));
+    // A month's sheet repeats what the store holds for most employees: only those it changes
+    // are written and journaled.
+    carga.Actualiza(
+        ColumnasEscritas(std::span(escritos).first(escritos.size() - 1)),
+        [&](const FilaLeida& fila, Sentencia& s, int p) { return fila.Enlazar(s, escritos, p); },
+        {}, {}, DiarioPor::Disparador);
 
     BuscadorCurp empleados(base, false);
     const auto hallado = [](const FilaLeida& fila) {

@@ -66,7 +66,10 @@ ResumenCarga Bajas::Importar(TConexion& base, HojaExcel& hoja,
     ExigirColumnas(hoja, {QStringLiteral("CURP"), QStringLiteral("fecha de baja"),
                           QStringLiteral("motivo de baja")});
     const QStringList fijos{QStringLiteral("Elegido")}, valores{QStringLiteral("1")};
-    carga.Actualiza(ColumnasEscritas(std::span(kEscritos).first(std::size(kEscritos) - 1)) + fijos);
+    carga.Actualiza(
+        ColumnasEscritas(std::span(kEscritos).first(std::size(kEscritos) - 1)),
+        [](const FilaLeida& fila, Sentencia& s, int p) { return fila.Enlazar(s, kEscritos, p); },
+        fijos, valores);
     // The marks the load sets, as one entry of the log; a preview sets none.
     std::optional<Bitacora::MarcasDeCarga> marcas;
     if (!opciones.simular) marcas.emplace(base, QStringLiteral("carga de bajas"));

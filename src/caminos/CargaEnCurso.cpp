@@ -15,6 +15,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 
 namespace
 {
@@ -56,8 +57,8 @@ CargaEnCurso::CargaEnCurso(TConexion& base, Camino camino, qint64 periodo, const
 
 CargaEnCurso::~CargaEnCurso()
 {
-    // The journal's trigger goes with the load, however it ended: an update after it is
-    // no longer the load's.
+    // The journal's trigger goes with the load, however it ended: an update after it is not
+    // the load's.
     try {
         if (m_disparador) Sentencia(m_base, DiarioCargas::SqlQuitarDisparador()).Ejecutar();
         if (m_nombro && m_base.Conectado()) {
@@ -90,13 +91,25 @@ void CargaEnCurso::Inserta(const QString& tabla, const QStringList& columnas)
     if (!Simulada()) DiarioCargas::ExigirColumnas(m_base, tabla, columnas);
 }
 
-void CargaEnCurso::Actualiza(const QStringList& campos)
+void CargaEnCurso::Actualiza(const QStringList& campos, const EnlazarFila& enlazar,
+                             const QStringList& fijos, const QStringList& valores, DiarioPor por)
 {
-    m_campos = campos;
+    m_campos = campos + fijos;
     if (Simulada()) return;
+    m_por = por;
+    if (por == DiarioPor::Disparador) {
+        // Checks the fields before the first row.
+        DiarioCargas::SqlDisparadorArchivo(m_campos, 0);
+        return;
+    }
+    m_fijos = fijos;
+    m_valores = valores;
+    m_enlazados = int(campos.size());
+    m_enlazar = enlazar;
+    m_diario.resize(kPorSentencia + 1);
     // Checks the fields before the first row.
-    DiarioCargas::SqlDisparadorArchivo(campos, 0);
-    m_actualiza = true;
+    Preparada(m_diario[kPorSentencia],
+              DiarioCargas::SqlAntesDespues(m_base, campos, fijos, valores, kPorSentencia));
 }
 
 void CargaEnCurso::Omitir(const QString& motivo)
@@ -158,14 +171,33 @@ void CargaEnCurso::Actualizar(Sentencia& actualizar)
     actualizar.Ejecutar();
 }
 
-void CargaEnCurso::Actualizaran()
+void CargaEnCurso::Actualizaran(std::span<const FilaLeida* const> filas)
 {
     if (Simulada()) return;
-    if (EnServidor() && !m_nombrada) {
-        Sentencia& nombrar = Preparada(m_nombrar, DiarioCargas::SqlNombrarCarga());
-        nombrar.Enlazar(0, QString::number(m_resumen->idCarga));
-        nombrar.Ejecutar();
-        m_nombrada = m_nombro = true;
+    if (m_por == DiarioPor::Disparador) {
+        if (EnServidor() && !m_nombrada) {
+            Sentencia& nombrar = Preparada(m_nombrar, DiarioCargas::SqlNombrarCarga());
+            nombrar.Enlazar(0, QString::number(m_resumen->idCarga));
+            nombrar.Ejecutar();
+            m_nombrada = m_nombro = true;
+        }
+        m_enGrupo = true;
+        return;
+    }
+    const QStringList campos = m_campos.first(m_enlazados);
+    for (size_t desde = 0; desde < filas.size();) {
+        const int n = int(std::min<size_t>(kPorSentencia, filas.size() - desde));
+        std::unique_ptr<Sentencia>& preparada = m_diario[size_t(n)];
+        if (!preparada)
+            preparada = std::make_unique<Sentencia>(
+                m_base, DiarioCargas::SqlAntesDespues(m_base, campos, m_fijos, m_valores, n));
+        Sentencia& diario = *preparada;
+        diario.Enlazar(0, m_resumen->idCarga);
+        int p = 1;
+        for (int k = 0; k < n; ++k)
+            p = m_enlazar(*filas[desde + size_t(k)], diario, p);
+        diario.Ejecutar();
+        desde += size_t(n);
     }
     m_enGrupo = true;
 }
@@ -192,7 +224,7 @@ void CargaEnCurso::Empezar(GrupoEscritura& grupo)
     m_resumen->idCarga = UnValor(alta);
     grupo.AlConfirmar([this] { AlConfirmar(); });
     // In the first group: a load that does not start leaves no trigger behind.
-    if (m_actualiza && !EnServidor()) {
+    if (m_por == DiarioPor::Disparador && !EnServidor()) {
         Sentencia(m_base, DiarioCargas::SqlQuitarDisparador()).Ejecutar();
         Sentencia(m_base, DiarioCargas::SqlDisparadorArchivo(m_campos, m_resumen->idCarga))
             .Ejecutar();

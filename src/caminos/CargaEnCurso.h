@@ -7,13 +7,24 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string_view>
+#include <vector>
 
 class FilaLeida;
 class GrupoEscritura;
 class HojaExcel;
 class Sentencia;
 class TConexion;
+
+// How a load that updates employees journals them. By slices (Actualizaran): a few statements
+// before each slice of updates read every employee of it once more, at a cost per employee
+// named; the choice for a load that changes most of them. By its UPDATEs (Disparador): a
+// trigger journals each update that changes something, at a cost per employee changed (a
+// few times a slice's), and with nothing for one left as it was; the choice for a load that
+// repeats what the store holds for most of them, with an UPDATE that skips those
+// (SqlActualizar).
+enum class DiarioPor { Tramos, Disparador };
 
 // One load as it runs: what it tells of itself (ResumenCarga) and, for a real load, its
 // record in the register and its change journal, written in the load's own write groups
@@ -37,9 +48,13 @@ public:
     // Rows inserted into tabla, one without an identity (its rowid is the load order), with
     // columnas in the order Insertar's sumar gives their values.
     void Inserta(const QString& tabla, const QStringList& columnas);
-    // Employees updated: the fields the road's UPDATE sets (of Empleados), which the
-    // journal keeps.
-    void Actualiza(const QStringList& campos);
+    // Employees updated: campos bound in this order, then the IdEmpleado, as the road binds
+    // its UPDATE; fijos are set alike for every row ("Elegido" with valores "1"). enlazar
+    // binds a row's values so from place p on and gives the place after its last.
+    using EnlazarFila = std::function<int(const FilaLeida& fila, Sentencia& s, int p)>;
+    void Actualiza(const QStringList& campos, const EnlazarFila& enlazar,
+                   const QStringList& fijos = {}, const QStringList& valores = {},
+                   DiarioPor por = DiarioPor::Tramos);
 
     // For each row the road passes over, names nobody with, or writes.
     void Omitir(const QString& motivo);
@@ -50,11 +65,14 @@ public:
     // values it bound, in the order of Inserta's columnas.
     void Insertar(Sentencia& insertar, const std::function<void(HuellaFilas&)>& sumar);
     // Runs the bound UPDATE of an employee (not when simulating), between Actualizaran and
-    // Actualizados: the UPDATE itself journals what it changes (DiarioCargas).
+    // Actualizados.
     void Actualizar(Sentencia& actualizar);
-    // Around the updates of a group (RecorrerHoja, OrdenEscritura::PorEmpleado): on the
-    // server, names the load to the journal's trigger for the group's transaction.
-    void Actualizaran();
+    // Around the updates of a slice of a group (RecorrerHoja, OrdenEscritura::PorEmpleado):
+    // journals, a few employees a statement, the fields each employee's last row of the slice
+    // changes, as they are and as it leaves them (none of one it leaves as it was); filas
+    // holds that row of each, once. Journaled by the UPDATEs, it only names the load to the
+    // server's trigger for the group's transaction.
+    void Actualizaran(std::span<const FilaLeida* const> filas);
     void Actualizados() { m_enGrupo = false; }
 
     // For RecorrerHoja.
@@ -96,13 +114,19 @@ private:
     qint64 m_insertadasGrupo = 0;
     HuellaFilas m_huella;
     bool m_bloqueada = false;
-    // Employees updated: whether the load does, its file trigger is made, its number is
-    // given to the server's in the open group, in any group.
-    QStringList m_campos;
-    bool m_actualiza = false;
+    // Employees updated: the fields and how the journal takes them; the journal's statement
+    // for n employees at m_diario[n], prepared when first needed.
+    static constexpr int kPorSentencia = 64;
+    QStringList m_campos, m_fijos, m_valores;
+    int m_enlazados = 0;
+    EnlazarFila m_enlazar;
+    std::vector<std::unique_ptr<Sentencia>> m_diario;
+    bool m_enGrupo = false;
+    // Journaled by the UPDATEs: the file's trigger is made; the load's number is given to
+    // the server's in the open group, in any group.
+    DiarioPor m_por = DiarioPor::Tramos;
     bool m_disparador = false;
     bool m_nombrada = false;
     bool m_nombro = false;
-    bool m_enGrupo = false;
     std::unique_ptr<Sentencia> m_ultima, m_contar, m_tramo, m_linea, m_registro, m_nombrar;
 };

@@ -68,6 +68,62 @@ qint64 DiarioCargas::Bit(const QString& campo)
     return 0;
 }
 
+QString DiarioCargas::SqlAntesDespues(const TConexion& base, const QStringList& campos,
+                                      const QStringList& fijos, const QStringList& valores,
+                                      int filas)
+{
+    // A bound value goes through the server's cast to the field's type, as the UPDATE's
+    // assignment does; on the file, the columns' declared types give the same affinity.
+    const auto lugar = [&](int n, const QString& tipo) {
+        return base.Dialecto().Convertir(QStringLiteral("?%1").arg(n), tipo);
+    };
+    const int n = int(campos.size());
+    QStringList tipos;
+    for (const QString& c : campos)
+        tipos << Exigir(c);
+    // Only what the update changes is kept (a null costs next to nothing in a row), and an
+    // employee it leaves as it was gets no row at all.
+    QStringList nuevos;
+    for (int i = 0; i < n; ++i)
+        nuevos << QStringLiteral("v.column%1").arg(i + 1);
+    for (int i = 0; i < fijos.size(); ++i) {
+        Exigir(fijos[i]);
+        nuevos << valores[i];
+    }
+    const QStringList todos = campos + fijos;
+    QStringList destino, origen, cambia, bits;
+    for (int i = 0; i < todos.size(); ++i) {
+        const QString c = todos[i];
+        const QString distinto =
+            QStringLiteral("NOT (%1)")
+                .arg(base.Dialecto().IgualesONulos(QStringLiteral("e.") + c, nuevos[i]));
+        destino << QStringLiteral("Antes_") + c << QStringLiteral("Despues_") + c;
+        origen << QStringLiteral("CASE WHEN %1 THEN e.%2 END").arg(distinto, c)
+               << QStringLiteral("CASE WHEN %1 THEN %2 END").arg(distinto, nuevos[i]);
+        bits << QStringLiteral("CASE WHEN %1 THEN %2 ELSE 0 END").arg(distinto).arg(Bit(c));
+        cambia << distinto;
+    }
+    destino << QStringLiteral("Cambios");
+    origen << bits.join(QStringLiteral(" + "));
+    // Each employee's values as the UPDATE binds them, then its IdEmpleado.
+    QStringList lineas;
+    for (int f = 0; f < filas; ++f) {
+        QStringList linea;
+        const int primero = 2 + f * (n + 1);
+        for (int i = 0; i < n; ++i)
+            linea << lugar(primero + i, tipos[i]);
+        linea << lugar(primero + n, QStringLiteral("bigint"));
+        lineas << QLatin1Char('(') + linea.join(QStringLiteral(", ")) + QLatin1Char(')');
+    }
+    return QStringLiteral("INSERT INTO CargasEmpleados (IdCarga, IdEmpleado, %1) SELECT %2, "
+                          "e.IdEmpleado, %3 FROM (VALUES %4) AS v JOIN Empleados e ON "
+                          "e.IdEmpleado = v.column%5 WHERE %6")
+        .arg(destino.join(QStringLiteral(", ")), lugar(1, QStringLiteral("bigint")),
+             origen.join(QStringLiteral(", ")), lineas.join(QStringLiteral(", ")))
+        .arg(n + 1)
+        .arg(cambia.join(QStringLiteral(" OR ")));
+}
+
 QString DiarioCargas::SqlDisparadorArchivo(const QStringList& campos, qint64 idCarga)
 {
     QStringList destino, origen, bits, cambia;

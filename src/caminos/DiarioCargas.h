@@ -43,12 +43,21 @@ QString TipoPg(const QString& campo);
 // The bit of a field of Empleados the journal keeps in a row's Cambios; 0 for any other name.
 qint64 Bit(const QString& campo);
 
-// The journal of a load that updates employees is written by its UPDATEs. On the file, a
-// temporary trigger of the load's connection alone, made once the load has its number:
-// "CREATE TEMP TRIGGER ..." that after each update of the employee fields campos that
-// changes one of them journals, for the load idCarga, the fields it changes as they were
-// (Antes_) and as it left them (Despues_), the others null, and their bits (Bit) in Cambios.
-// On the server the trigger of step 002 does the same while the transaction names the load
+// The journal of filas employees in one statement, before the updates that set their campos:
+// "INSERT INTO CargasEmpleados ... SELECT ... FROM (VALUES ...) JOIN Empleados": the IdCarga
+// bound first, then each employee's new values of campos as the load's UPDATE binds them,
+// followed by its IdEmpleado; fijos take valores (SQL constants of the road's own code).
+// Each row keeps the fields the update changes as they are (Antes_) and as it leaves them
+// (Despues_), the others null, and their bits (Bit) in Cambios; an employee the update leaves
+// as it was gets no row.
+QString SqlAntesDespues(const TConexion& base, const QStringList& campos, const QStringList& fijos,
+                        const QStringList& valores, int filas);
+
+// The journal written by the load's UPDATEs instead (CargaEnCurso, DiarioPor::Disparador). On
+// the file, a temporary trigger of the load's connection alone, made once the load has its
+// number: "CREATE TEMP TRIGGER ..." that after each update of the employee fields campos that
+// changes one of them journals, for the load idCarga, the same row as SqlAntesDespues. On the
+// server the trigger of step 002 does the same while the transaction names the load
 // (SqlNombrarCarga).
 QString SqlDisparadorArchivo(const QStringList& campos, qint64 idCarga);
 // Drops the file's trigger, if there is one.

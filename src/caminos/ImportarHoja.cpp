@@ -313,8 +313,9 @@ public:
     bool Vence() const { return m_cantidad >= m_limite; }
     size_t Pendientes() const { return m_cantidad; }
 
-    // Writes the held rows in IdEmpleado order and counts them in the group; with confirmar,
-    // commits the group. Rows that fail part-way roll the group back, journal and all.
+    // Writes the held rows in IdEmpleado order, each slice of them after the journal of its
+    // employees, and counts them in the group; with confirmar, commits the group. Rows that
+    // fail part-way roll the group back, journal and all.
     void Escribir(bool confirmar)
     {
         QElapsedTimer reloj;
@@ -327,10 +328,30 @@ public:
         const qint64 cantidad = qint64(m_cantidad);
         m_cantidad = 0;
         try {
-            m_carga.Actualizaran();
-            for (const auto& [id, i] : m_orden)
-                m_fila(m_filas[i]);
-            m_carga.Actualizados();
+            // The journal goes slice by slice: it reads the employees' rows just before the
+            // updates write them, while their pages are still held (a large group scattered
+            // over the table touches more pages than the store keeps in memory).
+            for (size_t desde = 0; desde < m_orden.size();) {
+                // Each employee once, with its last row of the slice: what it is left with.
+                m_ultimas.clear();
+                size_t hasta = desde;
+                qint64 anterior = 0;
+                for (; hasta < m_orden.size(); ++hasta) {
+                    const auto [id, i] = m_orden[hasta];
+                    if (id == anterior) {
+                        m_ultimas.back() = &m_filas[i];
+                        continue;
+                    }
+                    if (m_ultimas.size() == kPorTramo) break;
+                    m_ultimas.push_back(&m_filas[i]);
+                    anterior = id;
+                }
+                m_carga.Actualizaran(m_ultimas);
+                for (size_t k = desde; k < hasta; ++k)
+                    m_fila(m_filas[m_orden[k].second]);
+                m_carga.Actualizados();
+                desde = hasta;
+            }
         } catch (...) {
             m_grupo.Deshacer();
             throw;
@@ -353,6 +374,10 @@ private:
     // reading thread may read ahead (LecturaFilas), so that it reads the next group while
     // this one is written.
     static constexpr qint64 kMaximo = 32768;
+    // The employees of one slice of the journal (CargaEnCurso::Actualizaran): their pages,
+    // read by the journal, are still in the store's cache when the updates write them.
+    static constexpr size_t kPorTramo = 1024;
+
     GrupoEscritura& m_grupo;
     CargaEnCurso& m_carga;
     const std::function<bool(const FilaLeida&)>& m_fila;
@@ -360,6 +385,7 @@ private:
     size_t m_cantidad = 0;
     size_t m_limite = GrupoEscritura::kFilasPorGrupo;
     std::vector<std::pair<qint64, quint32>> m_orden;
+    std::vector<const FilaLeida*> m_ultimas; // of a slice, each employee once
 };
 
 // What a load did, for the message of a failure.
