@@ -63,18 +63,14 @@ CargaEnCurso::~CargaEnCurso()
         if (m_disparador) Sentencia(m_base, DiarioCargas::SqlQuitarDisparador()).Ejecutar();
         if (m_nombro && m_base.Conectado()) {
             // Inside a caller's group the name would outlive the load.
-            Sentencia nombrar(m_base, DiarioCargas::SqlNombrarCarga());
+            Sentencia nombrar(m_base, m_base.Dialecto().AjusteDelGrupo(
+                                          QString::fromLatin1(DiarioCargas::kAjusteCarga)));
             nombrar.Enlazar(0, QString());
             nombrar.Ejecutar();
         }
     } catch (const ErrorOperacion&) {
         // A connection that broke has no trigger, nor transaction, left.
     }
-}
-
-bool CargaEnCurso::EnServidor() const
-{
-    return &m_base.Dialecto() == &Dialecto::Servidor();
 }
 
 void CargaEnCurso::Totales(const QStringList& columnas)
@@ -175,8 +171,10 @@ void CargaEnCurso::Actualizaran(std::span<const FilaLeida* const> filas)
 {
     if (Simulada()) return;
     if (m_por == DiarioPor::Disparador) {
-        if (EnServidor() && !m_nombrada) {
-            Sentencia& nombrar = Preparada(m_nombrar, DiarioCargas::SqlNombrarCarga());
+        const QString ajuste =
+            m_base.Dialecto().AjusteDelGrupo(QString::fromLatin1(DiarioCargas::kAjusteCarga));
+        if (!ajuste.isEmpty() && !m_nombrada) {
+            Sentencia& nombrar = Preparada(m_nombrar, ajuste);
             nombrar.Enlazar(0, QString::number(m_resumen->idCarga));
             nombrar.Ejecutar();
             m_nombrada = m_nombro = true;
@@ -224,7 +222,7 @@ void CargaEnCurso::Empezar(GrupoEscritura& grupo)
     m_resumen->idCarga = UnValor(alta);
     grupo.AlConfirmar([this] { AlConfirmar(); });
     // In the first group: a load that does not start leaves no trigger behind.
-    if (m_por == DiarioPor::Disparador && !EnServidor()) {
+    if (m_por == DiarioPor::Disparador && m_base.Dialecto().DisparadoresPropios()) {
         Sentencia(m_base, DiarioCargas::SqlQuitarDisparador()).Ejecutar();
         Sentencia(m_base, DiarioCargas::SqlDisparadorArchivo(m_campos, m_resumen->idCarga))
             .Ejecutar();

@@ -95,7 +95,6 @@ public:
     static QString MotivoCurp(std::string_view curp);
 
 private:
-    bool EnServidor() const;
     void AlConfirmar();
     void ConfirmarInsertadas();
     // A statement of each group, prepared once for the whole load.

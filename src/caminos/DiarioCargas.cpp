@@ -152,11 +152,6 @@ QString DiarioCargas::SqlQuitarDisparador()
     return QStringLiteral("DROP TRIGGER IF EXISTS temp.DiarioCarga");
 }
 
-QString DiarioCargas::SqlNombrarCarga()
-{
-    return QStringLiteral("SELECT set_config('valtiner.carga', ?, true)");
-}
-
 void DiarioCargas::ExigirColumnas(TConexion& base, const QString& tabla,
                                   const QStringList& columnas)
 {

@@ -58,13 +58,13 @@ QString SqlAntesDespues(const TConexion& base, const QStringList& campos, const 
 // number: "CREATE TEMP TRIGGER ..." that after each update of the employee fields campos that
 // changes one of them journals, for the load idCarga, the same row as SqlAntesDespues. On the
 // server the trigger of step 002 does the same while the transaction names the load
-// (SqlNombrarCarga).
+// (kAjusteCarga).
 QString SqlDisparadorArchivo(const QStringList& campos, qint64 idCarga);
 // Drops the file's trigger, if there is one.
 QString SqlQuitarDisparador();
-// On the server: the statement that names the load (?, its number; an empty text names none)
-// to the journal's trigger until the transaction ends.
-QString SqlNombrarCarga();
+// The setting (Dialecto::AjusteDelGrupo) that names the load, by its number, to the server's
+// trigger; an empty text names none.
+inline constexpr char kAjusteCarga[] = "carga";
 
 // Raises unless tabla is one whose rows a load inserts and columnas are its columns.
 void ExigirColumnas(TConexion& base, const QString& tabla, const QStringList& columnas);
