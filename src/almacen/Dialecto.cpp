@@ -31,6 +31,8 @@ public:
     }
     QString BloquearEscritores(const QString&) const override { return QString(); }
     bool BuscaPorPaginas() const override { return false; }
+    bool DisparadoresPropios() const override { return true; }
+    QString AjusteDelGrupo(const QString&) const override { return QString(); }
     QString UltimoRowid(const QString&) const override
     {
         return QStringLiteral("SELECT last_insert_rowid()");
@@ -96,6 +98,11 @@ public:
         return a + QStringLiteral(" IS NOT DISTINCT FROM ") + b;
     }
     bool BuscaPorPaginas() const override { return true; }
+    bool DisparadoresPropios() const override { return false; }
+    QString AjusteDelGrupo(const QString& nombre) const override
+    {
+        return QStringLiteral("SELECT set_config('valtiner.%1', ?, true)").arg(nombre);
+    }
     QString BloquearEscritores(const QString& tabla) const override
     {
         return QStringLiteral("LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE").arg(tabla);

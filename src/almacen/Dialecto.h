@@ -61,6 +61,13 @@ public:
     // triggers keep (EmpleadosTextos); the file's own index answers a whole search at once.
     virtual bool BuscaPorPaginas() const = 0;
 
+    // Whether a connection keeps triggers of its own that go with it (the file's temporary
+    // ones); the server's are the schema's, the same for every connection.
+    virtual bool DisparadoresPropios() const = 0;
+    // The statement that sets valtiner.<nombre> to a bound text (?) until the transaction
+    // ends, for the schema's triggers to read; empty where no trigger reads one.
+    virtual QString AjusteDelGrupo(const QString& nombre) const = 0;
+
     // Each row of one table joined with the first row of another (by its identity) whose
     // key, a text that compares without regard to case, equals an expression over the row;
     // with nulls when none does. The rows come in the rowid order of the first table.

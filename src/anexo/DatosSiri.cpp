@@ -88,9 +88,12 @@ ResumenCarga DatosSiri::Importar(TConexion& base, HojaExcel& hoja,
     const std::vector<int> columnas = hoja.BuscarColumnas(titulos);
     carga.Totales({QStringLiteral("SueldoBasCot"), QStringLiteral("SueldoRCV"),
                    QStringLiteral("SueldoViv"), QStringLiteral("ImpAhoSol")});
+    // A month's sheet repeats what the store holds for most employees: only those it changes
+    // are written and journaled.
     carga.Actualiza(
         ColumnasEscritas(std::span(escritos).first(escritos.size() - 1)),
-        [&](const FilaLeida& fila, Sentencia& s, int p) { return fila.Enlazar(s, escritos, p); });
+        [&](const FilaLeida& fila, Sentencia& s, int p) { return fila.Enlazar(s, escritos, p); },
+        {}, {}, DiarioPor::Disparador);
 
     BuscadorCurp empleados(base, false);
     const auto hallado = [](const FilaLeida& fila) {
@@ -106,7 +109,7 @@ ResumenCarga DatosSiri::Importar(TConexion& base, HojaExcel& hoja,
         for (int i = 0; i < kNumCampos; ++i)
             Tomar(fila, kCampo + i, h, columnas[size_t(tCampos + i)], kCampos[i].tipo);
     };
-    Sentencia actualizar(base, SqlActualizar(QStringLiteral("Empleados"), escritos));
+    Sentencia actualizar(base, SqlActualizar(base, QStringLiteral("Empleados"), escritos));
     // The amounts' values, for the totals.
     std::vector<int> importes;
     for (int i = 0; i < kNumCampos; ++i)

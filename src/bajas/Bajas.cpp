@@ -65,16 +65,17 @@ ResumenCarga Bajas::Importar(TConexion& base, HojaExcel& hoja,
     CargaEnCurso carga(base, Camino::Bajas, 0, hoja, opciones);
     ExigirColumnas(hoja, {QStringLiteral("CURP"), QStringLiteral("fecha de baja"),
                           QStringLiteral("motivo de baja")});
+    const QStringList fijos{QStringLiteral("Elegido")}, valores{QStringLiteral("1")};
     carga.Actualiza(
         ColumnasEscritas(std::span(kEscritos).first(std::size(kEscritos) - 1)),
         [](const FilaLeida& fila, Sentencia& s, int p) { return fila.Enlazar(s, kEscritos, p); },
-        {QStringLiteral("Elegido")}, {QStringLiteral("1")});
+        fijos, valores);
     // The marks the load sets, as one entry of the log; a preview sets none.
     std::optional<Bitacora::MarcasDeCarga> marcas;
     if (!opciones.simular) marcas.emplace(base, QStringLiteral("carga de bajas"));
     BuscadorCurp empleados(base, false);
     Sentencia actualizar(
-        base, SqlActualizar(QStringLiteral("Empleados"), kEscritos, QStringLiteral("Elegido = 1")));
+        base, SqlActualizar(base, QStringLiteral("Empleados"), kEscritos, fijos, valores));
     RecorrerHoja(
         base, hoja, carga, progreso,
         [&](const HojaExcel& h, FilaLeida& fila) {

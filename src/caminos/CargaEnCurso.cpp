@@ -55,7 +55,23 @@ CargaEnCurso::CargaEnCurso(TConexion& base, Camino camino, qint64 periodo, const
     m_resumen->hoja = hoja.Nombre();
 }
 
-CargaEnCurso::~CargaEnCurso() = default;
+CargaEnCurso::~CargaEnCurso()
+{
+    // The journal's trigger goes with the load, however it ended: an update after it is not
+    // the load's.
+    try {
+        if (m_disparador) Sentencia(m_base, DiarioCargas::SqlQuitarDisparador()).Ejecutar();
+        if (m_nombro && m_base.Conectado()) {
+            // Inside a caller's group the name would outlive the load.
+            Sentencia nombrar(m_base, m_base.Dialecto().AjusteDelGrupo(
+                                          QString::fromLatin1(DiarioCargas::kAjusteCarga)));
+            nombrar.Enlazar(0, QString());
+            nombrar.Ejecutar();
+        }
+    } catch (const ErrorOperacion&) {
+        // A connection that broke has no trigger, nor transaction, left.
+    }
+}
 
 void CargaEnCurso::Totales(const QStringList& columnas)
 {
@@ -72,10 +88,16 @@ void CargaEnCurso::Inserta(const QString& tabla, const QStringList& columnas)
 }
 
 void CargaEnCurso::Actualiza(const QStringList& campos, const EnlazarFila& enlazar,
-                             const QStringList& fijos, const QStringList& valores)
+                             const QStringList& fijos, const QStringList& valores, DiarioPor por)
 {
     m_campos = campos + fijos;
     if (Simulada()) return;
+    m_por = por;
+    if (por == DiarioPor::Disparador) {
+        // Checks the fields before the first row.
+        DiarioCargas::SqlDisparadorArchivo(m_campos, 0);
+        return;
+    }
     m_fijos = fijos;
     m_valores = valores;
     m_enlazados = int(campos.size());
@@ -148,6 +170,18 @@ void CargaEnCurso::Actualizar(Sentencia& actualizar)
 void CargaEnCurso::Actualizaran(std::span<const FilaLeida* const> filas)
 {
     if (Simulada()) return;
+    if (m_por == DiarioPor::Disparador) {
+        const QString ajuste =
+            m_base.Dialecto().AjusteDelGrupo(QString::fromLatin1(DiarioCargas::kAjusteCarga));
+        if (!ajuste.isEmpty() && !m_nombrada) {
+            Sentencia& nombrar = Preparada(m_nombrar, ajuste);
+            nombrar.Enlazar(0, QString::number(m_resumen->idCarga));
+            nombrar.Ejecutar();
+            m_nombrada = m_nombro = true;
+        }
+        m_enGrupo = true;
+        return;
+    }
     const QStringList campos = m_campos.first(m_enlazados);
     for (size_t desde = 0; desde < filas.size();) {
         const int n = int(std::min<size_t>(kPorSentencia, filas.size() - desde));
@@ -187,6 +221,13 @@ void CargaEnCurso::Empezar(GrupoEscritura& grupo)
     alta.Enlazar(7, m_campos.join(QLatin1Char(' ')));
     m_resumen->idCarga = UnValor(alta);
     grupo.AlConfirmar([this] { AlConfirmar(); });
+    // In the first group: a load that does not start leaves no trigger behind.
+    if (m_por == DiarioPor::Disparador && m_base.Dialecto().DisparadoresPropios()) {
+        Sentencia(m_base, DiarioCargas::SqlQuitarDisparador()).Ejecutar();
+        Sentencia(m_base, DiarioCargas::SqlDisparadorArchivo(m_campos, m_resumen->idCarga))
+            .Ejecutar();
+        m_disparador = true;
+    }
 }
 
 Sentencia& CargaEnCurso::Preparada(std::unique_ptr<Sentencia>& sentencia, const QString& sql)
@@ -236,6 +277,8 @@ void CargaEnCurso::ConfirmarInsertadas()
 
 void CargaEnCurso::AlConfirmar()
 {
+    // The server forgets the load's name with the group's transaction.
+    m_nombrada = false;
     ConfirmarInsertadas();
     const QVector<FaltanteCarga>& faltantes = m_resumen->faltantes;
     if (m_faltantesEscritos < faltantes.size()) {

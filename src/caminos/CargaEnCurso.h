@@ -17,6 +17,15 @@ class HojaExcel;
 class Sentencia;
 class TConexion;
 
+// How a load that updates employees journals them. By slices (Actualizaran): a few statements
+// before each slice of updates read every employee of it once more, at a cost per employee
+// named; the choice for a load that changes most of them. By its UPDATEs (Disparador): a
+// trigger journals each update that changes something, at a cost per employee changed (a
+// few times a slice's), and with nothing for one left as it was; the choice for a load that
+// repeats what the store holds for most of them, with an UPDATE that skips those
+// (SqlActualizar).
+enum class DiarioPor { Tramos, Disparador };
+
 // One load as it runs: what it tells of itself (ResumenCarga) and, for a real load, its
 // record in the register and its change journal, written in the load's own write groups
 // (RecorrerHoja). With OpcionesCarga::simular the road's writes are not run: Insertar and
@@ -44,7 +53,8 @@ public:
     // binds a row's values so from place p on and gives the place after its last.
     using EnlazarFila = std::function<int(const FilaLeida& fila, Sentencia& s, int p)>;
     void Actualiza(const QStringList& campos, const EnlazarFila& enlazar,
-                   const QStringList& fijos = {}, const QStringList& valores = {});
+                   const QStringList& fijos = {}, const QStringList& valores = {},
+                   DiarioPor por = DiarioPor::Tramos);
 
     // For each row the road passes over, names nobody with, or writes.
     void Omitir(const QString& motivo);
@@ -60,7 +70,8 @@ public:
     // Around the updates of a slice of a group (RecorrerHoja, OrdenEscritura::PorEmpleado):
     // journals, a few employees a statement, the fields each employee's last row of the slice
     // changes, as they are and as it leaves them (none of one it leaves as it was); filas
-    // holds that row of each, once.
+    // holds that row of each, once. Journaled by the UPDATEs, it only names the load to the
+    // server's trigger for the group's transaction.
     void Actualizaran(std::span<const FilaLeida* const> filas);
     void Actualizados() { m_enGrupo = false; }
 
@@ -110,5 +121,11 @@ private:
     EnlazarFila m_enlazar;
     std::vector<std::unique_ptr<Sentencia>> m_diario;
     bool m_enGrupo = false;
-    std::unique_ptr<Sentencia> m_ultima, m_contar, m_tramo, m_linea, m_registro;
+    // Journaled by the UPDATEs: the file's trigger is made; the load's number is given to
+    // the server's in the open group, in any group.
+    DiarioPor m_por = DiarioPor::Tramos;
+    bool m_disparador = false;
+    bool m_nombrada = false;
+    bool m_nombro = false;
+    std::unique_ptr<Sentencia> m_ultima, m_contar, m_tramo, m_linea, m_registro, m_nombrar;
 };

@@ -124,6 +124,34 @@ QString DiarioCargas::SqlAntesDespues(const TConexion& base, const QStringList& 
         .arg(cambia.join(QStringLiteral(" OR ")));
 }
 
+QString DiarioCargas::SqlDisparadorArchivo(const QStringList& campos, qint64 idCarga)
+{
+    QStringList destino, origen, bits, cambia;
+    for (const QString& c : campos) {
+        Exigir(c);
+        const QString distinto = QStringLiteral("OLD.%1 IS NOT NEW.%1").arg(c);
+        destino << QStringLiteral("Antes_") + c << QStringLiteral("Despues_") + c;
+        origen << QStringLiteral("CASE WHEN %1 THEN OLD.%2 END").arg(distinto, c)
+               << QStringLiteral("CASE WHEN %1 THEN NEW.%2 END").arg(distinto, c);
+        bits << QStringLiteral("CASE WHEN %1 THEN %2 ELSE 0 END").arg(distinto).arg(Bit(c));
+        cambia << distinto;
+    }
+    // Temporary: it lives on this connection only, so another one's edits meanwhile are
+    // not the load's, and it goes with the connection if the program dies.
+    return QStringLiteral("CREATE TEMP TRIGGER DiarioCarga AFTER UPDATE OF %1 ON main.Empleados "
+                          "WHEN %2 BEGIN INSERT INTO CargasEmpleados (IdCarga, IdEmpleado, "
+                          "Cambios, %3) VALUES (%4, NEW.IdEmpleado, %5, %6); END")
+        .arg(campos.join(QStringLiteral(", ")), cambia.join(QStringLiteral(" OR ")),
+             destino.join(QStringLiteral(", ")))
+        .arg(idCarga)
+        .arg(bits.join(QStringLiteral(" + ")), origen.join(QStringLiteral(", ")));
+}
+
+QString DiarioCargas::SqlQuitarDisparador()
+{
+    return QStringLiteral("DROP TRIGGER IF EXISTS temp.DiarioCarga");
+}
+
 void DiarioCargas::ExigirColumnas(TConexion& base, const QString& tabla,
                                   const QStringList& columnas)
 {

@@ -53,6 +53,19 @@ qint64 Bit(const QString& campo);
 QString SqlAntesDespues(const TConexion& base, const QStringList& campos, const QStringList& fijos,
                         const QStringList& valores, int filas);
 
+// The journal written by the load's UPDATEs instead (CargaEnCurso, DiarioPor::Disparador). On
+// the file, a temporary trigger of the load's connection alone, made once the load has its
+// number: "CREATE TEMP TRIGGER ..." that after each update of the employee fields campos that
+// changes one of them journals, for the load idCarga, the same row as SqlAntesDespues. On the
+// server the trigger of step 002 does the same while the transaction names the load
+// (kAjusteCarga).
+QString SqlDisparadorArchivo(const QStringList& campos, qint64 idCarga);
+// Drops the file's trigger, if there is one.
+QString SqlQuitarDisparador();
+// The setting (Dialecto::AjusteDelGrupo) that names the load, by its number, to the server's
+// trigger; an empty text names none.
+inline constexpr char kAjusteCarga[] = "carga";
+
 // Raises unless tabla is one whose rows a load inserts and columnas are its columns.
 void ExigirColumnas(TConexion& base, const QString& tabla, const QStringList& columnas);
 

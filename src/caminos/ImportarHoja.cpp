@@ -1,7 +1,9 @@
 #include "caminos/ImportarHoja.h"
 
+#include "almacen/Dialecto.h"
 #include "almacen/GrupoEscritura.h"
 #include "almacen/Sentencia.h"
+#include "almacen/TConexion.h"
 #include "app/BuscadorCurp.h"
 #include "base/ErrorOperacion.h"
 #include "base/Hilo.h"
@@ -587,14 +589,25 @@ QString SqlInsertar(const QString& tabla, std::span<const Escrito> escritos,
         .arg(tabla, columnas.join(QStringLiteral(", ")), lugares.join(QStringLiteral(", ")));
 }
 
-QString SqlActualizar(const QString& tabla, std::span<const Escrito> escritos,
-                      const QString& ademas)
+QString SqlActualizar(const TConexion& base, const QString& tabla,
+                      std::span<const Escrito> escritos, const QStringList& fijos,
+                      const QStringList& valores)
 {
-    QStringList asignaciones = ColumnasEscritas(escritos.first(escritos.size() - 1));
-    for (QString& a : asignaciones)
-        a += QStringLiteral(" = ?");
-    if (!ademas.isEmpty()) asignaciones << ademas;
-    return QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
+    const QStringList columnas = ColumnasEscritas(escritos.first(escritos.size() - 1)) + fijos;
+    const int enlazadas = int(escritos.size()) - 1;
+    QStringList asignaciones, distintos;
+    for (int i = 0; i < columnas.size(); ++i) {
+        const QString valor =
+            i < enlazadas ? QStringLiteral("?%1").arg(i + 1) : valores[i - enlazadas];
+        asignaciones << columnas[i] + QStringLiteral(" = ") + valor;
+        distintos
+            << QStringLiteral("NOT (%1)").arg(base.Dialecto().IgualesONulos(columnas[i], valor));
+    }
+    // A row that already holds the values is left as it is: it dirties no page and journals
+    // nothing (a SIRI sheet repeats most of what the store holds).
+    return QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?%4 AND (%5)")
         .arg(tabla, asignaciones.join(QStringLiteral(", ")),
-             QString::fromLatin1(escritos.back().columna));
+             QString::fromLatin1(escritos.back().columna))
+        .arg(enlazadas + 1)
+        .arg(distintos.join(QStringLiteral(" OR ")));
 }

@@ -171,7 +171,10 @@ QStringList ColumnasEscritas(std::span<const Escrito> escritos);
 // bound by the caller after them in their order.
 QString SqlInsertar(const QString& tabla, std::span<const Escrito> escritos,
                     const QStringList& fijos = {});
-// "UPDATE tabla SET c1 = ?, ...[, ademas] WHERE k = ?": the escritos' columns, the last one
-// the key of the row to update.
-QString SqlActualizar(const QString& tabla, std::span<const Escrito> escritos,
-                      const QString& ademas = {});
+// "UPDATE tabla SET c1 = ?1, ..., f1 = v1, ... WHERE k = ?n AND (c1 IS NOT ?1 OR ...)": the
+// escritos' columns, the last one the key of the row to update, then fijos set to valores
+// (SQL constants of the load's own code). A row that holds every value already is not
+// written.
+QString SqlActualizar(const TConexion& base, const QString& tabla,
+                      std::span<const Escrito> escritos, const QStringList& fijos = {},
+                      const QStringList& valores = {});

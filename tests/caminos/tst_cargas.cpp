@@ -3,6 +3,7 @@
 
 #include "almacen/TConexion.h"
 #include "anexo/DatosSiri.h"
+#include "app/Almacen.h"
 #include "app/CopiaAlmacen.h"
 #include "app/Sesion.h"
 #include "bajas/Bajas.h"
@@ -14,9 +15,12 @@
 #include "xlsx/LibroExcel.h"
 
 #include <QCryptographicHash>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QtTest>
+#include <chrono>
+#include <thread>
 
 Q_DECLARE_METATYPE(Camino)
 
@@ -474,11 +478,27 @@ private Q_SLOTS:
             // Employee 2 is named again with the values it has.
             const ResumenCarga r = Cargar(a, camino, Otro(camino, 1, 2));
             QCOMPARE(r.guardadas, qint64(2));
+            // Only employee 1 changed: the journal has no row of employee 2, which keeps its
+            // values.
+            const QVariant empleado2 = a.Valor(QStringLiteral("SELECT %1 FROM Empleados WHERE "
+                                                              "Curp = ?")
+                                                   .arg(cambiado),
+                                               {Curp(2)});
             QCOMPARE(a.Valor(QStringLiteral("SELECT count(*) FROM CargasEmpleados WHERE IdCarga = "
                                             "?"),
                              {r.idCarga})
                          .toLongLong(),
                      qint64(1));
+            QCOMPARE(a.Valor(QStringLiteral("SELECT j.IdEmpleado FROM CargasEmpleados j JOIN "
+                                            "Empleados e ON e.IdEmpleado = j.IdEmpleado WHERE "
+                                            "j.IdCarga = ? AND e.Curp = ?"),
+                             {r.idCarga, Curp(1)})
+                         .toLongLong(),
+                     qint64(1));
+            QCOMPARE(
+                a.Valor(QStringLiteral("SELECT %1 FROM Empleados WHERE Curp = ?").arg(cambiado),
+                        {Curp(2)}),
+                empleado2);
             const QString campo = delCambiado ? cambiado : otro;
             const QString leer =
                 QStringLiteral("SELECT %1 FROM Empleados WHERE Curp = ?").arg(campo);
@@ -528,6 +548,14 @@ private Q_SLOTS:
         CrearLibro(ruta, {{QStringLiteral("Hoja1"), filas}});
         const ResumenCarga r = Cargar(a, camino, ruta);
         QCOMPARE(r.guardadas, qint64(kEmpleados + 3));
+        // Each update that changes an employee is journaled: employee 3 is named three times,
+        // in two groups (a termination names the same date and reason again: once).
+        QCOMPARE(a.Valor(QStringLiteral("SELECT count(*) FROM CargasEmpleados j JOIN Empleados e "
+                                        "ON e.IdEmpleado = j.IdEmpleado WHERE j.IdCarga = ? AND "
+                                        "e.Curp = ?"),
+                         {r.idCarga, Curp(3)})
+                     .toLongLong(),
+                 qint64(camino == Camino::Siri ? 3 : 1));
         // Each employee is left with its last row's values.
         if (camino == Camino::Siri)
             for (const auto& [i, domicilio] : {std::pair{3, "CALLE 3"}, {7, "CALLE 9007"}})
@@ -547,6 +575,68 @@ private Q_SLOTS:
         a.Ejecutar(cambiar, {dejado, Curp(2000)});
         QCOMPARE(Deshacer(a, r.idCarga), QString());
         QCOMPARE(empleados(), antes);
+    }
+
+    // An edit another connection makes while a load runs is not the load's: the journal
+    // keeps what the load changed alone, and the edit stands in the way of its undo until it
+    // is put back.
+    void edicionDuranteCarga_data() { CaminosEmpleados(); }
+    void edicionDuranteCarga()
+    {
+        QFETCH(Camino, camino);
+        constexpr int kEmpleados = 3000;
+        AlmacenPrueba a(MotorPrueba());
+        Llenar(a, kEmpleados);
+        const QStringList antes = Foto(a);
+        const QString campo =
+            camino == Camino::Siri ? QStringLiteral("SueldoRCV") : QStringLiteral("MotivoBaja");
+        const QString editar =
+            QStringLiteral("UPDATE Empleados SET %1 = ? WHERE Curp = ?").arg(campo);
+        // Employee 1 is in the load's first group: edited once that group is committed, while
+        // the load writes the next ones.
+        QString error;
+        std::thread otra([&] {
+            try {
+                TConexion base(QStringLiteral("otra-conexion"));
+                Almacen::Abrir(base, a.Ruta());
+                QElapsedTimer reloj;
+                reloj.start();
+                while (base.Valor(QStringLiteral("SELECT count(*) FROM Cargas WHERE Guardadas > 0"))
+                               .toLongLong() == 0 &&
+                       reloj.elapsed() < 60000)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                base.Ejecutar(editar, {7, Curp(1)});
+            } catch (const ErrorOperacion& e) {
+                error = e.Mensaje();
+            }
+        });
+        ResumenCarga r;
+        try {
+            r = Cargar(a, camino, Libro(camino, 1, kEmpleados));
+        } catch (const ErrorOperacion& e) {
+            error = e.Mensaje();
+        }
+        otra.join();
+        QCOMPARE(error, QString());
+        QCOMPARE(r.guardadas, qint64(kEmpleados));
+        QCOMPARE(
+            a.Valor(QStringLiteral("SELECT %1 FROM Empleados WHERE Curp = ?").arg(campo), {Curp(1)})
+                .toInt(),
+            7);
+        // One row for each employee, as the load left it.
+        QCOMPARE(a.Valor(QStringLiteral("SELECT count(*) FROM CargasEmpleados")).toLongLong(),
+                 qint64(kEmpleados));
+        QCOMPARE(a.Valor(QStringLiteral("SELECT count(*) FROM CargasEmpleados WHERE IdCarga = ? "
+                                        "AND Despues_%1 = ?")
+                             .arg(campo),
+                         {r.idCarga, camino == Camino::Siri ? QVariant(2000.25) : QVariant(2)})
+                     .toLongLong(),
+                 qint64(kEmpleados));
+        const QString rechazo = Deshacer(a, r.idCarga);
+        QVERIFY2(rechazo.contains(Curp(1)) && rechazo.contains(campo), qPrintable(rechazo));
+        a.Ejecutar(editar, {camino == Camino::Siri ? QVariant(2000.25) : QVariant(2), Curp(1)});
+        QCOMPARE(Deshacer(a, r.idCarga), QString());
+        QCOMPARE(Foto(a), antes);
     }
 
     // With loads recorded (one undone), sqlite3's .dump and Python's iterdump() read the

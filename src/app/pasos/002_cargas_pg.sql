@@ -107,3 +107,107 @@ CREATE TABLE CargasEmpleados (
     Antes_MotivoBaja bigint,
     Despues_MotivoBaja bigint
 );
+
+-- The journal of the loads that update employees, written by their UPDATEs: a row for each
+-- update of an employee that changes one of the fields the loads set, while the transaction
+-- names a load (set_config('valtiner.carga', id, true), which each of the load's groups does
+-- before its first update): what another connection or a later statement changes after the
+-- load commits is not journaled as the load's. The bits are DiarioCargas::Bit's.
+CREATE OR REPLACE FUNCTION diario_carga() RETURNS trigger LANGUAGE plpgsql AS
+    'BEGIN
+        INSERT INTO CargasEmpleados (IdCarga, IdEmpleado, Cambios,
+            Antes_Fecha_nac, Despues_Fecha_nac, Antes_Entidad_Nac, Despues_Entidad_Nac,
+            Antes_EdoCivil, Despues_EdoCivil, Antes_Sexo, Despues_Sexo, Antes_Domicilio,
+            Despues_Domicilio, Antes_Colonia, Despues_Colonia, Antes_Poblacion,
+            Despues_Poblacion, Antes_CodPos, Despues_CodPos, Antes_Entidad, Despues_Entidad,
+            Antes_Nombramiento, Despues_Nombramiento, Antes_RegAfore, Despues_RegAfore,
+            Antes_FechaIngreso, Despues_FechaIngreso, Antes_FechaCot, Despues_FechaCot,
+            Antes_CredFov, Despues_CredFov, Antes_DiasCot, Despues_DiasCot, Antes_DiasInc,
+            Despues_DiasInc, Antes_DiasAus, Despues_DiasAus, Antes_SueldoBasCot,
+            Despues_SueldoBasCot, Antes_SueldoRCV, Despues_SueldoRCV, Antes_SueldoViv,
+            Despues_SueldoViv, Antes_AhorroSol, Despues_AhorroSol, Antes_ImpAhoSol,
+            Despues_ImpAhoSol, Antes_Elegido, Despues_Elegido, Antes_FechaBaja,
+            Despues_FechaBaja, Antes_MotivoBaja, Despues_MotivoBaja)
+            VALUES (CAST(current_setting(''valtiner.carga'') AS bigint), NEW.IdEmpleado,
+                CASE WHEN OLD.Fecha_nac IS DISTINCT FROM NEW.Fecha_nac THEN 1 ELSE 0 END
+                + CASE WHEN OLD.Entidad_Nac IS DISTINCT FROM NEW.Entidad_Nac THEN 2 ELSE 0 END
+                + CASE WHEN OLD.EdoCivil IS DISTINCT FROM NEW.EdoCivil THEN 4 ELSE 0 END
+                + CASE WHEN OLD.Sexo IS DISTINCT FROM NEW.Sexo THEN 8 ELSE 0 END
+                + CASE WHEN OLD.Domicilio IS DISTINCT FROM NEW.Domicilio THEN 16 ELSE 0 END
+                + CASE WHEN OLD.Colonia IS DISTINCT FROM NEW.Colonia THEN 32 ELSE 0 END
+                + CASE WHEN OLD.Poblacion IS DISTINCT FROM NEW.Poblacion THEN 64 ELSE 0 END
+                + CASE WHEN OLD.CodPos IS DISTINCT FROM NEW.CodPos THEN 128 ELSE 0 END
+                + CASE WHEN OLD.Entidad IS DISTINCT FROM NEW.Entidad THEN 256 ELSE 0 END
+                + CASE WHEN OLD.Nombramiento IS DISTINCT FROM NEW.Nombramiento THEN 512 ELSE 0 END
+                + CASE WHEN OLD.RegAfore IS DISTINCT FROM NEW.RegAfore THEN 1024 ELSE 0 END
+                + CASE WHEN OLD.FechaIngreso IS DISTINCT FROM NEW.FechaIngreso THEN 2048 ELSE 0 END
+                + CASE WHEN OLD.FechaCot IS DISTINCT FROM NEW.FechaCot THEN 4096 ELSE 0 END
+                + CASE WHEN OLD.CredFov IS DISTINCT FROM NEW.CredFov THEN 8192 ELSE 0 END
+                + CASE WHEN OLD.DiasCot IS DISTINCT FROM NEW.DiasCot THEN 16384 ELSE 0 END
+                + CASE WHEN OLD.DiasInc IS DISTINCT FROM NEW.DiasInc THEN 32768 ELSE 0 END
+                + CASE WHEN OLD.DiasAus IS DISTINCT FROM NEW.DiasAus THEN 65536 ELSE 0 END
+                + CASE WHEN OLD.SueldoBasCot IS DISTINCT FROM NEW.SueldoBasCot THEN 131072 ELSE 0 END
+                + CASE WHEN OLD.SueldoRCV IS DISTINCT FROM NEW.SueldoRCV THEN 262144 ELSE 0 END
+                + CASE WHEN OLD.SueldoViv IS DISTINCT FROM NEW.SueldoViv THEN 524288 ELSE 0 END
+                + CASE WHEN OLD.AhorroSol IS DISTINCT FROM NEW.AhorroSol THEN 1048576 ELSE 0 END
+                + CASE WHEN OLD.ImpAhoSol IS DISTINCT FROM NEW.ImpAhoSol THEN 2097152 ELSE 0 END
+                + CASE WHEN OLD.Elegido IS DISTINCT FROM NEW.Elegido THEN 4194304 ELSE 0 END
+                + CASE WHEN OLD.FechaBaja IS DISTINCT FROM NEW.FechaBaja THEN 8388608 ELSE 0 END
+                + CASE WHEN OLD.MotivoBaja IS DISTINCT FROM NEW.MotivoBaja THEN 16777216 ELSE 0 END,
+                CASE WHEN OLD.Fecha_nac IS DISTINCT FROM NEW.Fecha_nac THEN OLD.Fecha_nac END, CASE WHEN OLD.Fecha_nac IS DISTINCT FROM NEW.Fecha_nac THEN NEW.Fecha_nac END,
+                CASE WHEN OLD.Entidad_Nac IS DISTINCT FROM NEW.Entidad_Nac THEN OLD.Entidad_Nac END, CASE WHEN OLD.Entidad_Nac IS DISTINCT FROM NEW.Entidad_Nac THEN NEW.Entidad_Nac END,
+                CASE WHEN OLD.EdoCivil IS DISTINCT FROM NEW.EdoCivil THEN OLD.EdoCivil END, CASE WHEN OLD.EdoCivil IS DISTINCT FROM NEW.EdoCivil THEN NEW.EdoCivil END,
+                CASE WHEN OLD.Sexo IS DISTINCT FROM NEW.Sexo THEN OLD.Sexo END, CASE WHEN OLD.Sexo IS DISTINCT FROM NEW.Sexo THEN NEW.Sexo END,
+                CASE WHEN OLD.Domicilio IS DISTINCT FROM NEW.Domicilio THEN OLD.Domicilio END, CASE WHEN OLD.Domicilio IS DISTINCT FROM NEW.Domicilio THEN NEW.Domicilio END,
+                CASE WHEN OLD.Colonia IS DISTINCT FROM NEW.Colonia THEN OLD.Colonia END, CASE WHEN OLD.Colonia IS DISTINCT FROM NEW.Colonia THEN NEW.Colonia END,
+                CASE WHEN OLD.Poblacion IS DISTINCT FROM NEW.Poblacion THEN OLD.Poblacion END, CASE WHEN OLD.Poblacion IS DISTINCT FROM NEW.Poblacion THEN NEW.Poblacion END,
+                CASE WHEN OLD.CodPos IS DISTINCT FROM NEW.CodPos THEN OLD.CodPos END, CASE WHEN OLD.CodPos IS DISTINCT FROM NEW.CodPos THEN NEW.CodPos END,
+                CASE WHEN OLD.Entidad IS DISTINCT FROM NEW.Entidad THEN OLD.Entidad END, CASE WHEN OLD.Entidad IS DISTINCT FROM NEW.Entidad THEN NEW.Entidad END,
+                CASE WHEN OLD.Nombramiento IS DISTINCT FROM NEW.Nombramiento THEN OLD.Nombramiento END, CASE WHEN OLD.Nombramiento IS DISTINCT FROM NEW.Nombramiento THEN NEW.Nombramiento END,
+                CASE WHEN OLD.RegAfore IS DISTINCT FROM NEW.RegAfore THEN OLD.RegAfore END, CASE WHEN OLD.RegAfore IS DISTINCT FROM NEW.RegAfore THEN NEW.RegAfore END,
+                CASE WHEN OLD.FechaIngreso IS DISTINCT FROM NEW.FechaIngreso THEN OLD.FechaIngreso END, CASE WHEN OLD.FechaIngreso IS DISTINCT FROM NEW.FechaIngreso THEN NEW.FechaIngreso END,
+                CASE WHEN OLD.FechaCot IS DISTINCT FROM NEW.FechaCot THEN OLD.FechaCot END, CASE WHEN OLD.FechaCot IS DISTINCT FROM NEW.FechaCot THEN NEW.FechaCot END,
+                CASE WHEN OLD.CredFov IS DISTINCT FROM NEW.CredFov THEN OLD.CredFov END, CASE WHEN OLD.CredFov IS DISTINCT FROM NEW.CredFov THEN NEW.CredFov END,
+                CASE WHEN OLD.DiasCot IS DISTINCT FROM NEW.DiasCot THEN OLD.DiasCot END, CASE WHEN OLD.DiasCot IS DISTINCT FROM NEW.DiasCot THEN NEW.DiasCot END,
+                CASE WHEN OLD.DiasInc IS DISTINCT FROM NEW.DiasInc THEN OLD.DiasInc END, CASE WHEN OLD.DiasInc IS DISTINCT FROM NEW.DiasInc THEN NEW.DiasInc END,
+                CASE WHEN OLD.DiasAus IS DISTINCT FROM NEW.DiasAus THEN OLD.DiasAus END, CASE WHEN OLD.DiasAus IS DISTINCT FROM NEW.DiasAus THEN NEW.DiasAus END,
+                CASE WHEN OLD.SueldoBasCot IS DISTINCT FROM NEW.SueldoBasCot THEN OLD.SueldoBasCot END, CASE WHEN OLD.SueldoBasCot IS DISTINCT FROM NEW.SueldoBasCot THEN NEW.SueldoBasCot END,
+                CASE WHEN OLD.SueldoRCV IS DISTINCT FROM NEW.SueldoRCV THEN OLD.SueldoRCV END, CASE WHEN OLD.SueldoRCV IS DISTINCT FROM NEW.SueldoRCV THEN NEW.SueldoRCV END,
+                CASE WHEN OLD.SueldoViv IS DISTINCT FROM NEW.SueldoViv THEN OLD.SueldoViv END, CASE WHEN OLD.SueldoViv IS DISTINCT FROM NEW.SueldoViv THEN NEW.SueldoViv END,
+                CASE WHEN OLD.AhorroSol IS DISTINCT FROM NEW.AhorroSol THEN OLD.AhorroSol END, CASE WHEN OLD.AhorroSol IS DISTINCT FROM NEW.AhorroSol THEN NEW.AhorroSol END,
+                CASE WHEN OLD.ImpAhoSol IS DISTINCT FROM NEW.ImpAhoSol THEN OLD.ImpAhoSol END, CASE WHEN OLD.ImpAhoSol IS DISTINCT FROM NEW.ImpAhoSol THEN NEW.ImpAhoSol END,
+                CASE WHEN OLD.Elegido IS DISTINCT FROM NEW.Elegido THEN OLD.Elegido END, CASE WHEN OLD.Elegido IS DISTINCT FROM NEW.Elegido THEN NEW.Elegido END,
+                CASE WHEN OLD.FechaBaja IS DISTINCT FROM NEW.FechaBaja THEN OLD.FechaBaja END, CASE WHEN OLD.FechaBaja IS DISTINCT FROM NEW.FechaBaja THEN NEW.FechaBaja END,
+                CASE WHEN OLD.MotivoBaja IS DISTINCT FROM NEW.MotivoBaja THEN OLD.MotivoBaja END, CASE WHEN OLD.MotivoBaja IS DISTINCT FROM NEW.MotivoBaja THEN NEW.MotivoBaja END);
+        RETURN NULL;
+    END';
+
+CREATE OR REPLACE TRIGGER DiarioCarga
+    AFTER UPDATE OF Fecha_nac, Entidad_Nac, EdoCivil, Sexo, Domicilio, Colonia, Poblacion, CodPos, Entidad, Nombramiento, RegAfore, FechaIngreso, FechaCot, CredFov, DiasCot, DiasInc, DiasAus, SueldoBasCot, SueldoRCV, SueldoViv, AhorroSol, ImpAhoSol, Elegido, FechaBaja, MotivoBaja ON Empleados FOR EACH ROW
+    WHEN (current_setting('valtiner.carga', true) <> ''
+          AND (OLD.Fecha_nac IS DISTINCT FROM NEW.Fecha_nac
+          OR OLD.Entidad_Nac IS DISTINCT FROM NEW.Entidad_Nac
+          OR OLD.EdoCivil IS DISTINCT FROM NEW.EdoCivil
+          OR OLD.Sexo IS DISTINCT FROM NEW.Sexo
+          OR OLD.Domicilio IS DISTINCT FROM NEW.Domicilio
+          OR OLD.Colonia IS DISTINCT FROM NEW.Colonia
+          OR OLD.Poblacion IS DISTINCT FROM NEW.Poblacion
+          OR OLD.CodPos IS DISTINCT FROM NEW.CodPos
+          OR OLD.Entidad IS DISTINCT FROM NEW.Entidad
+          OR OLD.Nombramiento IS DISTINCT FROM NEW.Nombramiento
+          OR OLD.RegAfore IS DISTINCT FROM NEW.RegAfore
+          OR OLD.FechaIngreso IS DISTINCT FROM NEW.FechaIngreso
+          OR OLD.FechaCot IS DISTINCT FROM NEW.FechaCot
+          OR OLD.CredFov IS DISTINCT FROM NEW.CredFov
+          OR OLD.DiasCot IS DISTINCT FROM NEW.DiasCot
+          OR OLD.DiasInc IS DISTINCT FROM NEW.DiasInc
+          OR OLD.DiasAus IS DISTINCT FROM NEW.DiasAus
+          OR OLD.SueldoBasCot IS DISTINCT FROM NEW.SueldoBasCot
+          OR OLD.SueldoRCV IS DISTINCT FROM NEW.SueldoRCV
+          OR OLD.SueldoViv IS DISTINCT FROM NEW.SueldoViv
+          OR OLD.AhorroSol IS DISTINCT FROM NEW.AhorroSol
+          OR OLD.ImpAhoSol IS DISTINCT FROM NEW.ImpAhoSol
+          OR OLD.Elegido IS DISTINCT FROM NEW.Elegido
+          OR OLD.FechaBaja IS DISTINCT FROM NEW.FechaBaja
+          OR OLD.MotivoBaja IS DISTINCT FROM NEW.MotivoBaja))
+    EXECUTE FUNCTION diario_carga();
