@@ -115,55 +115,48 @@ double FilaLeida::Real(int valor) const
 
 void FilaLeida::Enlazar(Sentencia& sentencia, int p, int valor) const
 {
-    const Tipo tipo = valor >= 0 && size_t(valor) < m_valores.size() ? m_valores[size_t(valor)].tipo
-                                                                     : Tipo::NoTomado;
-    switch (tipo) {
-    case Tipo::NoTomado:
-        De(valor, Tipo::Nulo); // raises: no such value was taken
-        return;
-    case Tipo::Nulo:
-        return sentencia.EnlazarNulo(p);
-    case Tipo::Entero:
-        return sentencia.Enlazar(p, Entero(valor));
-    case Tipo::Real:
-        return sentencia.Enlazar(p, Real(valor));
-    case Tipo::Texto:
-        return sentencia.EnlazarUtf8(p, Texto(valor));
-    }
+    const Escrito uno{nullptr, valor};
+    Enlazar(sentencia, {&uno, 1}, p);
 }
 
-int FilaLeida::Enlazar(Sentencia& sentencia, std::span<const Escrito> escritos, int p) const
-{
-    for (const Escrito& e : escritos)
-        Enlazar(sentencia, p++, e.valor);
-    return p;
-}
-
-void FilaLeida::Sumar(HuellaFilas& huella, std::span<const Escrito> escritos) const
+int FilaLeida::Enlazar(Sentencia& sentencia, std::span<const Escrito> escritos, int p,
+                       HuellaFilas* huella) const
 {
     for (const Escrito& e : escritos) {
         const int valor = e.valor;
-        const Tipo tipo = valor >= 0 && size_t(valor) < m_valores.size()
-                              ? m_valores[size_t(valor)].tipo
-                              : Tipo::NoTomado;
-        switch (tipo) {
-        case Tipo::NoTomado:
+        // A slip of the import's own code, never of the sheet's data.
+        if (valor < 0 || size_t(valor) >= m_valores.size() ||
+            m_valores[size_t(valor)].tipo == Tipo::NoTomado)
             De(valor, Tipo::Nulo); // raises: no such value was taken
+        const Valor& v = m_valores[size_t(valor)];
+        switch (v.tipo) {
+        case Tipo::NoTomado:
             break;
         case Tipo::Nulo:
-            huella.Nulo();
+            sentencia.EnlazarNulo(p);
+            if (huella) huella->Nulo();
             break;
         case Tipo::Entero:
-            huella.Entero(Entero(valor));
+            sentencia.Enlazar(p, v.entero);
+            if (huella) huella->Entero(v.entero);
             break;
         case Tipo::Real:
-            huella.Real(Real(valor));
+            sentencia.Enlazar(p, v.real);
+            if (huella) huella->Real(v.real);
             break;
-        case Tipo::Texto:
-            huella.Texto(Texto(valor));
+        case Tipo::Texto: {
+            // Never a view without data: the store would take it for a null.
+            const std::string_view t = v.largo
+                                           ? std::string_view(m_texto.data() + v.inicio, v.largo)
+                                           : std::string_view("", 0);
+            sentencia.EnlazarUtf8(p, t);
+            if (huella) huella->Texto(t);
             break;
         }
+        }
+        ++p;
     }
+    return p;
 }
 
 // Hands the sheet's rows, with the values leer took, to the writing loop: for a large sheet
@@ -566,6 +559,16 @@ bool TomarEmpleado(FilaLeida& fila, BuscadorCurp& empleados, std::string_view cu
     else
         fila.TomarNulo(ValorEmpleado::kNumEmp);
     return hallado;
+}
+
+void InsertarFila(CargaEnCurso& carga, Sentencia& insertar, const FilaLeida& fila,
+                  std::span<const Escrito> escritos, qint64 periodo)
+{
+    // One pass over the values binds them and adds them to the journal's sum.
+    HuellaFilas huella = carga.Huella();
+    insertar.Enlazar(fila.Enlazar(insertar, escritos, 0, &huella), periodo);
+    huella.Entero(periodo);
+    carga.Insertar(insertar, huella);
 }
 
 QStringList ColumnasEscritas(std::span<const Escrito> escritos)
