@@ -27,6 +27,20 @@ void FilaLeida::Limpiar(int fila, qint64 leidas)
     m_error = nullptr;
 }
 
+void FilaLeida::Anticipar() const
+{
+#if defined(__GNUC__) || defined(__clang__)
+    const auto* objeto = reinterpret_cast<const char*>(this);
+    for (size_t b = 0; b < sizeof *this; b += 64)
+        __builtin_prefetch(objeto + b);
+    const auto* valores = reinterpret_cast<const char*>(m_valores.data());
+    for (size_t b = 0; b < m_valores.size() * sizeof(Valor); b += 64)
+        __builtin_prefetch(valores + b);
+    for (size_t b = 0; b < m_texto.size(); b += 64)
+        __builtin_prefetch(m_texto.data() + b);
+#endif
+}
+
 FilaLeida::Valor& FilaLeida::Tomar(int valor, Tipo tipo)
 {
     // A slip of the import's own code, never of the sheet's data.
@@ -192,7 +206,13 @@ public:
         Empezar();
         if (!m_enHilo) return EnLugar();
         for (;;) {
-            if (m_lote && m_posicion < m_lote->cantidad) return &m_lote->filas[m_posicion++];
+            if (m_lote && m_posicion < m_lote->cantidad) {
+                // A few rows ahead: far enough for the values to arrive before the row is
+                // written, near enough to be still in the cache then.
+                if (m_posicion + kAnticipo < m_lote->cantidad)
+                    m_lote->filas[m_posicion + kAnticipo].Anticipar();
+                return &m_lote->filas[m_posicion++];
+            }
             if (m_lote) {
                 m_lote = nullptr;
                 m_relevo.Devolver();
@@ -212,6 +232,7 @@ private:
     // Some thousand rows ahead: enough to keep reading while the store is busy, also while
     // it writes a whole group of updates by employee (EscrituraPorEmpleado::kMaximo).
     static constexpr size_t kFilasPorLote = 256;
+    static constexpr size_t kAnticipo = 3;
     static constexpr int kLotes = 128;
     struct Lote {
         std::vector<FilaLeida> filas;

@@ -107,6 +107,9 @@ private:
         };
     };
     void Limpiar(int fila, qint64 leidas);
+    // Asks the processor for the row's values ahead of their use: the reading thread wrote
+    // them, so the writing one finds none of them in its own cache.
+    void Anticipar() const;
     Valor& Tomar(int valor, Tipo tipo);
     const Valor& De(int valor, Tipo tipo) const;
 
