@@ -1,8 +1,6 @@
 #include "app/BuscadorCurp.h"
 
-#include "almacen/LecturaAparte.h"
 #include "almacen/TConexion.h"
-#include "base/ErrorOperacion.h"
 #include "base/Hilo.h"
 #include "base/Relevo.h"
 #include "xlsx/HojaExcel.h"
@@ -26,10 +24,10 @@ bool EnBlanco(const QString& texto)
 class IndiceEnHilo
 {
 public:
-    IndiceEnHilo(IndiceNocase& indice, bool enHilo) : m_indice(indice)
+    explicit IndiceEnHilo(IndiceNocase& indice) : m_indice(indice)
     {
         // Without a thread, the keys go in at once.
-        if (enHilo && m_hilo.Iniciar([this] { Llenar(); })) m_trozo = m_relevo.Vacio();
+        if (m_hilo.Iniciar([this] { Llenar(); })) m_trozo = m_relevo.Vacio();
     }
     ~IndiceEnHilo() { m_relevo.Parar(); }
     IndiceEnHilo(const IndiceEnHilo&) = delete;
@@ -102,123 +100,57 @@ BuscadorCurp::BuscadorCurp(TConexion& base, bool conNumEmp)
 {
 }
 
-namespace
-{
-qint64 g_partirDesde = BuscadorCurp::kPartirDesde;
-
-// The employees with what a lookup gives, in IdEmpleado order; Leer takes the columns so.
-QString SqlEmpleados(const char* donde)
-{
-    return QStringLiteral("SELECT IdEmpleado, NumEmp, Curp, Curp_2 FROM Empleados%1 ORDER BY "
-                          "IdEmpleado")
-        .arg(QLatin1String(donde));
-}
-} // namespace
-
-void BuscadorCurp::PartirDesde(qint64 ids)
-{
-    g_partirDesde = ids;
-}
-
-void BuscadorCurp::Parte::Limpiar()
-{
-    indice.Limpiar();
-    empleados.clear();
-    numEmps.clear();
-}
-
-void BuscadorCurp::Parte::Leer(Sentencia& q, size_t cuantos, bool enHilo)
-{
-    Limpiar();
-    empleados.reserve(cuantos);
-    numEmps.reserve(cuantos * 8);
-    indice.Reservar(cuantos, cuantos * 18);
-    IndiceEnHilo claves(indice, enHilo);
-    while (q.Siguiente()) {
-        const auto n = uint32_t(empleados.size());
-        Empleado e{q.Entero(0), uint32_t(numEmps.size()), -1};
-        if (!q.EsNulo(1)) {
-            const std::string_view numEmp = q.Utf8(1);
-            numEmps.append(numEmp);
-            e.largoNumEmp = int32_t(numEmp.size());
-        }
-        empleados.push_back(e);
-        // In IdEmpleado order, the first employee that holds a key keeps it.
-        for (int c : {2, 3})
-            if (!q.EsNulo(c)) claves.Agregar(q.Utf8(c), n);
-    }
-    claves.Terminar();
-}
-
 void BuscadorCurp::Precargar(TConexion& base)
 {
-    for (Parte& p : m_partes)
-        p.Limpiar();
+    m_indice.Limpiar();
+    m_empleados.clear();
+    m_numEmps.clear();
     // Room for every employee up front: regrowing tables of this size costs more than
     // reading the keys. The highest id bounds the count and costs one index probe; a stray
     // huge id must not reserve the machine's memory.
     const qint64 maximo =
         base.Valor(QStringLiteral("SELECT max(IdEmpleado) FROM Empleados")).toLongLong();
-    const qint64 minimo =
-        base.Valor(QStringLiteral("SELECT min(IdEmpleado) FROM Empleados")).toLongLong();
     const auto empleados = size_t(std::clamp<qint64>(maximo, 0, 4'000'000));
     m_precargado = m_idEnIndice = false;
     // The ids themselves serve as the index's numbers when they all fit.
-    const bool soloId = !m_conNumEmp && maximo < qint64(IndiceNocase::kNinguno) && minimo >= 0;
+    const bool soloId =
+        !m_conNumEmp && maximo < qint64(IndiceNocase::kNinguno) &&
+        base.Valor(QStringLiteral("SELECT min(IdEmpleado) FROM Empleados")).toLongLong() >= 0;
     if (soloId) {
         // Each key's least id, from the keys' indexes alone.
-        IndiceNocase& indice = m_partes[0].indice;
-        indice.Reservar(empleados, empleados * 18);
+        m_indice.Reservar(empleados, empleados * 18);
         for (const char* sql :
              {"SELECT Curp, IdEmpleado FROM Empleados WHERE Curp IS NOT NULL",
               "SELECT Curp_2, IdEmpleado FROM Empleados WHERE Curp_2 IS NOT NULL"}) {
             Sentencia q(base, QString::fromLatin1(sql));
             while (q.Siguiente())
-                indice.AgregarMenor(q.Utf8(0), uint32_t(q.Entero(1)));
+                m_indice.AgregarMenor(q.Utf8(0), uint32_t(q.Entero(1)));
         }
         m_precargado = m_idEnIndice = true;
         return;
     }
-    // Reading the table costs SQLite as much as hashing its keys: on a file, two connections
-    // read a half each.
-    if (maximo - minimo >= g_partirDesde)
-        if (const std::unique_ptr<LecturaAparte> aparte = LecturaAparte::Para(base))
-            if (PrecargarEnDos(base, *aparte, minimo, maximo)) {
-                m_precargado = true;
-                return;
-            }
-    m_partes[1].Limpiar();
-    Sentencia q(base, SqlEmpleados(""));
-    m_partes[0].Leer(q, empleados, true);
-    m_precargado = true;
-}
-
-// False when the halves may not be one state of the store (someone committed meanwhile) or
-// the second could not be read: the caller reads the table again.
-bool BuscadorCurp::PrecargarEnDos(TConexion& base, LecturaAparte& aparte, qint64 minimo,
-                                  qint64 maximo)
-{
-    const qint64 mitad = minimo + (maximo - minimo) / 2;
-    const auto cada = size_t(std::clamp<qint64>(mitad - minimo + 1, 0, 2'000'000));
-    bool leida = false;
-    Hilo hilo;
-    const bool enHilo = hilo.Iniciar([&] {
-        if (!aparte.Abrir()) return;
-        Sentencia q = aparte.Preparar(SqlEmpleados(" WHERE IdEmpleado > ?"));
-        q.Enlazar(0, mitad);
-        m_partes[1].Leer(q, cada, false);
-        leida = true;
-    });
-    if (!enHilo) return false;
-    Sentencia q(base, SqlEmpleados(" WHERE IdEmpleado <= ?"));
-    q.Enlazar(0, mitad);
-    m_partes[0].Leer(q, cada, false);
-    try {
-        hilo.Esperar();
-    } catch (const ErrorOperacion&) {
-        return false;
+    m_empleados.reserve(empleados);
+    m_numEmps.reserve(empleados * 8);
+    m_indice.Reservar(empleados, empleados * 18);
+    IndiceEnHilo indice(m_indice);
+    Sentencia q(base,
+                QStringLiteral(
+                    "SELECT IdEmpleado, NumEmp, Curp, Curp_2 FROM Empleados ORDER BY IdEmpleado"));
+    while (q.Siguiente()) {
+        const auto n = uint32_t(m_empleados.size());
+        Empleado e{q.Entero(0), uint32_t(m_numEmps.size()), -1};
+        if (!q.EsNulo(1)) {
+            const std::string_view numEmp = q.Utf8(1);
+            m_numEmps.append(numEmp);
+            e.largoNumEmp = int32_t(numEmp.size());
+        }
+        m_empleados.push_back(e);
+        // In IdEmpleado order, the first employee that holds a key keeps it.
+        for (int c : {2, 3})
+            if (!q.EsNulo(c)) indice.Agregar(q.Utf8(c), n);
     }
-    return leida && aparte.Igual();
+    indice.Terminar();
+    m_precargado = true;
 }
 
 bool BuscadorCurp::Buscar(std::string_view curp, Hallado& hallado)
@@ -239,22 +171,19 @@ bool BuscadorCurp::Buscar(std::string_view curp, Hallado& hallado)
     }
     if (blanco) return false;
     if (m_precargado) {
-        for (const Parte& p : m_partes) {
-            const uint32_t n = p.indice.Buscar(curp);
-            if (n == IndiceNocase::kNinguno) continue;
-            if (m_idEnIndice) {
-                hallado.id = n;
-                hallado.numEmp = {};
-                return true;
-            }
-            const Empleado& e = p.empleados[n];
-            hallado.id = e.id;
-            hallado.numEmp = e.largoNumEmp < 0 ? std::string_view()
-                                               : std::string_view(p.numEmps.data() + e.numEmp,
-                                                                  size_t(e.largoNumEmp));
+        const uint32_t n = m_indice.Buscar(curp);
+        if (n == IndiceNocase::kNinguno) return false;
+        if (m_idEnIndice) {
+            hallado.id = n;
+            hallado.numEmp = {};
             return true;
         }
-        return false;
+        const Empleado& e = m_empleados[n];
+        hallado.id = e.id;
+        hallado.numEmp = e.largoNumEmp < 0
+                             ? std::string_view()
+                             : std::string_view(m_numEmps.data() + e.numEmp, size_t(e.largoNumEmp));
+        return true;
     }
     m_consulta.EnlazarUtf8(0, curp);
     if (!m_consulta.Siguiente()) return false;

@@ -9,7 +9,6 @@
 #include <vector>
 
 class HojaExcel;
-class LecturaAparte;
 class TConexion;
 
 // The CURP rule of the imports: a CURP names the employee whose Curp or Curp_2 equals it
@@ -40,35 +39,19 @@ public:
     // that the lookups can be made there.
     void PrepararPara(TConexion& base, const HojaExcel& hoja);
 
-    // A preload with NumEmp from a file store of this many ids on reads the employees in two
-    // halves at once, each on a connection and a thread of its own (tests set it low).
-    static constexpr qint64 kPartirDesde = 20000;
-    static void PartirDesde(qint64 ids);
-
 private:
     struct Empleado {
         qint64 id;
-        uint32_t numEmp;     // offset in numEmps
+        uint32_t numEmp;     // offset in m_numEmps
         int32_t largoNumEmp; // -1: no NumEmp
     };
-    // The employees of a stretch of ids.
-    struct Parte {
-        IndiceNocase indice; // Curp and Curp_2 -> index in empleados
-        std::vector<Empleado> empleados;
-        std::string numEmps;
-        void Limpiar();
-        // Takes q's rows (IdEmpleado, NumEmp, Curp, Curp_2) in IdEmpleado order, with room
-        // for about this many; enHilo fills the index on a thread of its own meanwhile.
-        void Leer(Sentencia& q, size_t empleados, bool enHilo);
-    };
-    bool PrecargarEnDos(TConexion& base, LecturaAparte& aparte, qint64 minimo, qint64 maximo);
 
     Sentencia m_consulta;
     std::string m_numEmp; // NumEmp of the last lookup in the store
     bool m_conNumEmp = true;
     bool m_precargado = false;
     bool m_idEnIndice = false; // the preload keeps the id itself as each key's number
-    // Every id of the first before every id of the second, so that the first part that holds
-    // a key names the first employee holding it.
-    Parte m_partes[2];
+    IndiceNocase m_indice;     // Curp and Curp_2 -> index in m_empleados
+    std::vector<Empleado> m_empleados;
+    std::string m_numEmps;
 };

@@ -1,6 +1,5 @@
 #include "AlmacenPrueba.h"
 
-#include "almacen/LecturaAparte.h"
 #include "almacen/TConexion.h"
 #include "app/BuscadorCurp.h"
 
@@ -51,13 +50,10 @@ private Q_SLOTS:
         almacen.AgregarEmpleado("0000000006", "ÑAAA800101HDFXXX05", "AAAA800101HDFXXX01");
         TConexion& base = almacen.Conexion();
 
-        // Store query, preload with NumEmp, preload of the id alone, preload with NumEmp read
-        // in two halves (on a file: ids 1-3 and 4-6, each on a connection of its own).
-        for (int modo = 0; modo < 4; ++modo) {
+        // Store query, preload with NumEmp, preload of the id alone.
+        for (int modo = 0; modo < 3; ++modo) {
             BuscadorCurp buscador(base, modo != 2);
-            BuscadorCurp::PartirDesde(modo == 3 ? 0 : BuscadorCurp::kPartirDesde);
             if (modo > 0) buscador.Precargar(base);
-            BuscadorCurp::PartirDesde(BuscadorCurp::kPartirDesde);
             const QByteArray utf8 = curp.toUtf8();
             BuscadorCurp::Hallado h;
             const bool hallado =
@@ -67,41 +63,6 @@ private Q_SLOTS:
             QCOMPARE(QString::fromUtf8(h.numEmp.data(), qsizetype(h.numEmp.size())), numEmp);
             QCOMPARE(h.numEmp.data() == nullptr, numEmp.isEmpty());
         }
-    }
-
-    // Two reads of the file are one state of it only while nobody commits between them.
-    void lecturaAparte()
-    {
-        QFETCH_GLOBAL(QString, motor);
-        AlmacenPrueba almacen(motor);
-        TConexion& base = almacen.Conexion();
-        if (!base.EsArchivo()) {
-            QVERIFY(!LecturaAparte::Para(base));
-            return;
-        }
-        almacen.AgregarEmpleado("0000000001", "AAAA800101HDFXXX01");
-        std::unique_ptr<LecturaAparte> aparte = LecturaAparte::Para(base);
-        QVERIFY(aparte);
-        QVERIFY(aparte->Abrir());
-        Sentencia q = aparte->Preparar(QStringLiteral("SELECT count(*) FROM Empleados"));
-        QVERIFY(q.Siguiente());
-        QCOMPARE(q.Entero(0), 1);
-        while (q.Siguiente()) {
-        }
-        // The connection's own reads change nothing.
-        QCOMPARE(base.Valor(QStringLiteral("SELECT count(*) FROM Empleados")).toInt(), 1);
-        QVERIFY(aparte->Igual());
-        {
-            TConexion otra(QStringLiteral("otra"));
-            otra.Abrir(almacen.Ruta());
-            otra.Ejecutar(QStringLiteral("UPDATE Empleados SET NumEmp = '0000000002'"));
-        }
-        QVERIFY(!aparte->Igual());
-        // Inside a transaction of its own the connection's writes are not the file's yet.
-        base.IniciarGrupo();
-        QVERIFY(!LecturaAparte::Para(base));
-        base.DeshacerGrupo();
-        QVERIFY(LecturaAparte::Para(base));
     }
 };
 
