@@ -139,15 +139,15 @@ void BuscadorCurp::Precargar(TConexion& base)
     while (q.Siguiente()) {
         const auto n = uint32_t(m_empleados.size());
         Empleado e{q.Entero(0), uint32_t(m_numEmps.size()), -1};
-        if (!q.EsNulo(1)) {
-            const std::string_view numEmp = q.Utf8(1);
+        // A null has no data (Sentencia::Utf8): one call a column, not two.
+        if (const std::string_view numEmp = q.Utf8(1); numEmp.data()) {
             m_numEmps.append(numEmp);
             e.largoNumEmp = int32_t(numEmp.size());
         }
         m_empleados.push_back(e);
         // In IdEmpleado order, the first employee that holds a key keeps it.
         for (int c : {2, 3})
-            if (!q.EsNulo(c)) indice.Agregar(q.Utf8(c), n);
+            if (const std::string_view clave = q.Utf8(c); clave.data()) indice.Agregar(clave, n);
     }
     indice.Terminar();
     m_precargado = true;
