@@ -19,10 +19,23 @@ void IndiceNocase::Limpiar()
 
 uint32_t IndiceNocase::Hash(std::string_view t)
 {
-    uint64_t h = 1469598103934665603ull;
-    for (char c : t)
-        h = (h ^ uint8_t(c)) * 1099511628211ull;
-    return uint32_t(h ^ (h >> 32));
+    // Eight bytes a step: a CURP is two words and a tail, and a byte at a time cost as much
+    // as the probe itself.
+    constexpr uint64_t kMezcla = 0x9e3779b97f4a7c15ull;
+    uint64_t h = uint64_t(t.size()) * kMezcla;
+    size_t i = 0;
+    for (; i + 8 <= t.size(); i += 8) {
+        uint64_t w;
+        std::memcpy(&w, t.data() + i, 8);
+        h = (h ^ w) * kMezcla;
+        h ^= h >> 29;
+    }
+    uint64_t resto = 0;
+    for (size_t k = 0; i < t.size(); ++i, ++k)
+        resto |= uint64_t(uint8_t(t[i])) << (8 * k);
+    h = (h ^ resto) * kMezcla;
+    h ^= h >> 32;
+    return uint32_t(h);
 }
 
 std::string_view IndiceNocase::Plegar(std::string_view clave, char* corto, size_t cabe,
@@ -33,7 +46,20 @@ std::string_view IndiceNocase::Plegar(std::string_view clave, char* corto, size_
         largo.resize(clave.size());
         destino = largo.data();
     }
-    for (size_t i = 0; i < clave.size(); ++i)
+    // ASCII capitals to small letters eight bytes at a time; every other byte stays.
+    constexpr uint64_t kUnos = 0x0101010101010101ull;
+    constexpr uint64_t kAltos = 0x8080808080808080ull;
+    size_t i = 0;
+    for (; i + 8 <= clave.size(); i += 8) {
+        uint64_t w;
+        std::memcpy(&w, clave.data() + i, 8);
+        const uint64_t bajos = w & ~kAltos;
+        const uint64_t desdeA = bajos + (0x80 - 'A') * kUnos;    // high bit: from 'A' on
+        const uint64_t trasZ = bajos + (0x80 - 'Z' - 1) * kUnos; // high bit: past 'Z'
+        w |= (desdeA & ~trasZ & ~w & kAltos) >> 2;               // 0x20 on 'A' to 'Z'
+        std::memcpy(destino + i, &w, 8);
+    }
+    for (; i < clave.size(); ++i)
         destino[i] = PlegarByte(clave[i]);
     return {destino, clave.size()};
 }

@@ -1,9 +1,12 @@
 #include "app/BuscadorCurp.h"
 
 #include "almacen/TConexion.h"
+#include "base/Hilo.h"
+#include "base/Relevo.h"
 #include "xlsx/HojaExcel.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace
 {
@@ -14,6 +17,75 @@ bool EnBlanco(const QString& texto)
         if (!c.isSpace()) return false;
     return true;
 }
+
+// Fills an index on a thread of its own while the store is read: hashing the keys into a
+// table of this size costs about as much as reading them. The keys go in the order given,
+// so the first of equal keys keeps its number, as if added here.
+class IndiceEnHilo
+{
+public:
+    explicit IndiceEnHilo(IndiceNocase& indice) : m_indice(indice)
+    {
+        // Without a thread, the keys go in at once.
+        if (m_hilo.Iniciar([this] { Llenar(); })) m_trozo = m_relevo.Vacio();
+    }
+    ~IndiceEnHilo() { m_relevo.Parar(); }
+    IndiceEnHilo(const IndiceEnHilo&) = delete;
+    IndiceEnHilo& operator=(const IndiceEnHilo&) = delete;
+
+    void Agregar(std::string_view clave, uint32_t valor)
+    {
+        if (!m_trozo) {
+            m_indice.Agregar(clave, valor);
+            return;
+        }
+        m_trozo->textos.append(clave);
+        m_trozo->claves.push_back({uint32_t(m_trozo->textos.size()), valor});
+        if (m_trozo->claves.size() == kPorTrozo) Entregar();
+    }
+    // Waits until every key is in the index.
+    void Terminar()
+    {
+        if (!m_trozo) return;
+        Entregar();
+        m_trozo = nullptr;
+        m_relevo.Terminar();
+        m_hilo.Esperar();
+    }
+
+private:
+    static constexpr size_t kPorTrozo = 4096;
+    struct Trozo {
+        std::string textos;
+        std::vector<std::pair<uint32_t, uint32_t>> claves; // end in textos, number
+    };
+
+    void Entregar()
+    {
+        m_relevo.Entregar();
+        m_trozo = m_relevo.Vacio();
+        if (!m_trozo) return;
+        m_trozo->textos.clear();
+        m_trozo->claves.clear();
+    }
+
+    void Llenar()
+    {
+        while (Trozo* t = m_relevo.Lleno()) {
+            uint32_t desde = 0;
+            for (const auto& [hasta, valor] : t->claves) {
+                m_indice.Agregar(std::string_view(t->textos).substr(desde, hasta - desde), valor);
+                desde = hasta;
+            }
+            m_relevo.Devolver();
+        }
+    }
+
+    IndiceNocase& m_indice;
+    Relevo<Trozo, 8> m_relevo;
+    Trozo* m_trozo = nullptr;
+    Hilo m_hilo; // last: joined before the ring goes
+};
 
 } // namespace
 
@@ -60,22 +132,24 @@ void BuscadorCurp::Precargar(TConexion& base)
     m_empleados.reserve(empleados);
     m_numEmps.reserve(empleados * 8);
     m_indice.Reservar(empleados, empleados * 18);
+    IndiceEnHilo indice(m_indice);
     Sentencia q(base,
                 QStringLiteral(
                     "SELECT IdEmpleado, NumEmp, Curp, Curp_2 FROM Empleados ORDER BY IdEmpleado"));
     while (q.Siguiente()) {
         const auto n = uint32_t(m_empleados.size());
         Empleado e{q.Entero(0), uint32_t(m_numEmps.size()), -1};
-        if (!q.EsNulo(1)) {
-            const std::string_view numEmp = q.Utf8(1);
+        // A null has no data (Sentencia::Utf8): one call a column, not two.
+        if (const std::string_view numEmp = q.Utf8(1); numEmp.data()) {
             m_numEmps.append(numEmp);
             e.largoNumEmp = int32_t(numEmp.size());
         }
         m_empleados.push_back(e);
         // In IdEmpleado order, the first employee that holds a key keeps it.
         for (int c : {2, 3})
-            if (!q.EsNulo(c)) m_indice.Agregar(q.Utf8(c), n);
+            if (const std::string_view clave = q.Utf8(c); clave.data()) indice.Agregar(clave, n);
     }
+    indice.Terminar();
     m_precargado = true;
 }
 

@@ -140,7 +140,7 @@ void CargaEnCurso::Sumar(int i, double valor)
     m_resumen->totales[i].suma += valor;
 }
 
-void CargaEnCurso::Insertar(Sentencia& insertar, const std::function<void(HuellaFilas&)>& sumar)
+void CargaEnCurso::Insertar(Sentencia& insertar, const HuellaFilas& huella)
 {
     if (Simulada()) return;
     // The rows of one group take consecutive rowids only while no one else inserts into the
@@ -152,7 +152,8 @@ void CargaEnCurso::Insertar(Sentencia& insertar, const std::function<void(Huella
         m_bloqueada = true;
     }
     insertar.Ejecutar();
-    sumar(m_huella);
+    // Only a row written goes into the sum: a failed one is not in the group's range.
+    m_huella = huella;
     m_huella.Fila();
     ++m_insertadasGrupo;
 }

@@ -61,9 +61,12 @@ public:
     // linea exactly as the load gives it; curp the text the row's CURP cell held.
     void Faltante(const QString& linea, std::string_view curp);
     void Sumar(int i, double valor);
-    // Runs the bound INSERT (not when simulating) and journals its row: sumar gives the
-    // values it bound, in the order of Inserta's columnas.
-    void Insertar(Sentencia& insertar, const std::function<void(HuellaFilas&)>& sumar);
+    // The journal's sum of the rows inserted so far in the group, for the next row's values
+    // to be added to as they are bound, in the order of Inserta's columnas.
+    const HuellaFilas& Huella() const { return m_huella; }
+    // Runs the bound INSERT (not when simulating) and journals its row: huella is Huella()
+    // with the row's values added.
+    void Insertar(Sentencia& insertar, const HuellaFilas& huella);
     // Runs the bound UPDATE of an employee (not when simulating), between Actualizaran and
     // Actualizados.
     void Actualizar(Sentencia& actualizar);

@@ -29,6 +29,20 @@ void FilaLeida::Limpiar(int fila, qint64 leidas)
     m_error = nullptr;
 }
 
+void FilaLeida::Anticipar() const
+{
+#if defined(__GNUC__) || defined(__clang__)
+    const auto* objeto = reinterpret_cast<const char*>(this);
+    for (size_t b = 0; b < sizeof *this; b += 64)
+        __builtin_prefetch(objeto + b);
+    const auto* valores = reinterpret_cast<const char*>(m_valores.data());
+    for (size_t b = 0; b < m_valores.size() * sizeof(Valor); b += 64)
+        __builtin_prefetch(valores + b);
+    for (size_t b = 0; b < m_texto.size(); b += 64)
+        __builtin_prefetch(m_texto.data() + b);
+#endif
+}
+
 FilaLeida::Valor& FilaLeida::Tomar(int valor, Tipo tipo)
 {
     // A slip of the import's own code, never of the sheet's data.
@@ -117,55 +131,48 @@ double FilaLeida::Real(int valor) const
 
 void FilaLeida::Enlazar(Sentencia& sentencia, int p, int valor) const
 {
-    const Tipo tipo = valor >= 0 && size_t(valor) < m_valores.size() ? m_valores[size_t(valor)].tipo
-                                                                     : Tipo::NoTomado;
-    switch (tipo) {
-    case Tipo::NoTomado:
-        De(valor, Tipo::Nulo); // raises: no such value was taken
-        return;
-    case Tipo::Nulo:
-        return sentencia.EnlazarNulo(p);
-    case Tipo::Entero:
-        return sentencia.Enlazar(p, Entero(valor));
-    case Tipo::Real:
-        return sentencia.Enlazar(p, Real(valor));
-    case Tipo::Texto:
-        return sentencia.EnlazarUtf8(p, Texto(valor));
-    }
+    const Escrito uno{nullptr, valor};
+    Enlazar(sentencia, {&uno, 1}, p);
 }
 
-int FilaLeida::Enlazar(Sentencia& sentencia, std::span<const Escrito> escritos, int p) const
-{
-    for (const Escrito& e : escritos)
-        Enlazar(sentencia, p++, e.valor);
-    return p;
-}
-
-void FilaLeida::Sumar(HuellaFilas& huella, std::span<const Escrito> escritos) const
+int FilaLeida::Enlazar(Sentencia& sentencia, std::span<const Escrito> escritos, int p,
+                       HuellaFilas* huella) const
 {
     for (const Escrito& e : escritos) {
         const int valor = e.valor;
-        const Tipo tipo = valor >= 0 && size_t(valor) < m_valores.size()
-                              ? m_valores[size_t(valor)].tipo
-                              : Tipo::NoTomado;
-        switch (tipo) {
-        case Tipo::NoTomado:
+        // A slip of the import's own code, never of the sheet's data.
+        if (valor < 0 || size_t(valor) >= m_valores.size() ||
+            m_valores[size_t(valor)].tipo == Tipo::NoTomado)
             De(valor, Tipo::Nulo); // raises: no such value was taken
+        const Valor& v = m_valores[size_t(valor)];
+        switch (v.tipo) {
+        case Tipo::NoTomado:
             break;
         case Tipo::Nulo:
-            huella.Nulo();
+            sentencia.EnlazarNulo(p);
+            if (huella) huella->Nulo();
             break;
         case Tipo::Entero:
-            huella.Entero(Entero(valor));
+            sentencia.Enlazar(p, v.entero);
+            if (huella) huella->Entero(v.entero);
             break;
         case Tipo::Real:
-            huella.Real(Real(valor));
+            sentencia.Enlazar(p, v.real);
+            if (huella) huella->Real(v.real);
             break;
-        case Tipo::Texto:
-            huella.Texto(Texto(valor));
+        case Tipo::Texto: {
+            // Never a view without data: the store would take it for a null.
+            const std::string_view t = v.largo
+                                           ? std::string_view(m_texto.data() + v.inicio, v.largo)
+                                           : std::string_view("", 0);
+            sentencia.EnlazarUtf8(p, t);
+            if (huella) huella->Texto(t);
             break;
         }
+        }
+        ++p;
     }
+    return p;
 }
 
 // Hands the sheet's rows, with the values leer took, to the writing loop: for a large sheet
@@ -201,7 +208,13 @@ public:
         Empezar();
         if (!m_enHilo) return EnLugar();
         for (;;) {
-            if (m_lote && m_posicion < m_lote->cantidad) return &m_lote->filas[m_posicion++];
+            if (m_lote && m_posicion < m_lote->cantidad) {
+                // A few rows ahead: far enough for the values to arrive before the row is
+                // written, near enough to be still in the cache then.
+                if (m_posicion + kAnticipo < m_lote->cantidad)
+                    m_lote->filas[m_posicion + kAnticipo].Anticipar();
+                return &m_lote->filas[m_posicion++];
+            }
             if (m_lote) {
                 m_lote = nullptr;
                 m_relevo.Devolver();
@@ -221,6 +234,7 @@ private:
     // Some thousand rows ahead: enough to keep reading while the store is busy, also while
     // it writes a whole group of updates by employee (EscrituraPorEmpleado::kMaximo).
     static constexpr size_t kFilasPorLote = 256;
+    static constexpr size_t kAnticipo = 3;
     static constexpr int kLotes = 128;
     struct Lote {
         std::vector<FilaLeida> filas;
@@ -568,6 +582,16 @@ bool TomarEmpleado(FilaLeida& fila, BuscadorCurp& empleados, std::string_view cu
     else
         fila.TomarNulo(ValorEmpleado::kNumEmp);
     return hallado;
+}
+
+void InsertarFila(CargaEnCurso& carga, Sentencia& insertar, const FilaLeida& fila,
+                  std::span<const Escrito> escritos, qint64 periodo)
+{
+    // One pass over the values binds them and adds them to the journal's sum.
+    HuellaFilas huella = carga.Huella();
+    insertar.Enlazar(fila.Enlazar(insertar, escritos, 0, &huella), periodo);
+    huella.Entero(periodo);
+    carga.Insertar(insertar, huella);
 }
 
 QStringList ColumnasEscritas(std::span<const Escrito> escritos)

@@ -76,10 +76,9 @@ public:
     // Binds the value at place p of the statement, as it was taken.
     void Enlazar(Sentencia& sentencia, int p, int valor) const;
     // Binds the escritos' values at the statement's places p, p + 1, ... in their order;
-    // returns the place after the last.
-    int Enlazar(Sentencia& sentencia, std::span<const Escrito> escritos, int p = 0) const;
-    // Adds the escritos' values to a sum, in their order, as they are bound.
-    void Sumar(HuellaFilas& huella, std::span<const Escrito> escritos) const;
+    // returns the place after the last. With huella, adds them to it as they are bound.
+    int Enlazar(Sentencia& sentencia, std::span<const Escrito> escritos, int p = 0,
+                HuellaFilas* huella = nullptr) const;
     // Raises the error that stopped the taking of this row's values (a cell that does not
     // convert, a formula without its result), if there was one; the values taken before it
     // stay readable.
@@ -108,6 +107,9 @@ private:
         };
     };
     void Limpiar(int fila, qint64 leidas);
+    // Asks the processor for the row's values ahead of their use: the reading thread wrote
+    // them, so the writing one finds none of them in its own cache.
+    void Anticipar() const;
     Valor& Tomar(int valor, Tipo tipo);
     const Valor& De(int valor, Tipo tipo) const;
 
@@ -162,6 +164,11 @@ void ExigirColumnas(const HojaExcel& hoja, const QStringList& columnas,
 // The lookup is in memory on the reading thread: BuscadorCurp::PrepararPara preloads the
 // keys whenever the rows are read there.
 bool TomarEmpleado(FilaLeida& fila, BuscadorCurp& empleados, std::string_view curp);
+
+// A row of an inserting load: binds the escritos' values from fila, then periodo, and runs the
+// INSERT through carga, which journals it (CargaEnCurso::Insertar).
+void InsertarFila(CargaEnCurso& carga, Sentencia& insertar, const FilaLeida& fila,
+                  std::span<const Escrito> escritos, qint64 periodo);
 
 // The escritos' columns, in their order.
 QStringList ColumnasEscritas(std::span<const Escrito> escritos);

@@ -175,11 +175,7 @@ ResumenCarga PagosExtemporaneos::Importar(TConexion& base, qint64 idBimestre, Ho
             carga.Sumar(1, fila.Real(kPagosFijos));
             carga.Sumar(2, fila.Real(kImporteSol));
             if (incluirVivienda) carga.Sumar(3, fila.Real(kVivienda));
-            insertar.Enlazar(fila.Enlazar(insertar, kEscritos), idBimestre);
-            carga.Insertar(insertar, [&](HuellaFilas& h) {
-                fila.Sumar(h, kEscritos);
-                h.Entero(idBimestre);
-            });
+            InsertarFila(carga, insertar, fila, kEscritos, idBimestre);
             return true;
         },
         conteo, [&] { empleados.PrepararPara(base, hoja); });

@@ -90,11 +90,7 @@ ResumenCarga AportacionesVoluntarias::Importar(TConexion& base, qint64 idBimestr
                 return false;
             }
             carga.Sumar(0, fila.Real(kImporte));
-            insertar.Enlazar(fila.Enlazar(insertar, kEscritos), idBimestre);
-            carga.Insertar(insertar, [&](HuellaFilas& h) {
-                fila.Sumar(h, kEscritos);
-                h.Entero(idBimestre);
-            });
+            InsertarFila(carga, insertar, fila, kEscritos, idBimestre);
             return true;
         },
         conteo, [&] { empleados.PrepararPara(base, hoja); });

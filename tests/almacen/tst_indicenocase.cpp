@@ -3,6 +3,7 @@
 #include <QTest>
 
 #include <string>
+#include <vector>
 
 // The in-memory keys of the bulk loads must match exactly as the store's NOCASE columns do.
 class TstIndiceNocase : public QObject
@@ -35,6 +36,35 @@ private Q_SLOTS:
         IndiceNocase indice;
         indice.Agregar(guardada.toStdString(), 7);
         QCOMPARE(indice.Buscar(buscada.toStdString()) == 7, encuentra);
+    }
+
+    // Every byte value in every place of a word and of the tail: only ASCII letters fold.
+    void cadaByteEnCadaLugar()
+    {
+        IndiceNocase indice;
+        std::vector<std::string> claves;
+        for (size_t lugar = 0; lugar < 11; ++lugar)
+            for (int b = 0; b < 256; ++b) {
+                std::string clave(11, '-');
+                clave[lugar] = char(b);
+                indice.Agregar(clave, uint32_t(claves.size()));
+                claves.push_back(clave);
+            }
+        // 'A' to 'Z' are the same keys as 'a' to 'z'; the key of dashes alone is one.
+        QCOMPARE(indice.Tamano(), size_t(11 * (256 - 26 - 1) + 1));
+        for (uint32_t i = 0; i < claves.size(); ++i) {
+            std::string otra = claves[i];
+            for (char& c : otra)
+                if (c >= 'a' && c <= 'z')
+                    c = char(c - 32);
+                else if (c >= 'A' && c <= 'Z')
+                    c = char(c + 32);
+            const uint32_t primera = indice.Buscar(claves[i]);
+            QCOMPARE(indice.Buscar(otra), primera);
+            const size_t lugar = i / 256;
+            const uchar b = uchar(claves[i][lugar]);
+            QCOMPARE(primera == i, !(b >= 'a' && b <= 'z') && !(b == '-' && lugar > 0));
+        }
     }
 
     // Of equal keys the first keeps its number, also across the table's growth.

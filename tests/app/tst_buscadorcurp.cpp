@@ -1,5 +1,6 @@
 #include "AlmacenPrueba.h"
 
+#include "almacen/Sentencia.h"
 #include "almacen/TConexion.h"
 #include "app/BuscadorCurp.h"
 
@@ -62,6 +63,45 @@ private Q_SLOTS:
             if (!hallado || modo == 2) continue;
             QCOMPARE(QString::fromUtf8(h.numEmp.data(), qsizetype(h.numEmp.size())), numEmp);
             QCOMPARE(h.numEmp.data() == nullptr, numEmp.isEmpty());
+        }
+    }
+
+    // A preload of more keys than its thread's ring holds at once: of a key two employees
+    // hold, in batches handed over far apart, the first still keeps it.
+    void precargaGrande()
+    {
+        QFETCH_GLOBAL(QString, motor);
+        AlmacenPrueba almacen(motor);
+        TConexion& base = almacen.Conexion();
+        const int n = 24000; // 48 000 keys: the ring (8 × 4 096) goes round
+        const auto curp = [](int i) {
+            return QStringLiteral("CURP%1").arg(i, 14, 10, QLatin1Char('0'));
+        };
+        base.IniciarGrupo();
+        {
+            Sentencia alta(base, QStringLiteral("INSERT INTO Empleados (NumEmp, Curp, Curp_2) "
+                                                "VALUES (?, ?, ?)"));
+            for (int i = 1; i <= n; ++i) {
+                alta.Enlazar(0, QStringLiteral("%1").arg(i, 10, 10, QLatin1Char('0')));
+                alta.Enlazar(1, curp(i));
+                // Employee i also holds, as Curp_2, the CURP of employee i + 20 000.
+                alta.Enlazar(2, curp(i + 20000));
+                alta.Ejecutar();
+            }
+        }
+        base.ConfirmarGrupo();
+        BuscadorCurp buscador(base);
+        buscador.Precargar(base);
+        for (int i : {1, 4096, 4097, 19999, 20000, 20001, 23999, 24000, 40000, 44000, 44001}) {
+            const QByteArray utf8 = curp(i).toLower().toUtf8();
+            BuscadorCurp::Hallado h;
+            const bool hallado =
+                buscador.Buscar(std::string_view(utf8.constData(), size_t(utf8.size())), h);
+            const int id = i <= 20000 ? i : i - 20000 <= n ? i - 20000 : 0;
+            QCOMPARE(hallado ? int(h.id) : 0, id);
+            if (hallado)
+                QCOMPARE(QString::fromUtf8(h.numEmp.data(), qsizetype(h.numEmp.size())),
+                         QStringLiteral("%1").arg(id, 10, 10, QLatin1Char('0')));
         }
     }
 };
