@@ -128,13 +128,13 @@ Acceso::Intento Acceso::Entrar(TConexion& conexion, const QString& usuario, cons
 {
     if (!conexion.Conectado() || usuario.isEmpty()) return {};
     if (const qint64 espera = Espera(conexion, usuario); espera > 0)
-        return {Resultado::Espera, espera};
+        return {Resultado::Espera, espera, QString()};
     if (const std::optional<QString> rol = Verificada(conexion, usuario, clave)) {
         Limpiar(conexion, Clave(usuario));
         return {Resultado::Entra, 0, *rol};
     }
     Registrar(conexion, Clave(usuario));
-    return {Resultado::Denegado, Espera(conexion, usuario)};
+    return {Resultado::Denegado, Espera(conexion, usuario), QString()};
 }
 
 void Acceso::FijarReloj(std::function<qint64()> reloj)
