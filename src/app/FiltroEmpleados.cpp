@@ -193,8 +193,8 @@ FiltroEmpleados::Consulta FiltroEmpleados::Pagina(TConexion& conexion, const QSt
         parecido + limite +
         QStringLiteral(") SELECT IdEmpleado AS Hallado FROM v WHERE (SELECT count(*) FROM v) = "
                        "%1 UNION ALL SELECT Hallado FROM (SELECT IdEmpleado AS Hallado FROM "
-                       "EmpleadosTextos WHERE IdEmpleado > ?1 AND piezas_busqueda(Texto) @> "
-                       "(piezas_buscadas(lower(?3)) COLLATE \"C\") AND ")
+                       "EmpleadosTextos WHERE IdEmpleado > ?1 AND piezas_busqueda(Texto) @@ "
+                       "piezas_buscadas(lower(?3)) AND ")
             .arg(kFilasPagina) +
         parecido + QStringLiteral(" ORDER BY IdEmpleado + 0") + limite +
         QStringLiteral(") b WHERE (SELECT count(*) FROM v) < %1) h JOIN Empleados ON "
