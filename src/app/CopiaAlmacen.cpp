@@ -246,16 +246,18 @@ bool EsRelleno(const QString& sentencia)
            texto.contains(QLatin1String(" SELECT "));
 }
 
-// What the schema builds over the rows: the lookups' indexes, the employee search's index and
-// the tables derived from the rows. Built once over the copied rows (a sort, one pass) rather
-// than kept row by row as they arrive, which costs several times more: a case-free key and
-// the search texts with their pieces on the server, trigrams in the file.
+// What the schema builds over the rows: the lookups' indexes, the employee search's index,
+// the tables derived from the rows and the counts taken of them. Built once over the copied
+// rows (a sort, one pass) rather than kept row by row as they arrive, which costs several
+// times more: a case-free key and the search texts with their pieces on the server, trigrams
+// in the file.
 QStringList ObrasPosteriores(const TConexion& destino)
 {
     QStringList obras;
     for (const QString& s : SentenciasDeGuion(Almacen::Esquema(destino)))
         if (s.contains(QLatin1String("CREATE INDEX ")) ||
-            s.contains(QLatin1String(Almacen::kIndiceBusqueda)) || EsRelleno(s))
+            s.contains(QLatin1String(Almacen::kIndiceBusqueda)) || EsRelleno(s) ||
+            SinComentarios(s).startsWith(QLatin1String("ANALYZE ")))
             obras << s;
     return obras;
 }

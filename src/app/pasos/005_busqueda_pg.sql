@@ -26,10 +26,11 @@ CREATE OR REPLACE FUNCTION pieza_buscada(text) RETURNS text
     $$SELECT '''' || replace(replace($1, '\', '\\'), '''', '''''') || ''''$$;
 
 -- What a searched text needs: of one or two characters, a piece that starts with it; of
--- three or more, every piece of three it holds.
-CREATE OR REPLACE FUNCTION piezas_buscadas(text) RETURNS tsquery
+-- three or more, its pieces of three at the places asked for ($2, from 1), or every one
+-- when none is asked for or none of those places is in the text.
+CREATE OR REPLACE FUNCTION piezas_buscadas(text, integer[]) RETURNS tsquery
     LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS
-    $$SELECT CAST(CASE WHEN length($1) < 3 THEN pieza_buscada($1) || ':*' ELSE (SELECT string_agg(DISTINCT pieza_buscada(substr($1, i, 3)), ' & ') FROM generate_series(1, length($1) - 2) AS i) END AS tsquery)$$;
+    $$SELECT CAST(CASE WHEN length($1) < 3 THEN pieza_buscada($1) || ':*' ELSE coalesce((SELECT string_agg(DISTINCT pieza_buscada(substr($1, i, 3)), ' & ') FROM generate_series(1, length($1) - 2) AS i WHERE i = ANY ($2)), (SELECT string_agg(DISTINCT pieza_buscada(substr($1, i, 3)), ' & ') FROM generate_series(1, length($1) - 2) AS i)) END AS tsquery)$$;
 
 CREATE TABLE IF NOT EXISTS EmpleadosTextos (
     IdEmpleado bigint PRIMARY KEY,
@@ -88,3 +89,5 @@ INSERT INTO EmpleadosTextos (IdEmpleado, Texto)
 
 DROP INDEX IF EXISTS EmpleadosTextos_Piezas;
 CREATE INDEX EmpleadosTextos_Piezas ON EmpleadosTextos USING gin (piezas_busqueda(Texto));
+-- The counts of the pieces that the search reads (autovacuum keeps them up to date later).
+ANALYZE EmpleadosTextos;
