@@ -31,6 +31,7 @@ public:
     }
     QString BloquearEscritores(const QString&) const override { return QString(); }
     bool BuscaPorPaginas() const override { return false; }
+    bool NumeroGuardaTexto() const override { return true; }
     QString UltimoRowid(const QString&) const override
     {
         return QStringLiteral("SELECT last_insert_rowid()");
@@ -96,6 +97,7 @@ public:
         return a + QStringLiteral(" IS NOT DISTINCT FROM ") + b;
     }
     bool BuscaPorPaginas() const override { return true; }
+    bool NumeroGuardaTexto() const override { return false; }
     QString BloquearEscritores(const QString& tabla) const override
     {
         return QStringLiteral("LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE").arg(tabla);

@@ -51,7 +51,8 @@ enum Valor : int { kCurp = ValorEmpleado::kSiguiente, kNombres, kApaterno, kCamp
 
 // Takes the cell as its field keeps it. A cell that does not convert stops the row's values
 // there, so nothing of the row is saved if it names an employee.
-void Tomar(FilaLeida& fila, int valor, const HojaExcel& hoja, int columna, Tipo tipo, bool servidor)
+void Tomar(FilaLeida& fila, int valor, const HojaExcel& hoja, int columna, Tipo tipo,
+           bool guardaTexto)
 {
     switch (tipo) {
     case Tipo::Fecha:
@@ -65,7 +66,7 @@ void Tomar(FilaLeida& fila, int valor, const HojaExcel& hoja, int columna, Tipo 
         // A cell with nothing written is no value. The file keeps its empty text, which a
         // field of numbers on the server cannot hold: there it is a null, and both write 0
         // in the Annex A file.
-        if (servidor && hoja.EnBlanco(columna)) return fila.TomarNulo(valor);
+        if (!guardaTexto && hoja.EnBlanco(columna)) return fila.TomarNulo(valor);
         [[fallthrough]];
     case Tipo::Texto:
         fila.TomarCelda(valor, hoja, columna);
@@ -103,7 +104,7 @@ ResumenCarga DatosSiri::Importar(TConexion& base, HojaExcel& hoja,
     const auto hallado = [](const FilaLeida& fila) {
         return fila.Entero(ValorEmpleado::kHallado) && fila.Entero(ValorEmpleado::kIdEmpleado) >= 1;
     };
-    const bool servidor = !base.EsArchivo();
+    const bool guardaTexto = base.Dialecto().NumeroGuardaTexto();
     auto leer = [&](const HojaExcel& h, FilaLeida& fila) {
         TomarEmpleado(fila, empleados, fila.TomarCelda(kCurp, h, columnas[tCurp]));
         if (!hallado(fila)) {
@@ -112,7 +113,7 @@ ResumenCarga DatosSiri::Importar(TConexion& base, HojaExcel& hoja,
             return;
         }
         for (int i = 0; i < kNumCampos; ++i)
-            Tomar(fila, kCampo + i, h, columnas[size_t(tCampos + i)], kCampos[i].tipo, servidor);
+            Tomar(fila, kCampo + i, h, columnas[size_t(tCampos + i)], kCampos[i].tipo, guardaTexto);
     };
     Sentencia actualizar(base, SqlActualizar(QStringLiteral("Empleados"), escritos));
     // The amounts' values, for the totals.
