@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <map>
 #include <memory>
 
 namespace
@@ -35,11 +36,8 @@ class Busqueda
 public:
     Busqueda(int empleados, bool servidor)
     {
-        if (servidor)
-            m_servidor =
-                std::make_unique<BaseServidor>(QStringLiteral("bench_busqueda"), empleados);
-        Almacen::Abrir(*m_datos.Conector,
-                       servidor ? m_servidor->Direccion() : GeneradorAlmacen::Preparar(empleados));
+        Almacen::Abrir(*m_datos.Conector, servidor ? Servidor(empleados).Direccion()
+                                                   : GeneradorAlmacen::Preparar(empleados));
         m_dialogo = std::make_unique<TFBuscarEmp>();
         m_dialogo->show();
         m_dialogo->Limpiar();
@@ -55,7 +53,16 @@ public:
     }
 
 private:
-    std::unique_ptr<BaseServidor> m_servidor;
+    // The server's copy is made once per process, since the search only reads: the benchmark
+    // library runs each benchmark several times to choose its iterations. It stays on the test
+    // server when the process ends (the next run drops it first).
+    static BaseServidor& Servidor(int empleados)
+    {
+        static BaseServidor* servidor =
+            new BaseServidor(QStringLiteral("bench_busqueda"), empleados);
+        return *servidor;
+    }
+
     Tdm m_datos;
     std::unique_ptr<TFBuscarEmp> m_dialogo;
 };
@@ -65,19 +72,27 @@ void Teclas(benchmark::State& state, const QStringList& textos, bool vacias = fa
 {
     Busqueda busqueda(int(state.range(0)), state.range(1) != 0);
     int i = 0;
-    // The target holds for every keystroke, not only on average: the slowest one is kept.
-    double peor = 0;
+    // The target holds for every keystroke, not only on average: the slowest time of each
+    // text is kept, and the label names the slowest text.
+    std::map<QString, double> peores;
     for (auto _ : state) {
+        const QString& texto = textos[i++ % textos.size()];
         const auto inicio = std::chrono::steady_clock::now();
-        const int filas = busqueda.Teclear(textos[i++ % textos.size()]);
+        const int filas = busqueda.Teclear(texto);
+        double& peor = peores[texto];
         peor = std::max(peor, std::chrono::duration<double, std::milli>(
                                   std::chrono::steady_clock::now() - inicio)
                                   .count());
         benchmark::DoNotOptimize(filas);
         if (vacias && filas != 0) state.SkipWithError("se esperaba una lista vacía");
     }
+    const auto peor =
+        std::max_element(peores.begin(), peores.end(),
+                         [](const auto& a, const auto& b) { return a.second < b.second; });
     state.counters["empleados"] = double(state.range(0));
-    state.counters["peor_ms"] = peor;
+    state.counters["peor_ms"] = peor == peores.end() ? 0 : peor->second;
+    if (peor != peores.end())
+        state.SetLabel(QStringLiteral("peor: «%1»").arg(peor->first).toStdString());
 }
 
 // Typing a surname letter by letter, then deleting it, then a number.

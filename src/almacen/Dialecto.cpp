@@ -33,6 +33,7 @@ public:
     bool BuscaPorPaginas() const override { return false; }
     bool DisparadoresPropios() const override { return true; }
     QString AjusteDelGrupo(const QString&) const override { return QString(); }
+    bool NumeroGuardaTexto() const override { return true; }
     QString UltimoRowid(const QString&) const override
     {
         return QStringLiteral("SELECT last_insert_rowid()");
@@ -103,6 +104,7 @@ public:
     {
         return QStringLiteral("SELECT set_config('valtiner.%1', ?, true)").arg(nombre);
     }
+    bool NumeroGuardaTexto() const override { return false; }
     QString BloquearEscritores(const QString& tabla) const override
     {
         return QStringLiteral("LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE").arg(tabla);

@@ -60,6 +60,9 @@ public:
     // Whether the employee search reads a page at a time from the texts table the server's
     // triggers keep (EmpleadosTextos); the file's own index answers a whole search at once.
     virtual bool BuscaPorPaginas() const = 0;
+    // Whether a field of whole numbers keeps a text written into it as it is (the file's
+    // columns take any value); the server's refuses it.
+    virtual bool NumeroGuardaTexto() const = 0;
 
     // Whether a connection keeps triggers of its own that go with it (the file's temporary
     // ones); the server's are the schema's, the same for every connection.

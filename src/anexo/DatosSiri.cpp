@@ -17,7 +17,8 @@
 namespace
 {
 
-enum class Tipo { Fecha, Entero, Texto, Importe };
+// Codigo: a whole-number code that the field keeps as the cell writes it.
+enum class Tipo { Fecha, Entero, Texto, Codigo, Importe };
 
 struct Campo {
     const char* columna; // title of the sheet's column
@@ -28,7 +29,7 @@ struct Campo {
 // In the order the fields are written. SueldoViv takes SueldoRCV: no SueldoViv column is read.
 const Campo kCampos[] = {
     {"Fecha_nac", "Fecha_nac", Tipo::Fecha},   {"Entidad_Nac", "Entidad_Nac", Tipo::Entero},
-    {"EdoCivil", "EdoCivil", Tipo::Texto},     {"Sexo", "Sexo", Tipo::Texto},
+    {"EdoCivil", "EdoCivil", Tipo::Codigo},    {"Sexo", "Sexo", Tipo::Texto},
     {"Domicilio", "Domicilio", Tipo::Texto},   {"Colonia", "Colonia", Tipo::Texto},
     {"Poblacion", "Poblacion", Tipo::Texto},   {"CodPos", "CodPos", Tipo::Texto},
     {"Entidad", "Entidad", Tipo::Entero},      {"Nombramiento", "Nombramiento", Tipo::Entero},
@@ -50,7 +51,8 @@ enum Valor : int { kCurp = ValorEmpleado::kSiguiente, kNombres, kApaterno, kCamp
 
 // Takes the cell as its field keeps it. A cell that does not convert stops the row's values
 // there, so nothing of the row is saved if it names an employee.
-void Tomar(FilaLeida& fila, int valor, const HojaExcel& hoja, int columna, Tipo tipo)
+void Tomar(FilaLeida& fila, int valor, const HojaExcel& hoja, int columna, Tipo tipo,
+           bool guardaTexto)
 {
     switch (tipo) {
     case Tipo::Fecha:
@@ -60,6 +62,12 @@ void Tomar(FilaLeida& fila, int valor, const HojaExcel& hoja, int columna, Tipo 
         return fila.TomarEntero(valor, hoja.Entero(columna));
     case Tipo::Importe:
         return fila.TomarReal(valor, ImporteMoneda(hoja.Numero(columna)));
+    case Tipo::Codigo:
+        // A cell with nothing written is no value. The file keeps its empty text, which a
+        // field of numbers on the server cannot hold: there it is a null, and both write 0
+        // in the Annex A file.
+        if (!guardaTexto && hoja.EnBlanco(columna)) return fila.TomarNulo(valor);
+        [[fallthrough]];
     case Tipo::Texto:
         fila.TomarCelda(valor, hoja, columna);
         return;
@@ -99,6 +107,7 @@ ResumenCarga DatosSiri::Importar(TConexion& base, HojaExcel& hoja,
     const auto hallado = [](const FilaLeida& fila) {
         return fila.Entero(ValorEmpleado::kHallado) && fila.Entero(ValorEmpleado::kIdEmpleado) >= 1;
     };
+    const bool guardaTexto = base.Dialecto().NumeroGuardaTexto();
     auto leer = [&](const HojaExcel& h, FilaLeida& fila) {
         TomarEmpleado(fila, empleados, fila.TomarCelda(kCurp, h, columnas[tCurp]));
         if (!hallado(fila)) {
@@ -107,7 +116,7 @@ ResumenCarga DatosSiri::Importar(TConexion& base, HojaExcel& hoja,
             return;
         }
         for (int i = 0; i < kNumCampos; ++i)
-            Tomar(fila, kCampo + i, h, columnas[size_t(tCampos + i)], kCampos[i].tipo);
+            Tomar(fila, kCampo + i, h, columnas[size_t(tCampos + i)], kCampos[i].tipo, guardaTexto);
     };
     Sentencia actualizar(base, SqlActualizar(base, QStringLiteral("Empleados"), escritos));
     // The amounts' values, for the totals.

@@ -228,15 +228,36 @@ void FijarContador(TConexion& destino, const PlanTabla& plan, qint64 valor)
                          {plan.tabla, valor});
 }
 
-// What the schema builds over the rows: the lookups' indexes and the employee search's index.
-// Built once over the copied rows (a sort, one pass) rather than kept row by row as they
-// arrive, which costs several times more: a case-free key on the server, trigrams in the file.
+// A statement's words, after the lines of comment before it.
+QString SinComentarios(const QString& sentencia)
+{
+    QStringList lineas = sentencia.split(QLatin1Char('\n'));
+    while (!lineas.isEmpty() && lineas.first().trimmed().startsWith(QLatin1String("--")))
+        lineas.removeFirst();
+    return lineas.join(QLatin1Char(' ')).simplified();
+}
+
+// A statement of the schema that fills a table derived from the rows (the server's search
+// texts): at creation it finds no rows, after the copy it finds them all.
+bool EsRelleno(const QString& sentencia)
+{
+    const QString texto = SinComentarios(sentencia);
+    return texto.startsWith(QLatin1String("INSERT INTO ")) &&
+           texto.contains(QLatin1String(" SELECT "));
+}
+
+// What the schema builds over the rows: the lookups' indexes, the employee search's index,
+// the tables derived from the rows and the counts taken of them. Built once over the copied
+// rows (a sort, one pass) rather than kept row by row as they arrive, which costs several
+// times more: a case-free key and the search texts with their pieces on the server, trigrams
+// in the file.
 QStringList ObrasPosteriores(const TConexion& destino)
 {
     QStringList obras;
     for (const QString& s : SentenciasDeGuion(Almacen::Esquema(destino)))
         if (s.contains(QLatin1String("CREATE INDEX ")) ||
-            s.contains(QLatin1String(Almacen::kIndiceBusqueda)))
+            s.contains(QLatin1String(Almacen::kIndiceBusqueda)) || EsRelleno(s) ||
+            SinComentarios(s).startsWith(QLatin1String("ANALYZE ")))
             obras << s;
     return obras;
 }
@@ -244,11 +265,7 @@ QStringList ObrasPosteriores(const TConexion& destino)
 void QuitarObras(TConexion& destino, const QStringList& obras)
 {
     for (const QString& obra : obras) {
-        // The statement's words, after the lines of comment before it.
-        QStringList lineas = obra.split(QLatin1Char('\n'));
-        while (!lineas.isEmpty() && lineas.first().trimmed().startsWith(QLatin1String("--")))
-            lineas.removeFirst();
-        const QStringList p = lineas.join(QLatin1Char(' ')).simplified().split(QLatin1Char(' '));
+        const QStringList p = SinComentarios(obra).split(QLatin1Char(' '));
         if (p.size() < 4 || p[0] != QLatin1String("CREATE")) continue;
         // A later step of the schema may make the same object again: it goes once.
         if (p[1] == QLatin1String("INDEX"))
@@ -313,7 +330,13 @@ QList<CopiaAlmacen::Resumen> CopiarAServidor(TConexion& origen, const QString& d
         // cores; the identity's index gives the rows in order without a sort.
         destino.Ejecutar(QStringLiteral("SET LOCAL max_parallel_workers_per_gather = 0"));
         Almacen::CrearEnServidor(destino);
+        // The rows arrive as they were, not as new events: the triggers that keep derived
+        // tables are off meanwhile, and those tables are filled once at the end.
+        for (const QString& tabla : CopiaAlmacen::Tablas())
+            destino.Ejecutar(QStringLiteral("ALTER TABLE %1 DISABLE TRIGGER USER").arg(tabla));
         const QList<CopiaAlmacen::Resumen> resumenes = CopiarTablas(origen, destino, aviso);
+        for (const QString& tabla : CopiaAlmacen::Tablas())
+            destino.Ejecutar(QStringLiteral("ALTER TABLE %1 ENABLE TRIGGER USER").arg(tabla));
         destino.ConfirmarGrupo();
         return resumenes;
     } catch (...) {

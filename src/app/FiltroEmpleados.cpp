@@ -2,13 +2,17 @@
 
 #include "almacen/Dialecto.h"
 #include "almacen/FuncionesSqlite.h"
+#include "almacen/Sentencia.h"
 #include "almacen/TConexion.h"
 #include "app/Almacen.h"
 #include "base/Acentos.h"
 #include "base/ErrorOperacion.h"
 
+#include <QDeadlineTimer>
+#include <QHash>
 #include <QSqlQuery>
 #include <QStringList>
+#include <algorithm>
 #include <limits>
 #include <optional>
 
@@ -160,7 +164,82 @@ namespace
 {
 // A text this common is found by reading the search's table in order: so many rows hold at
 // least a page of them. Fewer, and the index of pieces finds them.
-constexpr int kVentana = 8192;
+constexpr int kVentana = 4096;
+
+// The share of employees whose search text holds each piece of three characters, as the
+// server's statistics of the index counted them last (ANALYZE, which autovacuum runs after
+// loads); a piece left out of them is rarer than all of them. Empty before the first count.
+using Frecuencias = QHash<QString, double>;
+
+// Read again after this long: the counts change slowly, and reading them costs a keystroke.
+constexpr int kVigenciaFrecuencias = 10 * 60 * 1000;
+
+const Frecuencias& FrecuenciasPiezas(TConexion& conexion)
+{
+    struct Leidas {
+        Frecuencias frecuencias;
+        QDeadlineTimer vence;
+    };
+    // A connection belongs to one thread.
+    thread_local QHash<QString, Leidas> leidas;
+    Leidas& l = leidas[conexion.Nombre() + QChar(1) + conexion.Ruta()];
+    if (!l.vence.hasExpired()) return l.frecuencias;
+    l.frecuencias.clear();
+    try {
+        Sentencia q(conexion,
+                    QStringLiteral("SELECT u.pieza, u.frecuencia FROM pg_stats, "
+                                   "unnest(CAST(CAST(most_common_elems AS text) AS text[]), "
+                                   "most_common_elem_freqs) AS u(pieza, frecuencia) WHERE "
+                                   "schemaname = current_schema() AND tablename = "
+                                   "'empleadostextos_piezas' AND u.pieza IS NOT NULL"));
+        while (q.Siguiente())
+            l.frecuencias.insert(q.Texto(0), q.Real(1));
+    } catch (const ErrorOperacion&) {
+        l.frecuencias.clear();
+    }
+    // Until the first count, every keystroke looks for it.
+    if (!l.frecuencias.isEmpty()) l.vence = QDeadlineTimer(kVigenciaFrecuencias);
+    return l.frecuencias;
+}
+
+// What the index is asked for a text of three characters or more: the places (from 1) of at
+// most three of its pieces that the fewest employees hold and that do not overlap, which the
+// index reads least for and which seldom come together ({} is every piece, as before the
+// first count); and whether the text may be common enough for reading in order: no text is
+// held by more employees than its rarest piece.
+struct Piezas {
+    QString lugares = QStringLiteral("{}");
+    bool comun = true;
+};
+
+Piezas PiezasBuscadas(TConexion& conexion, const QString& texto)
+{
+    const QList<uint> letras = texto.toLower().toUcs4();
+    if (letras.size() < 3) return {};
+    const Frecuencias& frecuencias = FrecuenciasPiezas(conexion);
+    if (frecuencias.isEmpty()) return {};
+    QList<std::pair<double, int>> lugares;
+    for (int i = 0; i + 3 <= letras.size(); ++i)
+        lugares.append(
+            {frecuencias.value(QString::fromUcs4(reinterpret_cast<const char32_t*>(&letras[i]), 3),
+                               0.0),
+             i});
+    std::sort(lugares.begin(), lugares.end());
+    Piezas piezas;
+    piezas.comun = lugares.first().first * kVentana >= FiltroEmpleados::kFilasPagina;
+    QList<int> elegidos;
+    for (const auto& [frecuencia, i] : lugares) {
+        if (elegidos.size() == 3) break;
+        if (std::none_of(elegidos.begin(), elegidos.end(),
+                         [i](int j) { return std::abs(i - j) < 3; }))
+            elegidos << i;
+    }
+    QStringList numeros;
+    for (int i : elegidos)
+        numeros << QString::number(i + 1);
+    piezas.lugares = QLatin1Char('{') + numeros.join(QLatin1Char(',')) + QLatin1Char('}');
+    return piezas;
+}
 } // namespace
 
 FiltroEmpleados::Consulta FiltroEmpleados::Pagina(TConexion& conexion, const QString& columnas,
@@ -180,25 +259,27 @@ FiltroEmpleados::Consulta FiltroEmpleados::Pagina(TConexion& conexion, const QSt
                 {inicio},
                 kFilasPagina};
     // Both ways give the first page after ?1 in IdEmpleado order: reading the table in order
-    // stops within kVentana rows; when those hold less than a page the text is rare, and the
-    // index gives every row that holds its pieces, sorted (IdEmpleado + 0 keeps the planner
-    // from reading in order instead).
+    // stops within kVentana rows (?5, none for a text the counts call rare); when those hold
+    // less than a page the text is rare, and the index gives every row that holds the pieces
+    // asked for (?4), sorted (IdEmpleado + 0 keeps the planner from reading in order instead).
+    const Piezas piezas = PiezasBuscadas(conexion, texto1);
     const QString parecido = QStringLiteral("Texto LIKE lower(?2) ESCAPE '\\'");
     const QString sql =
         QStringLiteral("SELECT ") + columnas +
         QStringLiteral(
             " FROM (WITH v AS MATERIALIZED (SELECT IdEmpleado FROM (SELECT IdEmpleado, Texto "
-            "FROM EmpleadosTextos WHERE IdEmpleado > ?1 ORDER BY IdEmpleado LIMIT %1) s WHERE ")
-            .arg(kVentana) +
+            "FROM EmpleadosTextos WHERE IdEmpleado > ?1 ORDER BY IdEmpleado LIMIT ?5) s WHERE ") +
         parecido + limite +
         QStringLiteral(") SELECT IdEmpleado AS Hallado FROM v WHERE (SELECT count(*) FROM v) = "
                        "%1 UNION ALL SELECT Hallado FROM (SELECT IdEmpleado AS Hallado FROM "
-                       "EmpleadosTextos WHERE IdEmpleado > ?1 AND piezas_busqueda(Texto) @> "
-                       "(piezas_buscadas(lower(?3)) COLLATE \"C\") AND ")
+                       "EmpleadosTextos WHERE IdEmpleado > ?1 AND piezas_busqueda(Texto) @@ "
+                       "piezas_buscadas(lower(?3), ?4) AND ")
             .arg(kFilasPagina) +
         parecido + QStringLiteral(" ORDER BY IdEmpleado + 0") + limite +
         QStringLiteral(") b WHERE (SELECT count(*) FROM v) < %1) h JOIN Empleados ON "
                        "Empleados.IdEmpleado = h.Hallado ORDER BY Empleados.IdEmpleado")
             .arg(kFilasPagina);
-    return {sql, {inicio, Patron(texto1), texto1}, kFilasPagina};
+    return {sql,
+            {inicio, Patron(texto1), texto1, piezas.lugares, piezas.comun ? kVentana : 0},
+            kFilasPagina};
 }

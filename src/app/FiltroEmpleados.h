@@ -34,6 +34,6 @@ Consulta Seleccionar(TConexion& conexion, const QString& columnas, const QString
 // keystroke reads only the first screen; elsewhere the whole of Seleccionar. columnas must
 // hold IdEmpleado.
 Consulta Pagina(TConexion& conexion, const QString& columnas, const QString& texto);
-// The rows of one page on the server.
-constexpr int kFilasPagina = 256;
+// The rows of one page on the server: a few screens of the search window.
+constexpr int kFilasPagina = 64;
 } // namespace FiltroEmpleados

@@ -81,6 +81,7 @@ void TQuery::AbrirCursor()
         m_campos.append(c);
     }
     m_cursor = std::move(lectura);
+    m_paginaPendiente = false;
     m_leidasPagina = 0;
     for (const QString& nombre : m_nombresCalculados) {
         TDefCampo c;
@@ -94,12 +95,19 @@ void TQuery::AbrirCursor()
 void TQuery::CerrarCursor()
 {
     m_cursor.reset();
+    m_paginaPendiente = false;
     m_filas.clear();
 }
 
 void TQuery::LeerMasFilas()
 {
     if (!HayMasFilas()) return;
+    // The next page's statement runs only when more rows are asked for: a list that shows
+    // its first screen runs one.
+    if (!m_cursor) {
+        m_paginaPendiente = false;
+        if (!SiguientePagina()) return;
+    }
     const int n = m_campos.size();
     const int antes = m_filas.size();
     for (int leidas = 0; leidas < kBloque; ++leidas) {
@@ -108,9 +116,8 @@ void TQuery::LeerMasFilas()
             if (!m_cursor->Siguiente(fila)) {
                 // The statement ends here; releasing it keeps the store free for writers.
                 m_cursor.reset();
-                if (!SiguientePagina()) break;
-                --leidas;
-                continue;
+                m_paginaPendiente = HaySiguientePagina();
+                break;
             }
             ++m_leidasPagina;
         } catch (const ErrorOperacion&) {
@@ -124,12 +131,16 @@ void TQuery::LeerMasFilas()
     if (m_filas.size() > antes && Active()) Q_EMIT FilasAgregadas();
 }
 
+bool TQuery::HaySiguientePagina()
+{
+    return m_filasPagina > 0 && m_leidasPagina >= m_filasPagina &&
+           IndiceCampo(m_clavePagina) >= 0 && !m_filas.isEmpty() && !m_parametros.isEmpty();
+}
+
 bool TQuery::SiguientePagina()
 {
+    if (!HaySiguientePagina()) return false;
     const int clave = IndiceCampo(m_clavePagina);
-    if (m_filasPagina <= 0 || m_leidasPagina < m_filasPagina || clave < 0 || m_filas.isEmpty() ||
-        m_parametros.isEmpty())
-        return false;
     QVariantList parametros = m_parametros;
     parametros[0] = m_filas.last().value(clave);
     m_cursor = m_conexion->AbrirLectura(m_sql, parametros);

@@ -20,8 +20,8 @@ public:
     void SetSQL(const QString& sql, const QVariantList& parametros = {});
     // The statement reads one page of at most filas rows in the order of the column clave,
     // those after the value of its first parameter: when a page comes full, the next one is
-    // read with the last row's clave in its place. A server then stops at each page rather
-    // than working out every row before the first.
+    // read with the last row's clave in its place, once more rows are asked for. A server
+    // then stops at each page rather than working out every row before the first.
     void FijarPaginas(int filas, const QString& clave);
     QString SQL() const { return m_sql; }
     QVariantList Parametros() const { return m_parametros; }
@@ -40,7 +40,7 @@ public:
     int RecordCount() override;
     QVariant ValorEn(int fila, int campo) override;
     int FilasConocidas() override { return m_filas.size(); }
-    bool HayMasFilas() override { return m_cursor != nullptr; }
+    bool HayMasFilas() override { return m_cursor != nullptr || m_paginaPendiente; }
     void LeerMasFilas() override;
 
 protected:
@@ -52,8 +52,9 @@ protected:
     int BuscarFila(const QStringList& campos, const QVariantList& valores) override;
 
 private:
-    bool SiguientePagina();  // opens the next page's statement; false after the last page
-    bool Asegurar(int fila); // reads until fila exists; false when there are fewer rows
+    bool HaySiguientePagina(); // the page read last came full
+    bool SiguientePagina();    // opens the next page's statement; false after the last page
+    bool Asegurar(int fila);   // reads until fila exists; false when there are fewer rows
     void LeerTodo();
 
     QString m_sql;
@@ -62,6 +63,7 @@ private:
     int m_filasPagina = 0;
     QString m_clavePagina;
     int m_leidasPagina = 0;
+    bool m_paginaPendiente = false; // a full page ended: the next one opens when asked for
     QVector<QVector<QVariant>> m_filas;
     int m_columnasSql = 0;
     QVector<std::function<QVariant(const TQuery&, const QVector<QVariant>&)>> m_calculos;

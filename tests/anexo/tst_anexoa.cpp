@@ -1,12 +1,17 @@
 #include "AlmacenPrueba.h"
 #include "CliPrueba.h"
+#include "LibrosPrueba.h"
 
 #include "almacen/TConexion.h"
 #include "anexo/AnexoA.h"
+#include "anexo/DatosSiri.h"
 #include "base/ErrorOperacion.h"
 #include "base/EscritorAnsi.h"
+#include "xlsx/HojaExcel.h"
+#include "xlsx/LibroExcel.h"
 
 #include <QBuffer>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace
@@ -252,6 +257,76 @@ private Q_SLOTS:
         QStringList esperadas{"AAAA800101HDFXXX01", "BBBB800101HDFXXX02"};
         if (incluirBajas) esperadas << "CCCC800101HDFXXX03";
         QCOMPARE(curps, esperadas);
+    }
+
+    // A SIRI sheet whose EdoCivil cell holds nothing loads on both engines (the file keeps
+    // the cell's empty text, the server no value), and the file writes 0 for it.
+    void edoCivilVacioDelSiri_data()
+    {
+        QTest::addColumn<QVariant>("celda");
+        QTest::newRow("vacía") << QVariant();
+        QTest::newRow("en blanco") << QVariant(QStringLiteral("  "));
+    }
+
+    void edoCivilVacioDelSiri()
+    {
+        QFETCH(QVariant, celda);
+        AlmacenPrueba base(MotorPrueba());
+        Preparar(base);
+        // Employee 1's own values, but for EdoCivil.
+        QTemporaryDir dir;
+        const QString ruta = dir.filePath(QStringLiteral("siri.xlsx"));
+        CrearLibro(ruta, {{"SIRI",
+                           {QVariantList{"Curp",         "Nombres",   "Apaterno",     "Fecha_nac",
+                                         "Entidad_Nac",  "EdoCivil",  "Sexo",         "Domicilio",
+                                         "Colonia",      "Poblacion", "CodPos",       "Entidad",
+                                         "Nombramiento", "RegAfore",  "FechaIngreso", "FechaCot",
+                                         "CredFov",      "DiasCot",   "DiasInc",      "DiasAus",
+                                         "SueldoBasCot", "SueldoRCV", "AhorroSol",    "ImpAhoSol"},
+                            QVariantList{"AAAA800101HDFXXX01",
+                                         "JUAN",
+                                         "PÉREZ",
+                                         QDate(1980, 1, 1),
+                                         9.0,
+                                         celda,
+                                         "M",
+                                         "CALLE 1",
+                                         "CENTRO",
+                                         "TOLUCA",
+                                         "50000",
+                                         15.0,
+                                         2.0,
+                                         1.0,
+                                         QDate(2005, 3, 16),
+                                         QDate(2005, 4, 1),
+                                         0.0,
+                                         "61",
+                                         "0",
+                                         "0",
+                                         1234.5,
+                                         99.0,
+                                         1.0,
+                                         250.25}}}});
+        LibroExcel libro(ruta, LimitesLibro());
+        QCOMPARE(DatosSiri::Importar(base.Conexion(), *libro.AbrirHoja(QStringLiteral("SIRI")), {})
+                     .guardadas,
+                 1);
+        const QVariant guardado =
+            base.Valor("SELECT EdoCivil FROM Empleados WHERE Curp = 'AAAA800101HDFXXX01'");
+        if (base.Conexion().EsArchivo())
+            QCOMPARE(guardado, QVariant(celda.toString()));
+        else
+            QVERIFY(guardado.isNull());
+        OpcionesAnexo o;
+        o.fecha = QDate(2026, 12, 15);
+        const QString s1 = "0123450", a1 = "0025025", z = "0000000";
+        QString registro1 = Registro1(s1, s1, s1, a1);
+        // Fecha_nac, Entidad_Nac and Sexo, then EdoCivil.
+        const qsizetype edoCivil = registro1.indexOf(QStringLiteral("1980010109M")) + 11;
+        QCOMPARE(registro1[edoCivil], QLatin1Char('1'));
+        registro1[edoCivil] = QLatin1Char('0');
+        QCOMPARE(Crear(base, o),
+                 Archivo({Encabezado("000000002"), registro1, Registro2(z, z, z, z)}));
     }
 
     void nadieElegido()

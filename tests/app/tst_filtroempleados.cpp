@@ -243,17 +243,28 @@ private Q_SLOTS:
     void paginas_data()
     {
         QTest::addColumn<QString>("texto");
-        for (const char* t : {"",          "a",    "Ñ",   "ñu",  "e1",           "E12", "jose",
-                              "JOSÉ",      "pena", "Í",   "ía",  "maría garcía", "a g", "  ",
-                              "ana lopez", "%",    "w",   "wx",  "xqz",          "e7",  "70",
-                              "700",       "ú",    "o'n", "a p", "luis soto"})
-            QTest::newRow(t) << QString::fromUtf8(t);
+        // Counted: after the server's statistics of the texts, which choose the pieces asked
+        // of the index and whether the texts are read in order first.
+        QTest::addColumn<bool>("contados");
+        for (const bool contados : {false, true})
+            for (const char* t : {"",     "a",         "Ñ",
+                                  "ñu",   "e1",        "E12",
+                                  "jose", "JOSÉ",      "pena",
+                                  "Í",    "ía",        "maría garcía",
+                                  "a g",  "  ",        "ana lopez",
+                                  "%",    "w",         "wx",
+                                  "xqz",  "e7",        "70",
+                                  "700",  "ú",         "o'n",
+                                  "a p",  "luis soto", "josé peña ñúñez"})
+                QTest::addRow("%s%s", t, contados ? " contados" : "")
+                    << QString::fromUtf8(t) << contados;
     }
 
     // Read page by page, the search window's rows are those the file gives, in its order.
     void paginas()
     {
         QFETCH(QString, texto);
+        QFETCH(bool, contados);
         AlmacenPrueba archivo;
         AgregarPlantilla(archivo);
         AgregarMuchos(archivo);
@@ -261,11 +272,14 @@ private Q_SLOTS:
         AlmacenPrueba almacen(MotorPrueba());
         AgregarPlantilla(almacen);
         AgregarMuchos(almacen);
+        if (contados && !almacen.Conexion().EsArchivo())
+            almacen.Ejecutar(QStringLiteral("ANALYZE EmpleadosTextos"));
         int primera = 0;
         QCOMPARE(HalladosPorPaginas(almacen.Conexion(), texto, &primera), esperados);
         QCOMPARE(Hallados(almacen.Conexion(), texto), esperados);
-        QCOMPARE(primera,
-                 int(std::min<qsizetype>(esperados.size(), FiltroEmpleados::kFilasPagina)));
+        // The first page on the server; the file reads a block of its whole answer.
+        const int pagina = almacen.Conexion().EsArchivo() ? 256 : FiltroEmpleados::kFilasPagina;
+        QCOMPARE(primera, int(std::min<qsizetype>(esperados.size(), pagina)));
     }
 
     // The server's table of the search follows every change, as the file's index does.

@@ -6,6 +6,7 @@
 #include "app/Acceso.h"
 #include "app/Almacen.h"
 #include "app/Claves.h"
+#include "app/FiltroEmpleados.h"
 #include "app/Uconexion.h"
 #include "app/Udm.h"
 #include "catalogos/UAcerca.h"
@@ -576,8 +577,10 @@ private Q_SLOTS:
         FBuscarEmp->Limpiar();
         QTest::keyClicks(FBuscarEmp->txtBus, "jose");
         TQuery* q = FBuscarEmp->QBuscar;
-        QCOMPARE(q->FilasConocidas(), 256);
-        QCOMPARE(FBuscarEmp->JvDBGrid1->model()->rowCount(), 256);
+        // A page on the server; the file reads a block of its whole answer.
+        const int primera = m_base->Conexion().EsArchivo() ? 256 : FiltroEmpleados::kFilasPagina;
+        QCOMPARE(q->FilasConocidas(), primera);
+        QCOMPARE(FBuscarEmp->JvDBGrid1->model()->rowCount(), primera);
         for (int vuelta = 0; vuelta < 10; ++vuelta) {
             FBuscarEmp->JvDBGrid1->scrollToBottom();
             QApplication::processEvents();

@@ -2,9 +2,11 @@
 #include "CliPrueba.h"
 #include "EnlacePrueba.h"
 
+#include "almacen/LecturaConsulta.h"
 #include "almacen/TConexion.h"
 #include "app/Almacen.h"
 #include "app/CopiaAlmacen.h"
+#include "app/FiltroEmpleados.h"
 
 #include <QDir>
 #include <QFile>
@@ -316,6 +318,23 @@ private Q_SLOTS:
                                         "EmpleadosBusqueda MATCH 'Nombre: ber'"))
                      .toInt(),
                  1);
+
+        // The search window finds the copied employees in the copy, and one added after it:
+        // on the server its table of texts is filled at the end of the copy, with its
+        // triggers on again.
+        TConexion m(QStringLiteral("medio"));
+        Almacen::Abrir(m, medio);
+        const auto primero = [&m](const char* texto) {
+            const FiltroEmpleados::Consulta q =
+                FiltroEmpleados::Pagina(m, QStringLiteral("NumEmp"), QString::fromUtf8(texto));
+            const std::unique_ptr<LecturaConsulta> lectura = m.AbrirLectura(q.sql, q.valores);
+            QVector<QVariant> fila(1);
+            return lectura->Siguiente(fila) ? fila[0].toString() : QString();
+        };
+        QCOMPARE(primero("jose angel pena"), QStringLiteral("0000000010"));
+        m.Ejecutar(QStringLiteral("INSERT INTO Empleados (NumEmp, Nombres, Apaterno, Amaterno) "
+                                  "VALUES ('0000000030', 'ROSA', 'ZÚÑIGA', '')"));
+        QCOMPARE(primero("zuniga"), QStringLiteral("0000000030"));
     }
 
     // After the copy, new rows get identities past every one the source ever gave, and new

@@ -1,32 +1,36 @@
 -- The employee search on the server (FiltroEmpleados::Pagina): each employee's number and
 -- full name as the search compares them, without accents and in lower case, kept by
--- triggers in a narrow table of their own, with an index of the pieces of one and two
--- letters each one holds. The table is derived: it is never copied, the triggers fill it
--- as the employees arrive, and the index is built over it once the rows are in.
+-- triggers in a narrow table of their own, with an index of the pieces of three characters
+-- each one holds. The table is derived: it is never copied, the triggers fill it as the
+-- employees arrive, and the index is built over it once the rows are in.
 
 -- NumEmp, a character 1 and the full name as the lists show it, without accents, in lower
 -- case: a text without blanks or characters 1 lies in it exactly when it lies in one field.
+-- Most names are plain ASCII, which translate() would only read through.
 CREATE OR REPLACE FUNCTION texto_busqueda(text, text, text, text) RETURNS text
     LANGUAGE sql IMMUTABLE PARALLEL SAFE AS
-    $$SELECT lower(translate(coalesce($1, '') || chr(1) || trim(coalesce($2, '')) || ' ' || coalesce($3, '') || ' ' || coalesce($4, ''), 'ÀÁÂÃÄÅÇÈÉÊËÌÍÎÏÑÒÓÔÕÖÙÚÛÜÝŠŽŸàáâãäåçèéêëìíîïñòóôõöùúûüýÿšž', 'AAAAAACEEEEIIIINOOOOOUUUUYSZYaaaaaaceeeeiiiinooooouuuuyysz'))$$;
+    $$SELECT lower(CASE WHEN octet_length(coalesce($1, '') || coalesce($2, '') || coalesce($3, '') || coalesce($4, '')) = length(coalesce($1, '') || coalesce($2, '') || coalesce($3, '') || coalesce($4, ''))
+        THEN coalesce($1, '') || chr(1) || trim(coalesce($2, '')) || ' ' || coalesce($3, '') || ' ' || coalesce($4, '')
+        ELSE translate(coalesce($1, '') || chr(1) || trim(coalesce($2, '')) || ' ' || coalesce($3, '') || ' ' || coalesce($4, ''), 'ÀÁÂÃÄÅÇÈÉÊËÌÍÎÏÑÒÓÔÕÖÙÚÛÜÝŠŽŸàáâãäåçèéêëìíîïñòóôõöùúûüýÿšž', 'AAAAAACEEEEIIIINOOOOOUUUUYSZYaaaaaaceeeeiiiinooooouuuuyysz') END)$$;
 
--- The pieces of two characters of a text, at even and at odd places (a character 1 breaks
--- the pieces it touches, which no search holds).
-CREATE OR REPLACE FUNCTION pares_busqueda(text) RETURNS text[]
+-- What the index keeps of a text: the three characters that start at each of its places,
+-- of the text followed by two characters 1, so that every piece of one or two characters
+-- also starts one of them.
+CREATE OR REPLACE FUNCTION piezas_busqueda(text) RETURNS tsvector
     LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS
-    $$SELECT string_to_array(regexp_replace($1, '(..)', E'\\1\x01', 'g'), E'\x01') || string_to_array(regexp_replace(substr($1, 2), '(..)', E'\\1\x01', 'g'), E'\x01')$$;
+    $$SELECT array_to_tsvector(ARRAY(SELECT substr($1 || chr(1) || chr(1), i, 3) FROM generate_series(1, length($1)) AS i))$$;
 
--- What the index keeps of a text: every character and every pair.
-CREATE OR REPLACE FUNCTION piezas_busqueda(text) RETURNS text[]
+-- A piece quoted as a query writes it.
+CREATE OR REPLACE FUNCTION pieza_buscada(text) RETURNS text
     LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS
-    $$SELECT string_to_array($1, NULL) || pares_busqueda($1)$$;
+    $$SELECT '''' || replace(replace($1, '\', '\\'), '''', '''''') || ''''$$;
 
--- What a searched text needs: its one character, or its pairs; of a text with blanks, the
--- pairs without one when it has any (nearly every name holds "a " or " m": the index would
--- only read long lists for them).
-CREATE OR REPLACE FUNCTION piezas_buscadas(text) RETURNS text[]
+-- What a searched text needs: of one or two characters, a piece that starts with it; of
+-- three or more, its pieces of three at the places asked for ($2, from 1), or every one
+-- when none is asked for or none of those places is in the text.
+CREATE OR REPLACE FUNCTION piezas_buscadas(text, integer[]) RETURNS tsquery
     LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS
-    $$SELECT CASE WHEN length($1) < 2 THEN ARRAY[$1] ELSE coalesce((SELECT array_agg(DISTINCT p) FROM unnest(pares_busqueda($1)) AS p WHERE p <> '' AND position(' ' IN p) = 0), pares_busqueda($1)) END$$;
+    $$SELECT CAST(CASE WHEN length($1) < 3 THEN pieza_buscada($1) || ':*' ELSE coalesce((SELECT string_agg(DISTINCT pieza_buscada(substr($1, i, 3)), ' & ') FROM generate_series(1, length($1) - 2) AS i WHERE i = ANY ($2)), (SELECT string_agg(DISTINCT pieza_buscada(substr($1, i, 3)), ' & ') FROM generate_series(1, length($1) - 2) AS i)) END AS tsquery)$$;
 
 CREATE TABLE IF NOT EXISTS EmpleadosTextos (
     IdEmpleado bigint PRIMARY KEY,
@@ -85,3 +89,5 @@ INSERT INTO EmpleadosTextos (IdEmpleado, Texto)
 
 DROP INDEX IF EXISTS EmpleadosTextos_Piezas;
 CREATE INDEX EmpleadosTextos_Piezas ON EmpleadosTextos USING gin (piezas_busqueda(Texto));
+-- The counts of the pieces that the search reads (autovacuum keeps them up to date later).
+ANALYZE EmpleadosTextos;
