@@ -163,7 +163,12 @@ CopiaAlmacen::Resumen CopiarTabla(TConexion& origen, TConexion& destino, const P
     while (lee.Siguiente()) {
         ++fila;
         for (int c = 0; c < n; ++c) {
-            const Clase clase = ClaseDe(lee, c);
+            Clase clase = ClaseDe(lee, c);
+            // The file keeps an empty cell loaded into a field of numbers as an empty text;
+            // the server's field holds no value for it, as its own loads store it.
+            if (!exigidas.isEmpty() && clase == Clase::Texto && exigidas[c] != Clase::Texto &&
+                lee.Utf8(c).empty())
+                clase = Clase::Nulo;
             if (!exigidas.isEmpty() && clase != Clase::Nulo && clase != exigidas[c])
                 RechazarValor(lee, plan, c, exigidas[c], fila);
             switch (clase) {

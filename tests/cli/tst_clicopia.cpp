@@ -526,6 +526,25 @@ private Q_SLOTS:
                      QStringList{"valtiner.db"});
     }
 
+    // An empty cell of a SIRI sheet leaves an empty text in a field of numbers of the file;
+    // on the server that field holds no value, and the copy says the same of both.
+    void vacioEnCampoDeNumeros()
+    {
+        SALTAR_SIN_SERVIDOR(QString::fromLatin1(kPostgres));
+        Escenario e(QString::fromLatin1(kPostgres), QStringLiteral("EdoCivil = ''"));
+        int codigo = -1;
+        QByteArray errores;
+        Cli({"--base", e.original.Ruta(), "copiar", "--a", e.destino}, &codigo, &errores);
+        QVERIFY2(codigo == 0, errores.constData());
+        TConexion copia(QStringLiteral("copia-vacio"));
+        Almacen::Abrir(copia, e.destino);
+        QCOMPARE(copia
+                     .Valor(QStringLiteral("SELECT count(*) FROM Empleados WHERE IdEmpleado = 7 "
+                                           "AND EdoCivil IS NULL"))
+                     .toInt(),
+                 1);
+    }
+
     // From the server into a file: a value the file would store with another kind (a date
     // text that reads as a number) fails the check, and no file is left.
     void fallaLaComprobacion()
