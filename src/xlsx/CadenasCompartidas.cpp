@@ -29,6 +29,7 @@ void CadenasCompartidas::Cargar(FlujoZip& flujo)
     const qint64 cota = flujo.Cota();
     m_datos.reserve(static_cast<size_t>(cota));
     Leer(x, cota);
+    m_conEscapes = std::string_view(m_datos).find("_x") != std::string_view::npos;
     // An overstated size leaves a block much larger than its text.
     if (m_datos.capacity() > 2 * m_datos.size() + (1u << 20)) m_datos.shrink_to_fit();
 }
@@ -60,10 +61,4 @@ void CadenasCompartidas::Leer(LectorXml& x, qint64 cota)
         else if (Igual(nombre, "rPh") || Igual(nombre, "rPr") || Igual(nombre, "phoneticPr"))
             x.SaltarElemento();
     }
-}
-
-std::string_view CadenasCompartidas::Cadena(qint64 indice) const
-{
-    const auto i = static_cast<size_t>(indice);
-    return std::string_view(m_datos).substr(m_inicios[i], m_inicios[i + 1] - m_inicios[i]);
 }

@@ -237,37 +237,54 @@ void HojaExcel::LeerRow(int& columna)
 void HojaExcel::LeerCabeza(std::string_view ref, std::string_view t, std::string_view s,
                            int& columna, Cabeza& k) const
 {
-    int col = columna + 1;
+    int col = 0;
     int filaRef = 0;
     // r="0", as some writers put it on every cell: Excel places the cell by position.
     if (!ref.empty() && !Igual(ref, "0") && !LeerReferencia(ref, col, filaRef))
         CeldaInvalida(ref, 0);
+    quint64 estilo = 0;
+    if (!s.empty() && (!LeerEntero(s, estilo) || estilo > 0xFFFFFFFFu)) estilo = 0;
+    Situar(col, t, static_cast<quint32>(estilo), columna, k);
+}
+
+// col: the column r names, 0 for none.
+void HojaExcel::Situar(int col, std::string_view t, quint32 estilo, int& columna, Cabeza& k) const
+{
+    if (col == 0) col = columna + 1;
     if (col > kMaxColumnas) CeldaInvalida({}, 0);
     columna = col;
     k.indice = col - 1;
 
     k.tipo = Tipo::Numero;
-    if (Igual(t, "s"))
-        k.tipo = Tipo::Compartida;
-    else if (Igual(t, "str") || Igual(t, "inlineStr"))
+    if (t.size() == 1) {
+        switch (t[0]) {
+        case 's':
+            k.tipo = Tipo::Compartida;
+            break;
+        case 'b':
+            k.tipo = Tipo::Booleano;
+            break;
+        case 'e':
+            k.tipo = Tipo::Error;
+            break;
+        case 'd':
+            k.tipo = Tipo::FechaIso;
+            break;
+        default:
+            break;
+        }
+    } else if (Igual(t, "str") || Igual(t, "inlineStr")) {
         k.tipo = Tipo::Cadena;
-    else if (Igual(t, "b"))
-        k.tipo = Tipo::Booleano;
-    else if (Igual(t, "e"))
-        k.tipo = Tipo::Error;
-    else if (Igual(t, "d"))
-        k.tipo = Tipo::FechaIso;
+    }
     k.sinTipo = t.empty();
-    quint64 estilo = 0;
-    if (!s.empty() && (!LeerEntero(s, estilo) || estilo > 0xFFFFFFFFu)) estilo = 0;
-    k.estilo = static_cast<quint32>(estilo);
+    k.estilo = estilo;
 }
 
 // The cell CeldaComun read, kept as LeerCelda keeps the same cell.
 void HojaExcel::GuardarComun(const CeldaXml& celda, int& columna)
 {
     Cabeza k;
-    LeerCabeza(celda.r, celda.t, celda.s, columna, k);
+    Situar(celda.columna, celda.t, celda.estilo, columna, k);
     const size_t inicio = m_texto.size();
     const bool conValor = celda.valor != CeldaXml::Valor::Ninguno;
     if (celda.valor == CeldaXml::Valor::Is && k.sinTipo) k.tipo = Tipo::Cadena;
@@ -373,13 +390,15 @@ void HojaExcel::Guardar(int indice, Tipo tipo, quint32 estilo, size_t inicio, bo
 // The shared string a cell names by its number, v: Compartida with its number, or Vacia.
 HojaExcel::Tipo HojaExcel::Remitir(int indice, std::string_view v, quint32& numero) const
 {
-    // <v/>, as some writers mark an empty cell: no string, nothing to read.
-    if (v.find_first_not_of(" \t\r\n") == std::string_view::npos) return Tipo::Vacia;
     quint64 n = 0;
-    if (!LeerEntero(v, n) || n >= static_cast<quint64>(m_datos->cadenas.Cantidad()))
+    if (!LeerEntero(v, n)) {
+        // <v/>, as some writers mark an empty cell: no string, nothing to read.
+        if (v.find_first_not_of(" \t\r\n") == std::string_view::npos) return Tipo::Vacia;
         CeldaInvalida(v, indice + 1);
+    }
+    if (n >= static_cast<quint64>(m_datos->cadenas.Cantidad())) CeldaInvalida(v, indice + 1);
     numero = static_cast<quint32>(n);
-    return m_datos->cadenas.Cadena(static_cast<qint64>(n)).empty() ? Tipo::Vacia : Tipo::Compartida;
+    return m_datos->cadenas.Vacia(numero) ? Tipo::Vacia : Tipo::Compartida;
 }
 
 // Scalars rather than a Celda: a struct filled by parts and read back whole stalls the store.
@@ -474,12 +493,20 @@ QString HojaExcel::Cadena(const Celda& c) const
     const std::string_view s = Crudo(c);
     if (s.size() > kLargoReciente) reciente = nullptr;
     QString texto = QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-    if (s.find("_x") != std::string_view::npos) texto = QuitarEscapes(texto);
+    if (ConEscapes(c, s)) texto = QuitarEscapes(texto);
     if (reciente) {
         reciente->numero = c.inicio + 1;
         reciente->texto = texto;
     }
     return texto;
+}
+
+// Whether s, the bytes of c, may hold an _xHHHH_ escape: never when the shared strings hold
+// none, which one search over them said once.
+bool HojaExcel::ConEscapes(const Celda& c, std::string_view s) const
+{
+    if (c.tipo == Tipo::Compartida && !m_datos->cadenas.ConEscapes()) return false;
+    return s.find("_x") != std::string_view::npos;
 }
 
 QString HojaExcel::Letra(int columna) const
@@ -507,6 +534,8 @@ QString HojaExcel::Texto(int columna) const
 {
     const Celda* c = En(columna);
     if (!c) return {};
+    // A text, the usual cell, goes straight to Cadena, which may not need its bytes.
+    if (c->tipo == Tipo::Cadena || c->tipo == Tipo::Compartida) return Cadena(*c);
     const std::string_view crudo = Crudo(*c);
     QDate f;
     QTime h;
@@ -543,7 +572,7 @@ std::string_view HojaExcel::Utf8(int columna, std::string& espacio) const
     if (c->tipo == Tipo::Cadena || c->tipo == Tipo::Compartida) {
         // What Cadena would decode and give back unchanged: no escapes, nothing past ASCII.
         const std::string_view s = Crudo(*c);
-        bool simple = s.find("_x") == std::string_view::npos;
+        bool simple = !ConEscapes(*c, s);
         for (size_t i = 0; simple && i < s.size(); ++i)
             simple = uchar(s[i]) < 0x80;
         if (simple) return s.data() ? s : std::string_view("", 0);

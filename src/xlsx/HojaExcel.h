@@ -126,6 +126,7 @@ private:
     };
     void LeerCabeza(std::string_view ref, std::string_view t, std::string_view s, int& columna,
                     Cabeza& k) const;
+    void Situar(int col, std::string_view t, quint32 estilo, int& columna, Cabeza& k) const;
     void GuardarComun(const CeldaXml& celda, int& columna);
     void LeerCelda(int& columna);
     void CapturarEnLinea(std::string& destino);
@@ -139,6 +140,7 @@ private:
     const Celda* En(int columna) const;
     std::string_view Crudo(const Celda& c) const;
     QString Cadena(const Celda& c) const;
+    bool ConEscapes(const Celda& c, std::string_view s) const;
     QString Letra(int columna) const;
     [[noreturn]] void Invalida(const QString& motivo) const;
     [[noreturn]] Q_DECL_COLD_FUNCTION Q_NEVER_INLINE void CeldaInvalida(std::string_view valor,
