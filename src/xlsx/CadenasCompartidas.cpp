@@ -37,13 +37,21 @@ void CadenasCompartidas::Cargar(FlujoZip& flujo)
 void CadenasCompartidas::Leer(LectorXml& x, qint64 cota)
 {
     int nivelSi = -1;
+    const auto Cerrar = [&] {
+        if (m_datos.size() > std::numeric_limits<quint32>::max())
+            x.Error(QStringLiteral("las cadenas compartidas son demasiado grandes"));
+        m_inicios.push_back(static_cast<quint32>(m_datos.size()));
+    };
     for (;;) {
+        // Nearly every item is one plain text, read whole without the turns below.
+        if (nivelSi < 0 && x.CadenaComun(m_datos)) {
+            Cerrar();
+            continue;
+        }
         const Evento e = x.Siguiente();
         if (e == Evento::FinDocumento) return;
         if (e == Evento::Fin && x.Profundidad() == nivelSi - 1) {
-            if (m_datos.size() > std::numeric_limits<quint32>::max())
-                x.Error(QStringLiteral("las cadenas compartidas son demasiado grandes"));
-            m_inicios.push_back(static_cast<quint32>(m_datos.size()));
+            Cerrar();
             nivelSi = -1;
             continue;
         }

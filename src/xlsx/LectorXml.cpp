@@ -731,6 +731,33 @@ bool LectorXml::CeldaComun(CeldaXml& celda)
     return true;
 }
 
+bool LectorXml::CadenaComun(std::string& destino)
+{
+    if (m_finPendiente) return false;
+    const char* b = m_buf.get();
+    const size_t hasta = m_fin;
+    size_t i = m_pos;
+    if (i < hasta && EsBlanco(b[i])) {
+        i = SaltarBlancos(b, i, hasta);
+        m_pos = i; // blanks between items are a text the list leaves out
+    }
+    if (!Empieza(b, i, hasta, "<si><t")) return false;
+    i += 6;
+    constexpr std::string_view kConserva = " xml:space=\"preserve\">";
+    constexpr std::string_view kFin = "</t></si>";
+    if (Empieza(b, i, hasta, ">"))
+        i += 1;
+    else if (Empieza(b, i, hasta, kConserva))
+        i += kConserva.size();
+    else
+        return false;
+    const size_t fin = HallarEnBuffer<'<', '&', '\r'>(b, i, hasta);
+    if (fin == hasta || !Empieza(b, fin, hasta, kFin)) return false;
+    destino.append(b + i, fin - i);
+    m_pos = fin + kFin.size();
+    return true;
+}
+
 bool LectorXml::FilaComun(std::string_view& r)
 {
     if (m_finPendiente) return false;

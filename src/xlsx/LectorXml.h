@@ -71,6 +71,9 @@ public:
     // The same for the start of a row, <row ...>, which it leaves open as Siguiente would
     // after giving its Inicio; r is its raw r attribute, empty if absent.
     bool FilaComun(std::string_view& r);
+    // The same for a shared string of one plain text, <si><t>text</t></si> (the t may keep
+    // its blanks), whose text it appends to destino.
+    bool CadenaComun(std::string& destino);
     // Skips the rest of the element just opened.
     void SaltarElemento();
     // Fraction of the part read so far, from the size the archive declares.
