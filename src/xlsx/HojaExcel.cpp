@@ -487,7 +487,7 @@ QString HojaExcel::Cadena(const Celda& c) const
     // recent one is handed out again, two atomic count changes instead of a new string.
     Reciente* reciente = nullptr;
     if (c.tipo == Tipo::Compartida) {
-        reciente = &m_recientes[c.inicio % m_recientes.size()];
+        reciente = &m_recientes[c.inicio & (kRecientes - 1)];
         if (reciente->numero == c.inicio + 1) return reciente->texto;
     }
     const std::string_view s = Crudo(c);

@@ -175,7 +175,8 @@ private:
         QString texto;
     };
     static constexpr size_t kLargoReciente = 64;
-    mutable std::vector<Reciente> m_recientes = std::vector<Reciente>(1024);
+    static constexpr size_t kRecientes = 1024; // a power of two: a mask finds the place
+    mutable std::vector<Reciente> m_recientes = std::vector<Reciente>(kRecientes);
 
     bool m_agotada = false; // Siguiente found the end
 };
