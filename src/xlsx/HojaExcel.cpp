@@ -410,7 +410,7 @@ void HojaExcel::Poner(int indice, Tipo tipo, quint32 inicio, quint32 largo, quin
     Celda& d = m_celdas[i];
     if (d.tipo == Tipo::Vacia) m_usadas.push_back(indice);
     d.tipo = tipo;
-    d.fecha = tipo == Tipo::Numero && m_datos->estilos.EsFecha(estilo);
+    d.estilo = estilo;
     d.inicio = inicio;
     d.largo = largo;
     m_ancho = qMax(m_ancho, indice + 1);
@@ -473,6 +473,11 @@ const HojaExcel::Celda* HojaExcel::En(int columna) const
     if (columna >= m_ancho) return nullptr;
     const Celda& c = m_celdas[static_cast<size_t>(columna)];
     return c.tipo == Tipo::Vacia ? nullptr : &c;
+}
+
+bool HojaExcel::EsFecha(const Celda& c) const
+{
+    return c.tipo == Tipo::Numero && m_datos->estilos.EsFecha(c.estilo);
 }
 
 std::string_view HojaExcel::Crudo(const Celda& c) const
@@ -544,7 +549,7 @@ QString HojaExcel::Texto(int columna) const
     case Tipo::Numero:
         if (!NumeroXml(crudo, v))
             return QString::fromUtf8(crudo.data(), static_cast<qsizetype>(crudo.size()));
-        if (c->fecha && FechaDeSerie(v, m_datos->sistema1904, f, &h))
+        if (EsFecha(*c) && FechaDeSerie(v, m_datos->sistema1904, f, &h))
             return TextoFecha(f, h, v < 1);
         return TextoGeneral(v);
     case Tipo::Booleano:
@@ -692,7 +697,7 @@ bool HojaExcel::Momento(int columna, QDate& fecha, QTime& hora, bool& soloHora) 
     double v = 0;
     bool duracion = false;
     if (c->tipo == Tipo::Numero) {
-        if (!c->fecha || !NumeroXml(Crudo(*c), v)) return false;
+        if (!EsFecha(*c) || !NumeroXml(Crudo(*c), v)) return false;
     } else if (c->tipo == Tipo::FechaIso) {
         if (!SerieIso(Crudo(*c), m_datos->sistema1904, v, duracion) || duracion) return false;
     } else {

@@ -104,7 +104,7 @@ private:
     };
     struct Celda {
         Tipo tipo = Tipo::Vacia;
-        bool fecha = false;
+        quint32 estilo = 0; // whether a number is a date is looked up when it is read
         quint32 inicio = 0; // in the row's text, or the shared string's number
         quint32 largo = 0;
     };
@@ -138,6 +138,7 @@ private:
     int PorNombre(const QString& nombre) const;
     double NumeroComo(int columna, const QString& tipo) const;
     const Celda* En(int columna) const;
+    bool EsFecha(const Celda& c) const;
     std::string_view Crudo(const Celda& c) const;
     QString Cadena(const Celda& c) const;
     bool ConEscapes(const Celda& c, std::string_view s) const;

@@ -531,6 +531,16 @@ bool LectorXml::AtributosComunes(size_t& i, std::string_view& r, bool& vacia) co
     vacia = false;
     bool conR = false;
     for (;;) {
+        // The usual first attribute, r="...", in one step.
+        if (!conR && hasta - i > 4 && b[i] == ' ' && b[i + 1] == 'r' && b[i + 2] == '=' &&
+            b[i + 3] == '"') {
+            const size_t cierre = Hallar(b, i + 4, hasta, '"');
+            if (cierre == hasta) return false;
+            r = std::string_view(b + i + 4, cierre - i - 4);
+            conR = true;
+            i = cierre + 1;
+            continue;
+        }
         i = SaltarBlancos(b, i, hasta);
         if (i >= hasta) return false;
         if (b[i] == '>') {
