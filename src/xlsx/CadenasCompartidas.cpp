@@ -3,6 +3,7 @@
 #include "xlsx/FlujoZip.h"
 #include "xlsx/LectorXml.h"
 
+#include <algorithm>
 #include <charconv>
 #include <limits>
 
@@ -23,7 +24,10 @@ void CadenasCompartidas::Cargar(FlujoZip& flujo)
 {
     LectorXml x(flujo);
     m_datos.clear();
-    m_inicios.assign(1, 0);
+    m_bases.clear();
+    m_distancias.clear();
+    m_lejanos.clear();
+    Anotar(0);
     // Decoded text is never longer than its XML: sized once from the part, the block never
     // moves while it fills.
     const qint64 cota = flujo.Cota();
@@ -40,7 +44,7 @@ void CadenasCompartidas::Leer(LectorXml& x, qint64 cota)
     const auto Cerrar = [&] {
         if (m_datos.size() > std::numeric_limits<quint32>::max())
             x.Error(QStringLiteral("las cadenas compartidas son demasiado grandes"));
-        m_inicios.push_back(static_cast<quint32>(m_datos.size()));
+        Anotar(static_cast<quint32>(m_datos.size()));
     };
     for (;;) {
         // Nearly every item is one plain text, read whole without the turns below.
@@ -58,9 +62,11 @@ void CadenasCompartidas::Leer(LectorXml& x, qint64 cota)
         if (e != Evento::Inicio) continue;
         const std::string_view nombre = x.Nombre();
         if (nivelSi < 0) {
-            if (Igual(nombre, "sst"))
-                m_inicios.reserve(Reserva(x.Atributo("uniqueCount"), cota) + 1);
-            else if (Igual(nombre, "si"))
+            if (Igual(nombre, "sst")) {
+                const size_t n = Reserva(x.Atributo("uniqueCount"), cota) + 1;
+                m_distancias.reserve(n);
+                m_bases.reserve(n / kBloque + 1);
+            } else if (Igual(nombre, "si"))
                 nivelSi = x.Profundidad();
             continue;
         }
@@ -69,4 +75,25 @@ void CadenasCompartidas::Leer(LectorXml& x, qint64 cota)
         else if (Igual(nombre, "rPh") || Igual(nombre, "rPr") || Igual(nombre, "phoneticPr"))
             x.SaltarElemento();
     }
+}
+
+void CadenasCompartidas::Anotar(quint32 inicio)
+{
+    const size_t i = m_distancias.size();
+    if (i % kBloque == 0) m_bases.push_back(inicio);
+    const quint32 distancia = inicio - m_bases.back();
+    if (distancia < kLejos) {
+        m_distancias.push_back(static_cast<quint16>(distancia));
+        return;
+    }
+    m_distancias.push_back(kLejos);
+    m_lejanos.emplace_back(static_cast<quint32>(i), inicio);
+}
+
+quint32 CadenasCompartidas::Lejano(size_t i) const
+{
+    const auto lejano = std::lower_bound(
+        m_lejanos.begin(), m_lejanos.end(), i,
+        [](const std::pair<quint32, quint32>& p, size_t numero) { return p.first < numero; });
+    return lejano->second;
 }
