@@ -3,6 +3,7 @@
 #include "base/ErrorOperacion.h"
 #include "xlsx/DatosLibro.h"
 #include "xlsx/LectorXml.h"
+#include "xlsx/LimitesLibro.h"
 #include "xlsx/ValoresExcel.h"
 
 #include <charconv>
@@ -13,8 +14,8 @@ using namespace ValoresExcel;
 namespace
 {
 using Evento = LectorXml::Evento;
-constexpr int kMaxColumnas = 16384;
-constexpr int kMaxFilas = 1048576;
+constexpr int kMaxColumnas = kMaxColumnasHoja;
+constexpr int kMaxFilas = kMaxFilasHoja;
 // A row is kept whole in memory; one past this is not a real row.
 constexpr size_t kMaxTextoFila = 256u << 20;
 const QDate kFechaCero(1899, 12, 30);

@@ -2,6 +2,7 @@
 
 #include "base/ErrorOperacion.h"
 #include "xlsx/FlujoZip.h"
+#include "xlsx/LimitesLibro.h"
 
 #include <algorithm>
 #include <array>
@@ -20,11 +21,6 @@
 #define VALTINER_EN_LINEA __forceinline
 #else
 #define VALTINER_EN_LINEA inline
-#endif
-#if defined(__GNUC__)
-#define VALTINER_EN_LINEA_LAMBDA __attribute__((always_inline))
-#else
-#define VALTINER_EN_LINEA_LAMBDA
 #endif
 
 namespace
@@ -574,8 +570,8 @@ bool LectorXml::AtributosComunes(size_t& i, std::string_view& r, bool& vacia) co
 
 namespace
 {
-constexpr int kMaxColumnas = 16384;
-constexpr unsigned kMaxFilas = 1048576;
+constexpr int kMaxColumnas = kMaxColumnasHoja;
+constexpr unsigned kMaxFilas = kMaxFilasHoja;
 
 // r="B12" from its first letter: the column, the row within the sheet's bounds checked, and
 // the closing quote's place in j. False for anything else (lower case, past XFD or the last
