@@ -671,19 +671,28 @@ VALTINER_EN_LINEA bool LectorXml::AtributosCelda(size_t& i, CeldaXml& celda, boo
     }
 }
 
+// Where a shortcut below starts, in i: past blanks, which rows, cells and lists of strings
+// leave out as text. False while the end of an element that closed itself is pending.
+VALTINER_EN_LINEA bool LectorXml::AntesDeEtiqueta(size_t& i)
+{
+    if (m_finPendiente) return false;
+    i = m_pos;
+    if (i < m_fin && EsBlanco(m_buf[i])) {
+        i = SaltarBlancos(m_buf.get(), i, m_fin);
+        m_pos = i;
+    }
+    return true;
+}
+
 // Most of a sheet's bytes are its cells: one pass over each, without the turns through
 // Siguiente for every tag. Whatever it does not take whole goes the general way, which also
 // says what is wrong with a faulty one.
 bool LectorXml::CeldaComun(CeldaXml& celda)
 {
-    if (m_finPendiente) return false;
+    size_t i = 0;
+    if (!AntesDeEtiqueta(i)) return false;
     const char* b = m_buf.get();
     const size_t hasta = m_fin;
-    size_t i = m_pos;
-    if (i < hasta && EsBlanco(b[i])) {
-        i = SaltarBlancos(b, i, hasta);
-        m_pos = i; // blanks between cells are a text the row leaves out
-    }
     if (hasta - i < 4 || b[i] != '<' || b[i + 1] != 'c') return false;
     i += 2;
     celda.columna = 0;
@@ -739,14 +748,10 @@ bool LectorXml::CeldaComun(CeldaXml& celda)
 
 bool LectorXml::CadenaComun(std::string& destino)
 {
-    if (m_finPendiente) return false;
+    size_t i = 0;
+    if (!AntesDeEtiqueta(i)) return false;
     const char* b = m_buf.get();
     const size_t hasta = m_fin;
-    size_t i = m_pos;
-    if (i < hasta && EsBlanco(b[i])) {
-        i = SaltarBlancos(b, i, hasta);
-        m_pos = i; // blanks between items are a text the list leaves out
-    }
     if (!Empieza(b, i, hasta, "<si><t")) return false;
     i += 6;
     constexpr std::string_view kConserva = " xml:space=\"preserve\">";
@@ -766,11 +771,10 @@ bool LectorXml::CadenaComun(std::string& destino)
 
 bool LectorXml::FilaComun(std::string_view& r)
 {
-    if (m_finPendiente) return false;
+    size_t i = 0;
+    if (!AntesDeEtiqueta(i)) return false;
     const char* b = m_buf.get();
     const size_t hasta = m_fin;
-    size_t i = SaltarBlancos(b, m_pos, hasta);
-    m_pos = i; // blanks between rows are a text sheetData leaves out
     if (hasta - i < 5 || !Empieza(b, i, hasta, "<row")) return false;
     i += 4;
     if (!EsBlanco(b[i]) && b[i] != '>') return false;

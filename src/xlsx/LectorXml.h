@@ -92,6 +92,7 @@ private:
     const Par* BuscarAtributo(std::string_view local) const;
     bool AtributosComunes(size_t& i, std::string_view& r, bool& vacia) const;
     bool AtributosCelda(size_t& i, CeldaXml& celda, bool& vacia) const;
+    bool AntesDeEtiqueta(size_t& i);
     Paso Buscar(std::string_view fin, size_t desde, size_t& donde) const;
     bool Recargar();
     void RevisarInicio();
