@@ -284,6 +284,25 @@ void HojaExcel::Situar(int col, std::string_view t, quint32 estilo, int& columna
 // The cell CeldaComun read, kept as LeerCelda keeps the same cell.
 void HojaExcel::GuardarComun(const CeldaXml& celda, int& columna)
 {
+    // The two cells nearly every sheet is made of, a shared string and a number, straight.
+    if (celda.valor == CeldaXml::Valor::V && celda.t.size() <= 1 && celda.columna > 0 &&
+        (celda.t.empty() || celda.t[0] == 's')) {
+        columna = celda.columna;
+        const int indice = columna - 1;
+        if (celda.t.empty()) {
+            if (celda.texto.empty()) return; // <v></v>: nothing
+            const size_t inicio = m_texto.size();
+            m_texto.append(celda.texto);
+            if (m_texto.size() > kMaxTextoFila) FilaGrande();
+            Poner(indice, Tipo::Numero, static_cast<quint32>(inicio),
+                  static_cast<quint32>(celda.texto.size()), celda.estilo);
+            return;
+        }
+        quint32 numero = 0;
+        const Tipo tipo = Remitir(indice, celda.texto, numero);
+        Poner(indice, tipo, numero, 0, celda.estilo);
+        return;
+    }
     Cabeza k;
     Situar(celda.columna, celda.t, celda.estilo, columna, k);
     const size_t inicio = m_texto.size();
@@ -367,8 +386,7 @@ void HojaExcel::CapturarEnLinea(std::string& destino)
 void HojaExcel::Guardar(int indice, Tipo tipo, quint32 estilo, size_t inicio, bool conValor,
                         bool formula)
 {
-    if (m_texto.size() > kMaxTextoFila)
-        Invalida(QStringLiteral("la fila %1 es demasiado grande").arg(m_filaXml));
+    if (m_texto.size() > kMaxTextoFila) FilaGrande();
     tipo = conValor ? tipo : Tipo::Vacia;
     auto primero = static_cast<quint32>(inicio);
     auto largo = static_cast<quint32>(m_texto.size() - inicio);
@@ -432,6 +450,11 @@ void HojaExcel::CeldaInvalida(std::string_view valor, int columna) const
     Invalida(QStringLiteral("la referencia de celda \"%1\" no es válida o queda fuera de "
                             "A1:XFD1048576")
                  .arg(ValoresExcel::ParaMensaje(valor)));
+}
+
+void HojaExcel::FilaGrande() const
+{
+    Invalida(QStringLiteral("la fila %1 es demasiado grande").arg(m_filaXml));
 }
 
 void HojaExcel::Invalida(const QString& motivo) const
@@ -590,6 +613,14 @@ std::string_view HojaExcel::Utf8(int columna, std::string& espacio) const
 
 double HojaExcel::Numero(int columna) const
 {
+    // A number cell, the usual case, without building the name of the type for a message.
+    if (columna >= 0 && columna < m_ancho) {
+        const Celda& c = m_celdas[static_cast<size_t>(columna)];
+        double v = 0;
+        if (c.tipo == Tipo::Numero &&
+            NumeroXml(std::string_view(m_texto).substr(c.inicio, c.largo), v))
+            return v;
+    }
     return NumeroComo(columna, QStringLiteral("número"));
 }
 

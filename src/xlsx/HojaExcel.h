@@ -144,6 +144,7 @@ private:
     bool ConEscapes(const Celda& c, std::string_view s) const;
     QString Letra(int columna) const;
     [[noreturn]] void Invalida(const QString& motivo) const;
+    [[noreturn]] Q_DECL_COLD_FUNCTION Q_NEVER_INLINE void FilaGrande() const;
     [[noreturn]] Q_DECL_COLD_FUNCTION Q_NEVER_INLINE void CeldaInvalida(std::string_view valor,
                                                                         int columna) const;
     QString Donde(int columna) const;
