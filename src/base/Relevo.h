@@ -22,7 +22,11 @@ public:
     Lote* Vacio()
     {
         std::unique_lock<std::mutex> bloqueo(m_mutex);
-        m_cambio.wait(bloqueo, [this] { return m_parado || m_llenos - m_vaciados < N; });
+        // With the ring full, the giving side waits until half of it is free: one wake for
+        // every N/2 batches rather than one for each, which a fast giver otherwise pays for
+        // every batch it hands over.
+        if (m_llenos - m_vaciados >= N)
+            m_cambio.wait(bloqueo, [this] { return m_parado || m_llenos - m_vaciados <= kMitad; });
         if (m_parado) return nullptr;
         return &m_lotes[size_t(m_llenos % N)];
     }
@@ -67,11 +71,14 @@ public:
     // The batch Lleno gave is done with, and free again.
     void Devolver()
     {
+        bool despertar = false;
         {
             const std::lock_guard<std::mutex> bloqueo(m_mutex);
             ++m_vaciados;
+            // Only the giving side waits for a free batch, and only for half the ring.
+            despertar = m_llenos - m_vaciados == kMitad;
         }
-        m_cambio.notify_all();
+        if (despertar) m_cambio.notify_all();
     }
 
     // Either side: the exchange ends here.
@@ -90,6 +97,8 @@ public:
     std::array<Lote, N>& Lotes() { return m_lotes; }
 
 private:
+    static constexpr int64_t kMitad = N / 2;
+
     std::array<Lote, N> m_lotes;
     alignas(64) std::mutex m_mutex;
     std::condition_variable m_cambio;

@@ -3,6 +3,7 @@
 #include "base/ErrorOperacion.h"
 #include "xlsx/DatosLibro.h"
 #include "xlsx/LectorXml.h"
+#include "xlsx/LimitesLibro.h"
 #include "xlsx/ValoresExcel.h"
 
 #include <charconv>
@@ -13,8 +14,8 @@ using namespace ValoresExcel;
 namespace
 {
 using Evento = LectorXml::Evento;
-constexpr int kMaxColumnas = 16384;
-constexpr int kMaxFilas = 1048576;
+constexpr int kMaxColumnas = kMaxColumnasHoja;
+constexpr int kMaxFilas = kMaxFilasHoja;
 // A row is kept whole in memory; one past this is not a real row.
 constexpr size_t kMaxTextoFila = 256u << 20;
 const QDate kFechaCero(1899, 12, 30);
@@ -237,37 +238,73 @@ void HojaExcel::LeerRow(int& columna)
 void HojaExcel::LeerCabeza(std::string_view ref, std::string_view t, std::string_view s,
                            int& columna, Cabeza& k) const
 {
-    int col = columna + 1;
+    int col = 0;
     int filaRef = 0;
     // r="0", as some writers put it on every cell: Excel places the cell by position.
     if (!ref.empty() && !Igual(ref, "0") && !LeerReferencia(ref, col, filaRef))
         CeldaInvalida(ref, 0);
+    quint64 estilo = 0;
+    if (!s.empty() && (!LeerEntero(s, estilo) || estilo > 0xFFFFFFFFu)) estilo = 0;
+    Situar(col, t, static_cast<quint32>(estilo), columna, k);
+}
+
+// col: the column r names, 0 for none.
+void HojaExcel::Situar(int col, std::string_view t, quint32 estilo, int& columna, Cabeza& k) const
+{
+    if (col == 0) col = columna + 1;
     if (col > kMaxColumnas) CeldaInvalida({}, 0);
     columna = col;
     k.indice = col - 1;
 
     k.tipo = Tipo::Numero;
-    if (Igual(t, "s"))
-        k.tipo = Tipo::Compartida;
-    else if (Igual(t, "str") || Igual(t, "inlineStr"))
+    if (t.size() == 1) {
+        switch (t[0]) {
+        case 's':
+            k.tipo = Tipo::Compartida;
+            break;
+        case 'b':
+            k.tipo = Tipo::Booleano;
+            break;
+        case 'e':
+            k.tipo = Tipo::Error;
+            break;
+        case 'd':
+            k.tipo = Tipo::FechaIso;
+            break;
+        default:
+            break;
+        }
+    } else if (Igual(t, "str") || Igual(t, "inlineStr")) {
         k.tipo = Tipo::Cadena;
-    else if (Igual(t, "b"))
-        k.tipo = Tipo::Booleano;
-    else if (Igual(t, "e"))
-        k.tipo = Tipo::Error;
-    else if (Igual(t, "d"))
-        k.tipo = Tipo::FechaIso;
+    }
     k.sinTipo = t.empty();
-    quint64 estilo = 0;
-    if (!s.empty() && (!LeerEntero(s, estilo) || estilo > 0xFFFFFFFFu)) estilo = 0;
-    k.estilo = static_cast<quint32>(estilo);
+    k.estilo = estilo;
 }
 
 // The cell CeldaComun read, kept as LeerCelda keeps the same cell.
 void HojaExcel::GuardarComun(const CeldaXml& celda, int& columna)
 {
+    // The two cells nearly every sheet is made of, a shared string and a number, straight.
+    if (celda.valor == CeldaXml::Valor::V && celda.t.size() <= 1 && celda.columna > 0 &&
+        (celda.t.empty() || celda.t[0] == 's')) {
+        columna = celda.columna;
+        const int indice = columna - 1;
+        if (celda.t.empty()) {
+            if (celda.texto.empty()) return; // <v></v>: nothing
+            const size_t inicio = m_texto.size();
+            m_texto.append(celda.texto);
+            if (m_texto.size() > kMaxTextoFila) FilaGrande();
+            Poner(indice, Tipo::Numero, static_cast<quint32>(inicio),
+                  static_cast<quint32>(celda.texto.size()), celda.estilo);
+            return;
+        }
+        quint32 numero = 0;
+        const Tipo tipo = Remitir(indice, celda.texto, numero);
+        Poner(indice, tipo, numero, 0, celda.estilo);
+        return;
+    }
     Cabeza k;
-    LeerCabeza(celda.r, celda.t, celda.s, columna, k);
+    Situar(celda.columna, celda.t, celda.estilo, columna, k);
     const size_t inicio = m_texto.size();
     const bool conValor = celda.valor != CeldaXml::Valor::Ninguno;
     if (celda.valor == CeldaXml::Valor::Is && k.sinTipo) k.tipo = Tipo::Cadena;
@@ -349,8 +386,7 @@ void HojaExcel::CapturarEnLinea(std::string& destino)
 void HojaExcel::Guardar(int indice, Tipo tipo, quint32 estilo, size_t inicio, bool conValor,
                         bool formula)
 {
-    if (m_texto.size() > kMaxTextoFila)
-        Invalida(QStringLiteral("la fila %1 es demasiado grande").arg(m_filaXml));
+    if (m_texto.size() > kMaxTextoFila) FilaGrande();
     tipo = conValor ? tipo : Tipo::Vacia;
     auto primero = static_cast<quint32>(inicio);
     auto largo = static_cast<quint32>(m_texto.size() - inicio);
@@ -373,13 +409,15 @@ void HojaExcel::Guardar(int indice, Tipo tipo, quint32 estilo, size_t inicio, bo
 // The shared string a cell names by its number, v: Compartida with its number, or Vacia.
 HojaExcel::Tipo HojaExcel::Remitir(int indice, std::string_view v, quint32& numero) const
 {
-    // <v/>, as some writers mark an empty cell: no string, nothing to read.
-    if (v.find_first_not_of(" \t\r\n") == std::string_view::npos) return Tipo::Vacia;
     quint64 n = 0;
-    if (!LeerEntero(v, n) || n >= static_cast<quint64>(m_datos->cadenas.Cantidad()))
+    if (!LeerEntero(v, n)) {
+        // <v/>, as some writers mark an empty cell: no string, nothing to read.
+        if (v.find_first_not_of(" \t\r\n") == std::string_view::npos) return Tipo::Vacia;
         CeldaInvalida(v, indice + 1);
+    }
+    if (n >= static_cast<quint64>(m_datos->cadenas.Cantidad())) CeldaInvalida(v, indice + 1);
     numero = static_cast<quint32>(n);
-    return m_datos->cadenas.Cadena(static_cast<qint64>(n)).empty() ? Tipo::Vacia : Tipo::Compartida;
+    return m_datos->cadenas.Vacia(numero) ? Tipo::Vacia : Tipo::Compartida;
 }
 
 // Scalars rather than a Celda: a struct filled by parts and read back whole stalls the store.
@@ -391,7 +429,7 @@ void HojaExcel::Poner(int indice, Tipo tipo, quint32 inicio, quint32 largo, quin
     Celda& d = m_celdas[i];
     if (d.tipo == Tipo::Vacia) m_usadas.push_back(indice);
     d.tipo = tipo;
-    d.fecha = tipo == Tipo::Numero && m_datos->estilos.EsFecha(estilo);
+    d.estilo = estilo;
     d.inicio = inicio;
     d.largo = largo;
     m_ancho = qMax(m_ancho, indice + 1);
@@ -412,6 +450,11 @@ void HojaExcel::CeldaInvalida(std::string_view valor, int columna) const
     Invalida(QStringLiteral("la referencia de celda \"%1\" no es válida o queda fuera de "
                             "A1:XFD1048576")
                  .arg(ValoresExcel::ParaMensaje(valor)));
+}
+
+void HojaExcel::FilaGrande() const
+{
+    Invalida(QStringLiteral("la fila %1 es demasiado grande").arg(m_filaXml));
 }
 
 void HojaExcel::Invalida(const QString& motivo) const
@@ -456,6 +499,11 @@ const HojaExcel::Celda* HojaExcel::En(int columna) const
     return c.tipo == Tipo::Vacia ? nullptr : &c;
 }
 
+bool HojaExcel::EsFecha(const Celda& c) const
+{
+    return c.tipo == Tipo::Numero && m_datos->estilos.EsFecha(c.estilo);
+}
+
 std::string_view HojaExcel::Crudo(const Celda& c) const
 {
     if (c.tipo == Tipo::Compartida) return m_datos->cadenas.Cadena(c.inicio);
@@ -468,18 +516,26 @@ QString HojaExcel::Cadena(const Celda& c) const
     // recent one is handed out again, two atomic count changes instead of a new string.
     Reciente* reciente = nullptr;
     if (c.tipo == Tipo::Compartida) {
-        reciente = &m_recientes[c.inicio % m_recientes.size()];
+        reciente = &m_recientes[c.inicio & (kRecientes - 1)];
         if (reciente->numero == c.inicio + 1) return reciente->texto;
     }
     const std::string_view s = Crudo(c);
     if (s.size() > kLargoReciente) reciente = nullptr;
     QString texto = QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-    if (s.find("_x") != std::string_view::npos) texto = QuitarEscapes(texto);
+    if (ConEscapes(c, s)) texto = QuitarEscapes(texto);
     if (reciente) {
         reciente->numero = c.inicio + 1;
         reciente->texto = texto;
     }
     return texto;
+}
+
+// Whether s, the bytes of c, may hold an _xHHHH_ escape: never when the shared strings hold
+// none, which one search over them said once.
+bool HojaExcel::ConEscapes(const Celda& c, std::string_view s) const
+{
+    if (c.tipo == Tipo::Compartida && !m_datos->cadenas.ConEscapes()) return false;
+    return s.find("_x") != std::string_view::npos;
 }
 
 QString HojaExcel::Letra(int columna) const
@@ -507,6 +563,8 @@ QString HojaExcel::Texto(int columna) const
 {
     const Celda* c = En(columna);
     if (!c) return {};
+    // A text, the usual cell, goes straight to Cadena, which may not need its bytes.
+    if (c->tipo == Tipo::Cadena || c->tipo == Tipo::Compartida) return Cadena(*c);
     const std::string_view crudo = Crudo(*c);
     QDate f;
     QTime h;
@@ -515,7 +573,7 @@ QString HojaExcel::Texto(int columna) const
     case Tipo::Numero:
         if (!NumeroXml(crudo, v))
             return QString::fromUtf8(crudo.data(), static_cast<qsizetype>(crudo.size()));
-        if (c->fecha && FechaDeSerie(v, m_datos->sistema1904, f, &h))
+        if (EsFecha(*c) && FechaDeSerie(v, m_datos->sistema1904, f, &h))
             return TextoFecha(f, h, v < 1);
         return TextoGeneral(v);
     case Tipo::Booleano:
@@ -543,7 +601,7 @@ std::string_view HojaExcel::Utf8(int columna, std::string& espacio) const
     if (c->tipo == Tipo::Cadena || c->tipo == Tipo::Compartida) {
         // What Cadena would decode and give back unchanged: no escapes, nothing past ASCII.
         const std::string_view s = Crudo(*c);
-        bool simple = s.find("_x") == std::string_view::npos;
+        bool simple = !ConEscapes(*c, s);
         for (size_t i = 0; simple && i < s.size(); ++i)
             simple = uchar(s[i]) < 0x80;
         if (simple) return s.data() ? s : std::string_view("", 0);
@@ -555,6 +613,14 @@ std::string_view HojaExcel::Utf8(int columna, std::string& espacio) const
 
 double HojaExcel::Numero(int columna) const
 {
+    // A number cell, the usual case, without building the name of the type for a message.
+    if (columna >= 0 && columna < m_ancho) {
+        const Celda& c = m_celdas[static_cast<size_t>(columna)];
+        double v = 0;
+        if (c.tipo == Tipo::Numero &&
+            NumeroXml(std::string_view(m_texto).substr(c.inicio, c.largo), v))
+            return v;
+    }
     return NumeroComo(columna, QStringLiteral("número"));
 }
 
@@ -663,7 +729,7 @@ bool HojaExcel::Momento(int columna, QDate& fecha, QTime& hora, bool& soloHora) 
     double v = 0;
     bool duracion = false;
     if (c->tipo == Tipo::Numero) {
-        if (!c->fecha || !NumeroXml(Crudo(*c), v)) return false;
+        if (!EsFecha(*c) || !NumeroXml(Crudo(*c), v)) return false;
     } else if (c->tipo == Tipo::FechaIso) {
         if (!SerieIso(Crudo(*c), m_datos->sistema1904, v, duracion) || duracion) return false;
     } else {

@@ -104,7 +104,7 @@ private:
     };
     struct Celda {
         Tipo tipo = Tipo::Vacia;
-        bool fecha = false;
+        quint32 estilo = 0; // whether a number is a date is looked up when it is read
         quint32 inicio = 0; // in the row's text, or the shared string's number
         quint32 largo = 0;
     };
@@ -126,6 +126,7 @@ private:
     };
     void LeerCabeza(std::string_view ref, std::string_view t, std::string_view s, int& columna,
                     Cabeza& k) const;
+    void Situar(int col, std::string_view t, quint32 estilo, int& columna, Cabeza& k) const;
     void GuardarComun(const CeldaXml& celda, int& columna);
     void LeerCelda(int& columna);
     void CapturarEnLinea(std::string& destino);
@@ -137,10 +138,13 @@ private:
     int PorNombre(const QString& nombre) const;
     double NumeroComo(int columna, const QString& tipo) const;
     const Celda* En(int columna) const;
+    bool EsFecha(const Celda& c) const;
     std::string_view Crudo(const Celda& c) const;
     QString Cadena(const Celda& c) const;
+    bool ConEscapes(const Celda& c, std::string_view s) const;
     QString Letra(int columna) const;
     [[noreturn]] void Invalida(const QString& motivo) const;
+    [[noreturn]] Q_DECL_COLD_FUNCTION Q_NEVER_INLINE void FilaGrande() const;
     [[noreturn]] Q_DECL_COLD_FUNCTION Q_NEVER_INLINE void CeldaInvalida(std::string_view valor,
                                                                         int columna) const;
     QString Donde(int columna) const;
@@ -173,7 +177,8 @@ private:
         QString texto;
     };
     static constexpr size_t kLargoReciente = 64;
-    mutable std::vector<Reciente> m_recientes = std::vector<Reciente>(1024);
+    static constexpr size_t kRecientes = 1024; // a power of two: a mask finds the place
+    mutable std::vector<Reciente> m_recientes = std::vector<Reciente>(kRecientes);
 
     bool m_agotada = false; // Siguiente found the end
 };

@@ -2,6 +2,7 @@
 
 #include "base/ErrorOperacion.h"
 #include "xlsx/FlujoZip.h"
+#include "xlsx/LimitesLibro.h"
 
 #include <algorithm>
 #include <array>
@@ -518,35 +519,21 @@ bool Empieza(const char* b, size_t i, size_t hasta, std::string_view s)
 } // namespace
 
 // The attributes of a start tag from i, in the usual form, to the end of the tag, where it
-// leaves i; of r, s and t the first counts. vacia: the tag closes itself. False for anything
-// unusual or cut.
-VALTINER_EN_LINEA bool LectorXml::AtributosComunes(size_t& i, CeldaXml& celda, bool& vacia) const
+// leaves i; r is the first r. vacia: the tag closes itself. False for anything unusual or cut.
+bool LectorXml::AtributosComunes(size_t& i, std::string_view& r, bool& vacia) const
 {
     const char* b = m_buf.get();
     const size_t hasta = m_fin;
     vacia = false;
-    bool conR = false, conS = false, conT = false;
-    const auto Tomar = [&](char n, std::string_view valor) {
-        if (n == 'r' && !conR) {
-            celda.r = valor;
-            conR = true;
-        } else if (n == 's' && !conS) {
-            celda.s = valor;
-            conS = true;
-        } else if (n == 't' && !conT) {
-            celda.t = valor;
-            conT = true;
-        }
-    };
+    bool conR = false;
     for (;;) {
-        // The usual attribute first: one space, a one-letter name, =" and a short value.
-        if (b[i] == ' ' && hasta - i > 4 && b[i + 2] == '=' && b[i + 3] == '"' &&
-            !kFinNombre[static_cast<unsigned char>(b[i + 1])] && b[i + 1] != ':') {
-            size_t cierre = i + 4;
-            while (cierre < hasta && b[cierre] != '"')
-                ++cierre;
+        // The usual first attribute, r="...", in one step.
+        if (!conR && hasta - i > 4 && b[i] == ' ' && b[i + 1] == 'r' && b[i + 2] == '=' &&
+            b[i + 3] == '"') {
+            const size_t cierre = Hallar(b, i + 4, hasta, '"');
             if (cierre == hasta) return false;
-            Tomar(b[i + 1], std::string_view(b + i + 4, cierre - i - 4));
+            r = std::string_view(b + i + 4, cierre - i - 4);
+            conR = true;
             i = cierre + 1;
             continue;
         }
@@ -572,8 +559,127 @@ VALTINER_EN_LINEA bool LectorXml::AtributosComunes(size_t& i, CeldaXml& celda, b
         const size_t cierre = comilla == '"' ? HallarEnBuffer<'"'>(b, i + 1, hasta)
                                              : HallarEnBuffer<'\''>(b, i + 1, hasta);
         if (cierre == hasta) return false;
-        if (finNombre - local == 1) Tomar(b[local], std::string_view(b + i + 1, cierre - i - 1));
+        if (!conR && finNombre - local == 1 && b[local] == 'r') {
+            r = std::string_view(b + i + 1, cierre - i - 1);
+            conR = true;
+        }
         i = cierre + 1;
+    }
+    return true;
+}
+
+namespace
+{
+constexpr int kMaxColumnas = kMaxColumnasHoja;
+constexpr unsigned kMaxFilas = kMaxFilasHoja;
+
+// r="B12" from its first letter: the column, the row within the sheet's bounds checked, and
+// the closing quote's place in j. False for anything else (lower case, past XFD or the last
+// row, a cut value), which the general way reads or reports.
+VALTINER_EN_LINEA bool LeerR(const char* b, size_t& j, size_t hasta, int& columna)
+{
+    const size_t inicio = j;
+    int c = 0;
+    while (j < hasta && static_cast<unsigned char>(b[j] - 'A') < 26 && j - inicio < 3)
+        c = c * 26 + (b[j++] - 'A' + 1);
+    const size_t cifras = j;
+    unsigned f = 0;
+    while (j < hasta && static_cast<unsigned char>(b[j] - '0') < 10 && j - cifras < 7)
+        f = f * 10 + static_cast<unsigned>(b[j++] - '0');
+    if (j >= hasta || b[j] != '"') return false;
+    if (c == 0) {
+        // r="0" or r="", as some writers put it: placed by position.
+        const size_t largo = j - inicio;
+        if (largo > 1 || (largo == 1 && b[inicio] != '0')) return false;
+    } else if (c > kMaxColumnas || f > kMaxFilas) {
+        return false;
+    }
+    columna = c;
+    return true;
+}
+} // namespace
+
+// The attributes of a cell as writers put them, from i to the end of the tag: r, s and t
+// read in the same pass, any other attribute skipped. False for anything unusual or cut.
+VALTINER_EN_LINEA bool LectorXml::AtributosCelda(size_t& i, CeldaXml& celda, bool& vacia) const
+{
+    const char* b = m_buf.get();
+    const size_t hasta = m_fin;
+    unsigned vistos = 0; // bits of r, s, t
+    for (;;) {
+        // The next four bytes are readable: the buffer's padding covers a cut tag.
+        if (i >= hasta) return false;
+        const char c = b[i];
+        if (c == ' ' && b[i + 2] == '=' && b[i + 3] == '"') {
+            const char n = b[i + 1];
+            size_t j = i + 4;
+            if (n == 'r') {
+                if (vistos & 1u) return false;
+                vistos |= 1u;
+                if (!LeerR(b, j, hasta, celda.columna)) return false;
+            } else if (n == 's') {
+                if (vistos & 2u) return false;
+                vistos |= 2u;
+                quint32 estilo = 0;
+                while (j < hasta && static_cast<unsigned char>(b[j] - '0') < 10 && j - i < 13)
+                    estilo = estilo * 10 + static_cast<quint32>(b[j++] - '0');
+                if (j >= hasta || b[j] != '"') return false;
+                celda.estilo = estilo;
+            } else {
+                if (n == 't') {
+                    if (vistos & 4u) return false;
+                    vistos |= 4u;
+                } else if (kFinNombre[static_cast<unsigned char>(n)] || n == ':') {
+                    return false;
+                }
+                j = HallarEnBuffer<'"'>(b, j, hasta);
+                if (j == hasta) return false;
+                if (n == 't') celda.t = std::string_view(b + i + 4, j - i - 4);
+            }
+            i = j + 1;
+            continue;
+        }
+        if (c == '>') {
+            ++i;
+            vacia = false;
+            return true;
+        }
+        if (c == '/') {
+            if (i + 1 >= hasta || b[i + 1] != '>') return false;
+            i += 2;
+            vacia = true;
+            return true;
+        }
+        if (!EsBlanco(c)) return false;
+        // Other blanks, or a name longer than a letter: one attribute the general way, any
+        // r, s or t under a prefix left to the general reading.
+        i = SaltarBlancos(b, i, hasta);
+        if (i >= hasta) return false;
+        if (b[i] == '>' || b[i] == '/') continue;
+        const size_t ini = i;
+        size_t local = i;
+        if (!LeerNombre(b, hasta, i, local) || i == ini || b[i] != '=' || i + 1 >= hasta)
+            return false;
+        if (i - local == 1 && (b[local] == 'r' || b[local] == 's' || b[local] == 't')) return false;
+        ++i;
+        const char comilla = b[i];
+        if (comilla != '"' && comilla != '\'') return false;
+        const size_t cierre = comilla == '"' ? HallarEnBuffer<'"'>(b, i + 1, hasta)
+                                             : HallarEnBuffer<'\''>(b, i + 1, hasta);
+        if (cierre == hasta) return false;
+        i = cierre + 1;
+    }
+}
+
+// Where a shortcut below starts, in i: past blanks, which rows, cells and lists of strings
+// leave out as text. False while the end of an element that closed itself is pending.
+VALTINER_EN_LINEA bool LectorXml::AntesDeEtiqueta(size_t& i)
+{
+    if (m_finPendiente) return false;
+    i = m_pos;
+    if (i < m_fin && EsBlanco(m_buf[i])) {
+        i = SaltarBlancos(m_buf.get(), i, m_fin);
+        m_pos = i;
     }
     return true;
 }
@@ -583,19 +689,21 @@ VALTINER_EN_LINEA bool LectorXml::AtributosComunes(size_t& i, CeldaXml& celda, b
 // says what is wrong with a faulty one.
 bool LectorXml::CeldaComun(CeldaXml& celda)
 {
-    if (m_finPendiente) return false;
+    size_t i = 0;
+    if (!AntesDeEtiqueta(i)) return false;
     const char* b = m_buf.get();
     const size_t hasta = m_fin;
-    size_t i = SaltarBlancos(b, m_pos, hasta);
-    m_pos = i; // blanks between cells are a text the row leaves out
     if (hasta - i < 4 || b[i] != '<' || b[i + 1] != 'c') return false;
     i += 2;
-    if (!EsBlanco(b[i]) && b[i] != '>' && b[i] != '/') return false;
-    celda = CeldaXml();
+    celda.columna = 0;
+    celda.estilo = 0;
+    celda.t = {};
+    celda.texto = {};
+    celda.valor = CeldaXml::Valor::Ninguno;
     bool vacia = false;
-    if (!AtributosComunes(i, celda, vacia)) return false;
+    if (!AtributosCelda(i, celda, vacia)) return false;
     if (!vacia) {
-        i = SaltarBlancos(b, i, hasta);
+        if (i < hasta && EsBlanco(b[i])) i = SaltarBlancos(b, i, hasta);
         size_t antes = 0; // where the end tag of the value must come
         char cierraValor = 0;
         if (Empieza(b, i, hasta, "<v>")) {
@@ -616,9 +724,15 @@ bool LectorXml::CeldaComun(CeldaXml& celda)
         if (cierraValor) {
             const size_t fin = HallarEnBuffer<'<', '&', '\r'>(b, antes, hasta);
             if (fin == hasta || b[fin] != '<') return false;
+            celda.texto = std::string_view(b + antes, fin - antes);
+            // </v></c> as one word, the usual end of a cell.
+            if (cierraValor == 'v' && hasta - fin >= 8 &&
+                std::memcmp(b + fin, "</v></c>", 8) == 0) {
+                m_pos = fin + 8;
+                return true;
+            }
             if (cierraValor == 'v' ? !Cierre<'v'>(b, fin, hasta) : !Cierre<'t'>(b, fin, hasta))
                 return false;
-            celda.texto = std::string_view(b + antes, fin - antes);
             i = SaltarBlancos(b, fin + 4, hasta);
             if (cierraValor == 't') {
                 if (!Empieza(b, i, hasta, "</is>")) return false;
@@ -632,20 +746,42 @@ bool LectorXml::CeldaComun(CeldaXml& celda)
     return true;
 }
 
-bool LectorXml::FilaComun(std::string_view& r)
+bool LectorXml::CadenaComun(std::string& destino)
 {
-    if (m_finPendiente) return false;
+    size_t i = 0;
+    if (!AntesDeEtiqueta(i)) return false;
     const char* b = m_buf.get();
     const size_t hasta = m_fin;
-    size_t i = SaltarBlancos(b, m_pos, hasta);
-    m_pos = i; // blanks between rows are a text sheetData leaves out
+    if (!Empieza(b, i, hasta, "<si><t")) return false;
+    i += 6;
+    constexpr std::string_view kConserva = " xml:space=\"preserve\">";
+    constexpr std::string_view kFin = "</t></si>";
+    if (Empieza(b, i, hasta, ">"))
+        i += 1;
+    else if (Empieza(b, i, hasta, kConserva))
+        i += kConserva.size();
+    else
+        return false;
+    const size_t fin = HallarEnBuffer<'<', '&', '\r'>(b, i, hasta);
+    if (fin == hasta || !Empieza(b, fin, hasta, kFin)) return false;
+    destino.append(b + i, fin - i);
+    m_pos = fin + kFin.size();
+    return true;
+}
+
+bool LectorXml::FilaComun(std::string_view& r)
+{
+    size_t i = 0;
+    if (!AntesDeEtiqueta(i)) return false;
+    const char* b = m_buf.get();
+    const size_t hasta = m_fin;
     if (hasta - i < 5 || !Empieza(b, i, hasta, "<row")) return false;
     i += 4;
     if (!EsBlanco(b[i]) && b[i] != '>') return false;
-    CeldaXml atributos;
+    std::string_view valor;
     bool vacia = false;
-    if (!AtributosComunes(i, atributos, vacia) || vacia) return false;
-    r = atributos.r;
+    if (!AtributosComunes(i, valor, vacia) || vacia) return false;
+    r = valor;
     m_nombre = std::string_view(b + m_pos + 1, 3);
     m_pos = i;
     ++m_profundidad;

@@ -19,11 +19,13 @@ inline bool Igual(std::string_view a, std::string_view b)
 
 // A sheet cell in one of the shapes writers use for nearly every cell, whole in the buffer:
 // <c .../>, <c ...></c>, <c ...><v>text</v></c> or <c ...><is><t>text</t></is></c>, with
-// blanks between the tags, an unprefixed name, attributes written name="value" and a
-// text with no entity, carriage return or element. The attribute values are raw; of each
-// of r, s and t the first counts, as Atributo gives it.
+// blanks between the tags, attributes written name="value", each of r, s and t at most once
+// and plain (r in capitals within A1:XFD1048576, or "0" or empty; s in digits), and a text
+// with no entity, carriage return or element.
 struct CeldaXml {
-    std::string_view r, s, t;
+    int columna = 0;    // of r, 1 for column A; 0 without one: the cell goes by position
+    quint32 estilo = 0; // s
+    std::string_view t; // raw
     std::string_view texto;
     enum class Valor : quint8 { Ninguno, V, Is } valor = Valor::Ninguno;
 };
@@ -69,6 +71,9 @@ public:
     // The same for the start of a row, <row ...>, which it leaves open as Siguiente would
     // after giving its Inicio; r is its raw r attribute, empty if absent.
     bool FilaComun(std::string_view& r);
+    // The same for a shared string of one plain text, <si><t>text</t></si> (the t may keep
+    // its blanks), whose text it appends to destino.
+    bool CadenaComun(std::string& destino);
     // Skips the rest of the element just opened.
     void SaltarElemento();
     // Fraction of the part read so far, from the size the archive declares.
@@ -85,7 +90,9 @@ private:
     Paso EscanearEspecial(Evento& evento);
     Paso EscanearInicio(Evento& evento);
     const Par* BuscarAtributo(std::string_view local) const;
-    bool AtributosComunes(size_t& i, CeldaXml& celda, bool& vacia) const;
+    bool AtributosComunes(size_t& i, std::string_view& r, bool& vacia) const;
+    bool AtributosCelda(size_t& i, CeldaXml& celda, bool& vacia) const;
+    bool AntesDeEtiqueta(size_t& i);
     Paso Buscar(std::string_view fin, size_t desde, size_t& donde) const;
     bool Recargar();
     void RevisarInicio();

@@ -17,7 +17,7 @@ public:
     // Fills up to max bytes; 0 at the end. Runs on the second thread and may throw.
     using Fuente = std::function<qint64(char* destino, qint64 max)>;
 
-    static constexpr qint64 kBloque = 256 * 1024;
+    static constexpr qint64 kBloque = 128 * 1024;
     static constexpr int kBloques = 4;
 
     explicit LecturaAdelantada(Fuente fuente) : m_fuente(std::move(fuente)) {}

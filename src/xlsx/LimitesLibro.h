@@ -14,3 +14,7 @@ struct LimitesLibro {
     qint64 piso = 32ll << 20;       // ...checked once a part passes this size
     qint64 adelanto = 2ll << 20;    // a streamed part this large inflates on a second thread
 };
+
+// The bounds of a sheet, A1:XFD1048576, as Excel sets them.
+constexpr int kMaxColumnasHoja = 16384;
+constexpr int kMaxFilasHoja = 1048576;

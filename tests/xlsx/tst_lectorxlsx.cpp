@@ -199,6 +199,7 @@ private Q_SLOTS:
     void celdas_data();
     void celdas();
     void hojaGrande();
+    void cadenasGrandes();
     void fechas_data();
     void fechas();
     void filas();
@@ -362,6 +363,11 @@ void TstLectorXlsx::celdas_data()
                       " a b </t>\n</is>\n</c><c r=\"B2\" t=\"inlineStr\"><is><t>c</t>"
                       "<t>d</t></is></c><c r=\"C2\" t=\"str\"><v>e&amp;f</v></c></row>")
         << sinCadenas << " a b |cd|e&f";
+    QTest::newRow("referencias y estilos en los bordes")
+        << QByteArray("<row r=\"2\"><c r=\"a2\" s=\"4294967296\"><v>1</v></c><c r=\"\" s=\"x\">"
+                      "<v>2</v></c><c r=\"0\" s=\"\"><v>3</v></c><c r=\"XFD2\" s=\"123456789\">"
+                      "<v>4</v></c></row>")
+        << sinCadenas << "1|2|3";
     QTest::newRow("vacías, cerradas en sí mismas y con prefijo")
         << QByteArray("<row r=\"2\"><c r=\"A2\"/><c r=\"A2\" s=\"0\"></c><x:c r=\"B2\">"
                       "<x:v>2</x:v></x:c><c r=\"C2\"><v>3</v ></c ></row>")
@@ -406,6 +412,60 @@ void TstLectorXlsx::hojaGrande()
         QCOMPARE(hoja->AnchoFila(), 3);
     }
     QCOMPARE(n, kFilas);
+}
+
+// Shared strings far larger than the parser's buffer, of every shape, so each falls across
+// its refills at every offset; among them strings long enough that the ones after them lie
+// more than 64 KB past the start of their group of places. Each reads back whole.
+void TstLectorXlsx::cadenasGrandes()
+{
+    constexpr int kCadenas = 30000;
+    QByteArray items, filas;
+    QStringList esperadas;
+    for (int n = 0; n < kCadenas; ++n) {
+        const QByteArray f = QByteArray::number(n);
+        const QString c = QStringLiteral("c") + QString::number(n);
+        if (n == 70 || n == 75) {
+            // The strings after these in their group begin far from its start.
+            const QByteArray largo(70000 + n, 'x');
+            items += "<si><t>" + largo + "</t></si>";
+            esperadas << QString::fromLatin1(largo);
+        } else if (n % 5 == 0) {
+            items += "<si><t>c" + f + "</t></si>";
+            esperadas << c;
+        } else if (n % 5 == 1) {
+            items += "<si><t xml:space=\"preserve\"> c" + f + "</t></si>";
+            esperadas << QLatin1Char(' ') + c;
+        } else if (n % 5 == 2) {
+            items += "<si><t>c" + f + "&amp;</t></si>";
+            esperadas << c + QLatin1Char('&');
+        } else if (n % 5 == 3) {
+            items += "<si><r><t>c</t></r><r><t>" + f + "</t></r></si>";
+            esperadas << c;
+        } else {
+            items += "<si><t/></si>";
+            esperadas << QString();
+        }
+        filas += "<row r=\"" + QByteArray::number(n + 2) + "\"><c r=\"A" +
+                 QByteArray::number(n + 2) + "\" t=\"s\"><v>" + f + "</v></c></row>";
+    }
+    LibroExcel libro(Zip(PartesMinimas(ConTitulos(filas), Cadenas(items))),
+                     QStringLiteral("cg.xlsx"));
+    auto hoja = libro.AbrirHoja(QStringLiteral("Hoja1"));
+    // A row whose one cell names an empty string holds nothing: no data row.
+    const auto Saltar = [&](int n) {
+        while (n < kCadenas && esperadas[n].isEmpty())
+            ++n;
+        return n;
+    };
+    int n = Saltar(0);
+    while (hoja->Siguiente()) {
+        QVERIFY(n < kCadenas);
+        QCOMPARE(hoja->FilaActual(), n + 2);
+        QCOMPARE(hoja->Texto(0), esperadas[n]);
+        n = Saltar(n + 1);
+    }
+    QCOMPARE(n, kCadenas);
 }
 
 void TstLectorXlsx::fechas_data()
@@ -736,6 +796,12 @@ void TstLectorXlsx::hostiles_data()
     QTest::newRow("columna más allá de XFD")
         << Zip(PartesMinimas(ConTitulos("<row r=\"2\"><c r=\"XFE2\"><v>1</v></c></row>")))
         << "XFD1048576";
+    QTest::newRow("celda más allá de la última fila")
+        << Zip(PartesMinimas(ConTitulos("<row r=\"2\"><c r=\"A1048577\"><v>1</v></c></row>")))
+        << "\"A1048577\" no es válida";
+    QTest::newRow("columna de cuatro letras")
+        << Zip(PartesMinimas(ConTitulos("<row r=\"2\"><c r=\"AAAA2\"><v>1</v></c></row>")))
+        << "\"AAAA2\" no es válida";
     QTest::newRow("fila más allá del límite")
         << Zip(PartesMinimas(ConTitulos("<row r=\"1048577\"><c><v>1</v></c></row>")))
         << "número de fila \"1048577\"";
