@@ -127,7 +127,7 @@ private Q_SLOTS:
                          "HISTORIA\t1\t2026\t5\t1\t100.00", "HISTORIA\t2\t2026\t6\t2\t131.13"}));
         r = Correr({"comparar", "voluntarias", "--periodo", "2", "--umbral", "31.5"});
         QCOMPARE(Lineas(r.salida).filter("CAMBIO"), QStringList());
-        for (const QString& umbral : {"x", "-1", "nan"}) {
+        for (const char* umbral : {"x", "-1", "nan"}) {
             r = Correr({"comparar", "voluntarias", "--periodo", "2", "--umbral", umbral});
             QCOMPARE(r.codigo, 2);
         }

@@ -197,14 +197,14 @@ void TstCliLibro::comoLaImportacion()
         return base.Valor(
             QStringLiteral("SELECT %1 FROM Empleados WHERE IdEmpleado = 1").arg(campo));
     };
-    for (const QString& texto : {"Domicilio", "Colonia", "DiasCot", "EdoCivil"})
+    for (const QString texto : {"Domicilio", "Colonia", "DiasCot", "EdoCivil"})
         QCOMPARE(guardado(texto).toString(), visto[texto]);
     QCOMPARE(guardado("Poblacion").toString(), QString());
-    for (const QString& fecha : {"Fecha_nac", "FechaIngreso", "FechaCot"})
+    for (const QString fecha : {"Fecha_nac", "FechaIngreso", "FechaCot"})
         QCOMPARE(guardado(fecha).toString(), visto[fecha].left(10));
-    for (const QString& entero : {"Entidad_Nac", "AhorroSol"})
+    for (const QString entero : {"Entidad_Nac", "AhorroSol"})
         QCOMPARE(guardado(entero).toLongLong(), std::llround(visto[entero].toDouble()));
-    for (const QString& importe : {"SueldoBasCot", "SueldoRCV"})
+    for (const QString importe : {"SueldoBasCot", "SueldoRCV"})
         QCOMPARE(guardado(importe).toDouble(), ImporteMoneda(visto[importe].toDouble()));
 }
 
