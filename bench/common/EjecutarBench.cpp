@@ -5,9 +5,62 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
+#include <atomic>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <memory>
+#include <mutex>
 #include <sys/resource.h>
+#include <thread>
+
+namespace
+{
+// With VALTINER_BENCH_DESGLOSE set, a thread reads the process's resident memory every
+// 10 ms and keeps the largest of each part: the heap and other private memory (RssAnon) and
+// the mapped pages of files (RssFile: the store's pages SQLite reads through its map).
+class Muestreo
+{
+public:
+    static Muestreo* Activo()
+    {
+        static Muestreo* m =
+            qEnvironmentVariableIsSet("VALTINER_BENCH_DESGLOSE") ? new Muestreo : nullptr;
+        return m;
+    }
+    void Reiniciar()
+    {
+        m_anonima = 0;
+        m_archivo = 0;
+    }
+    double AnonimaMb() const { return double(m_anonima) / 1024.0; }
+    double ArchivoMb() const { return double(m_archivo) / 1024.0; }
+
+private:
+    Muestreo()
+    {
+        std::thread([this] {
+            for (;;) {
+                Leer();
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+        }).detach();
+    }
+    void Leer()
+    {
+        QFile estado(QStringLiteral("/proc/self/status"));
+        if (!estado.open(QIODevice::ReadOnly)) return;
+        for (const QByteArray& linea : estado.readAll().split('\n')) {
+            const auto kb = [&] { return linea.mid(8).trimmed().split(' ').value(0).toLongLong(); };
+            if (linea.startsWith("RssAnon:"))
+                m_anonima = std::max<long long>(m_anonima, kb());
+            else if (linea.startsWith("RssFile:"))
+                m_archivo = std::max<long long>(m_archivo, kb());
+        }
+    }
+    std::atomic<long long> m_anonima{0};
+    std::atomic<long long> m_archivo{0};
+};
+} // namespace
 
 int EjecutarBenchmarks(int argc, char** argv, bool conVentanas)
 {
@@ -42,6 +95,16 @@ void ReiniciarMemoriaMaxima()
 {
     QFile f(QStringLiteral("/proc/self/clear_refs"));
     if (f.open(QIODevice::WriteOnly)) f.write("5");
+    if (Muestreo* m = Muestreo::Activo()) m->Reiniciar();
+}
+
+void AnotarMemoria(benchmark::State& state)
+{
+    state.counters["memoria_max_MB"] = MemoriaMaximaMb();
+    if (const Muestreo* m = Muestreo::Activo()) {
+        state.counters["anonima_max_MB"] = m->AnonimaMb();
+        state.counters["mapeada_max_MB"] = m->ArchivoMb();
+    }
 }
 
 int Escala(int n)
