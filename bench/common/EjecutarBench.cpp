@@ -12,6 +12,9 @@
 #include <mutex>
 #include <sys/resource.h>
 #include <thread>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace
 {
@@ -93,6 +96,11 @@ double MemoriaMaximaMb()
 
 void ReiniciarMemoriaMaxima()
 {
+#if defined(__GLIBC__)
+    // What earlier benchmarks of the same process freed goes back to the system first: the
+    // peak starts from what the process holds, not from the heap they left.
+    malloc_trim(0);
+#endif
     QFile f(QStringLiteral("/proc/self/clear_refs"));
     if (f.open(QIODevice::WriteOnly)) f.write("5");
     if (Muestreo* m = Muestreo::Activo()) m->Reiniciar();

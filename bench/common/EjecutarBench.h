@@ -12,7 +12,8 @@ double MemoriaMaximaMb();
 // also the largest private memory (anonima_max_MB) and mapped file pages (mapeada_max_MB)
 // seen every 10 ms since the last ReiniciarMemoriaMaxima.
 void AnotarMemoria(benchmark::State& state);
-// Sets the peak to what the process holds now, so the next peak is a benchmark's own.
+// Sets the peak to what the process holds now (after handing the heap earlier benchmarks
+// freed back to the system), so the next peak is a benchmark's own.
 void ReiniciarMemoriaMaxima();
 
 // A benchmark's size: n, or ten times n with VALTINER_BENCH_GRANDE set (loads of 1 000 000
