@@ -22,10 +22,13 @@ public:
     Lote* Vacio()
     {
         std::unique_lock<std::mutex> bloqueo(m_mutex);
-        m_cambio.wait(bloqueo, [this] { return m_parado || m_llenos - m_vaciados < N; });
+        m_cambio.wait(bloqueo, [this] { return m_parado || m_llenos - m_vaciados < m_usados; });
         if (m_parado) return nullptr;
-        return &m_lotes[size_t(m_llenos % N)];
+        return &m_lotes[size_t(m_llenos % m_usados)];
     }
+    // Before the exchange starts: only the first n batches (1..N) are used, so that a side
+    // that needs less room ahead holds less memory.
+    void Limitar(int n) { m_usados = n < 1 ? 1 : n > N ? N : n; }
     // The batch Vacio gave is filled.
     void Entregar()
     {
@@ -54,7 +57,7 @@ public:
         std::unique_lock<std::mutex> bloqueo(m_mutex);
         m_cambio.wait(bloqueo, [this] { return m_parado || m_vaciados < m_llenos || m_fin; });
         if (m_parado) return nullptr;
-        if (m_vaciados < m_llenos) return &m_lotes[size_t(m_vaciados % N)];
+        if (m_vaciados < m_llenos) return &m_lotes[size_t(m_vaciados % m_usados)];
         if (m_error) std::rethrow_exception(m_error);
         return nullptr;
     }
@@ -93,6 +96,7 @@ private:
     std::array<Lote, N> m_lotes;
     alignas(64) std::mutex m_mutex;
     std::condition_variable m_cambio;
+    int64_t m_usados = N;   // batches in the ring (Limitar)
     int64_t m_llenos = 0;   // batches handed over
     int64_t m_vaciados = 0; // batches given back
     bool m_fin = false;     // nothing follows the batches handed over
