@@ -160,7 +160,7 @@ void BM_ImportarSiri(benchmark::State& state)
     });
     if (faltantes != kFilas / 50) state.SkipWithError("faltantes inesperados");
     state.counters["filas"] = kFilas;
-    state.counters["memoria_max_MB"] = MemoriaMaximaMb();
+    AnotarMemoria(state);
     // The employees the load changed: the rows of its journal.
     state.counters["diario"] = double(diario);
 }
@@ -243,7 +243,7 @@ void BM_ArchivoAnexoA(benchmark::State& state)
     if (curps != kFilas || QFileInfo(salida).size() < qint64(kFilas) * 600)
         state.SkipWithError("archivo incompleto");
     state.counters["registros"] = kFilas;
-    state.counters["memoria_max_MB"] = MemoriaMaximaMb();
+    AnotarMemoria(state);
 }
 BENCHMARK(BM_ArchivoAnexoA)->Unit(benchmark::kMillisecond);
 

@@ -86,7 +86,7 @@ void BM_ImportarBajas(benchmark::State& state)
     }
     if (faltantes != kFilas / 50) state.SkipWithError("faltantes inesperados");
     state.counters["filas"] = kFilas;
-    state.counters["memoria_max_MB"] = double(MemoriaMaximaMb());
+    AnotarMemoria(state);
 }
 BENCHMARK(BM_ImportarBajas)
     ->ArgName("barajada")
@@ -154,7 +154,7 @@ void BM_ArchivoBajas(benchmark::State& state)
     // Every detail record is at least 630 characters and CR LF.
     if (QFileInfo(salida).size() < qint64(kFilas) * 632) state.SkipWithError("archivo incompleto");
     state.counters["filas"] = kFilas;
-    state.counters["memoria_max_MB"] = double(MemoriaMaximaMb());
+    AnotarMemoria(state);
 }
 BENCHMARK(BM_ArchivoBajas)->Unit(benchmark::kMillisecond);
 

@@ -75,7 +75,7 @@ void BM_ImportarExtemporaneas(benchmark::State& state)
     }
     if (faltantes != kFilas / 50) state.SkipWithError("faltantes inesperados");
     state.counters["filas"] = kFilas;
-    state.counters["memoria_max_MB"] = double(MemoriaMaximaMb());
+    AnotarMemoria(state);
 }
 BENCHMARK(BM_ImportarExtemporaneas)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -152,7 +152,7 @@ void BM_ArchivoExtemporaneas(benchmark::State& state)
     // Every detail record is at least 394 characters and CR LF.
     if (QFileInfo(salida).size() < qint64(kFilas) * 396) state.SkipWithError("archivo incompleto");
     state.counters["filas"] = kFilas;
-    state.counters["memoria_max_MB"] = double(MemoriaMaximaMb());
+    AnotarMemoria(state);
 }
 BENCHMARK(BM_ArchivoExtemporaneas)->Unit(benchmark::kMillisecond);
 

@@ -84,7 +84,7 @@ void ImportarEn(benchmark::State& state, TConexion& base)
     }
     if (faltantes != kFilas / 50) state.SkipWithError("faltantes inesperados");
     state.counters["filas"] = kFilas;
-    state.counters["memoria_max_MB"] = double(MemoriaMaximaMb());
+    AnotarMemoria(state);
 }
 
 void BM_ImportarVoluntarias(benchmark::State& state)
@@ -309,7 +309,7 @@ void ArchivoDe(benchmark::State& state, TConexion& base, const QString& salida)
     // Every detail record is 420 characters and CR LF.
     if (QFileInfo(salida).size() < qint64(kFilas) * 422) state.SkipWithError("archivo incompleto");
     state.counters["filas"] = kFilas;
-    state.counters["memoria_max_MB"] = MemoriaMaximaMb();
+    AnotarMemoria(state);
 }
 
 void BM_ArchivoVoluntarias(benchmark::State& state)

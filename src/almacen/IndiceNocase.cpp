@@ -115,6 +115,36 @@ IndiceNocase::Clave* IndiceNocase::AgregarO(std::string_view clave, uint32_t val
     return nullptr;
 }
 
+void IndiceNocase::Anotar(std::string_view clave, uint32_t valor)
+{
+    const size_t inicio = m_textos.size();
+    m_textos.resize(inicio + clave.size());
+    for (size_t i = 0; i < clave.size(); ++i)
+        m_textos[inicio + i] = PlegarByte(clave[i]);
+    m_claves.push_back({uint32_t(inicio), uint32_t(clave.size()), valor, 0});
+}
+
+void IndiceNocase::Indexar()
+{
+    const size_t anotadas = m_claves.size();
+    size_t tamano = size_t(1) << 12;
+    while (tamano < anotadas * 2)
+        tamano *= 2;
+    m_tabla.assign(tamano, Ranura{0, 0});
+    // The keys that stay move down over the repeated ones, in the order they were kept.
+    size_t quedan = 0;
+    for (size_t k = 0; k < anotadas; ++k) {
+        Clave c = m_claves[k];
+        const std::string_view texto(m_textos.data() + c.texto, c.largo);
+        c.hash = Hash(texto);
+        const uint32_t i = Posicion(texto, c.hash);
+        if (m_tabla[i].clave != 0) continue;
+        m_claves[quedan++] = c;
+        m_tabla[i] = {c.hash, uint32_t(quedan)};
+    }
+    m_claves.resize(quedan);
+}
+
 bool IndiceNocase::Agregar(std::string_view clave, uint32_t valor)
 {
     return AgregarO(clave, valor) == nullptr;

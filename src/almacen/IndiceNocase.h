@@ -21,6 +21,13 @@ public:
     bool Agregar(std::string_view clave, uint32_t valor);
     // Of equal keys, the least number stays, whatever the order of adding.
     void AgregarMenor(std::string_view clave, uint32_t valor);
+    // For a table filled on one thread and indexed on another: Anotar only keeps the key
+    // (folded) and its number, Indexar then indexes every key kept, of equal keys the first
+    // kept keeping its number, as Agregar does. Anotar all the keys, then Indexar once,
+    // before any Agregar or Buscar. Each key costs its text and 16 bytes until indexed, with
+    // no copy of the texts.
+    void Anotar(std::string_view clave, uint32_t valor);
+    void Indexar();
     // The key's number, or kNinguno. Changes nothing: once filled, the index may be read
     // from several threads.
     uint32_t Buscar(std::string_view clave) const;

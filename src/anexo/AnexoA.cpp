@@ -97,23 +97,16 @@ public:
                                          "ORDER BY rowid")
                               .arg(campo, tabla));
         q.Enlazar(0, *periodo);
+        // Each number kept once, in the index itself: a period of millions of rows is held
+        // in memory while the file is written.
         while (q.Siguiente()) {
             if (q.EsNulo(cNumero)) continue;
-            const std::string_view numero = q.Utf8(cNumero);
-            m_numeros.push_back({uint32_t(m_textos.size()), uint32_t(numero.size())});
-            m_textos.append(numero);
+            m_indice.Anotar(q.Utf8(cNumero), uint32_t(m_valores.size()));
             m_valores.push_back(q.Real(cValor));
         }
     }
 
-    void Indexar()
-    {
-        m_indice.Reservar(m_numeros.size(), m_textos.size());
-        for (size_t i = 0; i < m_numeros.size(); ++i)
-            m_indice.Agregar(
-                std::string_view(m_textos).substr(m_numeros[i].inicio, m_numeros[i].largo),
-                uint32_t(i));
-    }
+    void Indexar() { m_indice.Indexar(); }
 
     // Of none, 0.
     double Valor(std::string_view numEmp) const
@@ -123,13 +116,7 @@ public:
     }
 
 private:
-    struct Rango {
-        uint32_t inicio;
-        uint32_t largo;
-    };
-    std::string m_textos;
-    std::vector<Rango> m_numeros;
-    std::vector<double> m_valores; // of the row in m_numeros at the same place
+    std::vector<double> m_valores; // of each row, by the number the index gives
     IndiceNocase m_indice;         // of the first row of each number
 };
 

@@ -4,6 +4,7 @@
 
 #include "almacen/DireccionPg.h"
 #include "almacen/FuncionesSqlite.h"
+#include "almacen/MemoriaSqlite.h"
 #include "almacen/TConexion.h"
 #include "app/CarpetaRespaldos.h"
 #include "app/Versiones.h"
@@ -228,12 +229,10 @@ void Almacen::Abrir(TConexion& conexion, const QString& ruta)
             Consultar(conexion, QStringLiteral("PRAGMA user_version"), ruta).toInt());
         Consultar(conexion, QStringLiteral("PRAGMA journal_mode=WAL"), ruta);
         Consultar(conexion, QStringLiteral("PRAGMA synchronous=NORMAL"), ruta);
-        // Reads straight from the mapped file: a search that scans every employee does not
-        // copy each page again at every keystroke.
-        Consultar(conexion, QStringLiteral("PRAGMA mmap_size=268435456"), ruta);
-        // A bulk load changes thousands of pages per group; with the default cache of about
-        // 2 MB they spill to the log before the group ends and are written twice.
-        Consultar(conexion, QStringLiteral("PRAGMA cache_size=-32768"), ruta);
+        // The map and the page cache from the store's size.
+        const MemoriaSqlite memoria = MemoriaSqlite::ParaTamano(QFileInfo(ruta).size());
+        Consultar(conexion, QStringLiteral("PRAGMA mmap_size=%1").arg(memoria.mmap), ruta);
+        Consultar(conexion, QStringLiteral("PRAGMA cache_size=-%1").arg(memoria.cacheKib), ruta);
         PonerAlDia(conexion);
     } catch (...) {
         conexion.Cerrar();

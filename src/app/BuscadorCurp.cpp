@@ -130,7 +130,9 @@ void BuscadorCurp::Precargar(TConexion& base)
         return;
     }
     m_empleados.reserve(empleados);
-    m_numEmps.reserve(empleados * 8);
+    // Room the numbers do not fill is never touched, so it costs no memory; regrowing past
+    // it would hold the old and the new buffer at once.
+    m_numEmps.reserve(empleados * 16);
     m_indice.Reservar(empleados, empleados * 18);
     IndiceEnHilo indice(m_indice);
     Sentencia q(base,

@@ -23,13 +23,17 @@ public:
     {
         std::unique_lock<std::mutex> bloqueo(m_mutex);
         // With the ring full, the giving side waits until half of it is free: one wake for
-        // every N/2 batches rather than one for each, which a fast giver otherwise pays for
-        // every batch it hands over.
-        if (m_llenos - m_vaciados >= N)
-            m_cambio.wait(bloqueo, [this] { return m_parado || m_llenos - m_vaciados <= kMitad; });
+        // every half ring of batches rather than one for each, which a fast giver otherwise pays
+        // for every batch it hands over.
+        if (m_llenos - m_vaciados >= m_usados)
+            m_cambio.wait(bloqueo,
+                          [this] { return m_parado || m_llenos - m_vaciados <= m_usados / 2; });
         if (m_parado) return nullptr;
-        return &m_lotes[size_t(m_llenos % N)];
+        return &m_lotes[size_t(m_llenos % m_usados)];
     }
+    // Before the exchange starts: only the first n batches (1..N) are used, so that a side
+    // that needs less room ahead holds less memory.
+    void Limitar(int n) { m_usados = n < 1 ? 1 : n > N ? N : n; }
     // The batch Vacio gave is filled.
     void Entregar()
     {
@@ -58,7 +62,7 @@ public:
         std::unique_lock<std::mutex> bloqueo(m_mutex);
         m_cambio.wait(bloqueo, [this] { return m_parado || m_vaciados < m_llenos || m_fin; });
         if (m_parado) return nullptr;
-        if (m_vaciados < m_llenos) return &m_lotes[size_t(m_vaciados % N)];
+        if (m_vaciados < m_llenos) return &m_lotes[size_t(m_vaciados % m_usados)];
         if (m_error) std::rethrow_exception(m_error);
         return nullptr;
     }
@@ -76,7 +80,7 @@ public:
             const std::lock_guard<std::mutex> bloqueo(m_mutex);
             ++m_vaciados;
             // Only the giving side waits for a free batch, and only for half the ring.
-            despertar = m_llenos - m_vaciados == kMitad;
+            despertar = m_llenos - m_vaciados == m_usados / 2;
         }
         if (despertar) m_cambio.notify_all();
     }
@@ -97,11 +101,10 @@ public:
     std::array<Lote, N>& Lotes() { return m_lotes; }
 
 private:
-    static constexpr int64_t kMitad = N / 2;
-
     std::array<Lote, N> m_lotes;
     alignas(64) std::mutex m_mutex;
     std::condition_variable m_cambio;
+    int64_t m_usados = N;   // batches in the ring (Limitar)
     int64_t m_llenos = 0;   // batches handed over
     int64_t m_vaciados = 0; // batches given back
     bool m_fin = false;     // nothing follows the batches handed over

@@ -182,7 +182,12 @@ class LecturaFilas
 public:
     using Leer = std::function<void(const HojaExcel&, FilaLeida&)>;
 
-    LecturaFilas(HojaExcel& hoja, const Leer& leer) : m_hoja(hoja), m_leer(leer) {}
+    // enOrden: the rows are written in the sheet's order as they come, and a few thousand
+    // rows ahead are enough; the ring's whole depth is for writes by employee.
+    LecturaFilas(HojaExcel& hoja, const Leer& leer, bool enOrden) : m_hoja(hoja), m_leer(leer)
+    {
+        m_relevo.Limitar(enOrden ? kLotesEnOrden : kLotes);
+    }
     ~LecturaFilas() { m_relevo.Parar(); }
     LecturaFilas(const LecturaFilas&) = delete;
     LecturaFilas& operator=(const LecturaFilas&) = delete;
@@ -236,6 +241,7 @@ private:
     static constexpr size_t kFilasPorLote = 256;
     static constexpr size_t kAnticipo = 3;
     static constexpr int kLotes = 128;
+    static constexpr int kLotesEnOrden = 16;
     struct Lote {
         std::vector<FilaLeida> filas;
         size_t cantidad = 0;
@@ -472,7 +478,7 @@ void RecorrerHoja(TConexion& base, HojaExcel& hoja, CargaEnCurso& carga,
         if (antes) antes();
         // The store's work per row is the larger part: the sheet is read meanwhile, its
         // first rows while the part is checked.
-        LecturaFilas lectura(hoja, leer);
+        LecturaFilas lectura(hoja, leer, orden == OrdenEscritura::Hoja);
         lectura.Empezar();
         comprobacion.Esperar();
         // A preview opens no group: it never holds the store's write lock, and has nothing

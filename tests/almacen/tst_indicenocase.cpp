@@ -36,6 +36,31 @@ private Q_SLOTS:
         IndiceNocase indice;
         indice.Agregar(guardada.toStdString(), 7);
         QCOMPARE(indice.Buscar(buscada.toStdString()) == 7, encuentra);
+        // Kept first and indexed after, the same.
+        IndiceNocase anotado;
+        anotado.Anotar(guardada.toStdString(), 7);
+        anotado.Indexar();
+        QCOMPARE(anotado.Buscar(buscada.toStdString()) == 7, encuentra);
+    }
+
+    // Kept and indexed after: of equal keys the first kept keeps its number, each key once.
+    void anotadasPrimeraGana()
+    {
+        IndiceNocase indice;
+        const uint32_t n = 100000;
+        for (uint32_t i = 0; i < n; ++i) {
+            indice.Anotar("CLAVE" + std::to_string(i), i);
+            if (i % 7 == 0) indice.Anotar("clave" + std::to_string(i), n + i);
+        }
+        indice.Anotar("Clave0", 2 * n);
+        indice.Indexar();
+        QCOMPARE(indice.Tamano(), size_t(n));
+        for (uint32_t i = 0; i < n; ++i)
+            QCOMPARE(indice.Buscar("Clave" + std::to_string(i)), i);
+        QCOMPARE(indice.Buscar("CLAVE" + std::to_string(n)), IndiceNocase::kNinguno);
+        IndiceNocase vacio;
+        vacio.Indexar();
+        QCOMPARE(vacio.Buscar("CLAVE0"), IndiceNocase::kNinguno);
     }
 
     // Every byte value in every place of a word and of the tail: only ASCII letters fold.

@@ -1,6 +1,7 @@
 #include "AlmacenPrueba.h"
 
 #include "almacen/GrupoEscritura.h"
+#include "almacen/MemoriaSqlite.h"
 #include "almacen/TConexion.h"
 #include "app/Almacen.h"
 #include "base/ErrorOperacion.h"
@@ -366,6 +367,58 @@ private Q_SLOTS:
         struct stat st;
         QVERIFY(::stat(QFile::encodeName(ruta).constData(), &st) == 0);
         QCOMPARE(int(st.st_mode & 07777), permisos);
+    }
+
+    // A store that fits the mapped window is read through the map; a larger one through the
+    // file, so that its pages stay out of the program's memory. The page cache is the same.
+    void memoriaSegunElTamano_data()
+    {
+        QTest::addColumn<qint64>("bytes");
+        QTest::addColumn<qint64>("mmap");
+        QTest::newRow("vacia") << qint64(0) << MemoriaSqlite::kVentana;
+        QTest::newRow("justa") << MemoriaSqlite::kVentana << MemoriaSqlite::kVentana;
+        QTest::newRow("un byte mas") << MemoriaSqlite::kVentana + 1 << qint64(0);
+        QTest::newRow("dos millones de empleados") << (qint64(860) << 20) << qint64(0);
+    }
+    void memoriaSegunElTamano()
+    {
+        SOLO_ARCHIVO();
+        QFETCH(qint64, bytes);
+        QFETCH(qint64, mmap);
+        const MemoriaSqlite m = MemoriaSqlite::ParaTamano(bytes);
+        QCOMPARE(m.mmap, mmap);
+        QCOMPARE(m.cacheKib, MemoriaSqlite::kCacheKib);
+    }
+
+    // What the opening sets, on a small store and on one past the window.
+    void memoriaAlAbrir()
+    {
+        SOLO_ARCHIVO();
+        AlmacenPrueba almacen(MotorPrueba());
+        const auto pragma = [](TConexion& c, const char* nombre) {
+            return c.Valor(QStringLiteral("PRAGMA ") + QLatin1String(nombre)).toLongLong();
+        };
+        QCOMPARE(pragma(almacen.Conexion(), "mmap_size"), MemoriaSqlite::kVentana);
+        QCOMPARE(pragma(almacen.Conexion(), "cache_size"), -MemoriaSqlite::kCacheKib);
+        {
+            GrupoEscritura grupo(almacen.Conexion());
+            for (int i = 0; i < 5; ++i)
+                almacen.Ejecutar(QStringLiteral("INSERT INTO Empleados (NumEmp, Curp, Domicilio) "
+                                                "VALUES (?, ?, zeroblob(60000000))"),
+                                 {QString::number(i), QStringLiteral("CURP%1").arg(i)});
+            grupo.Terminar();
+        }
+        almacen.Conexion().EsperarPuntoControl();
+        TConexion otra(QStringLiteral("tst-memoria-grande"));
+        Almacen::Abrir(otra, almacen.Ruta());
+        QVERIFY(QFileInfo(almacen.Ruta()).size() > MemoriaSqlite::kVentana);
+        QCOMPARE(pragma(otra, "mmap_size"), qint64(0));
+        QCOMPARE(pragma(otra, "cache_size"), -MemoriaSqlite::kCacheKib);
+        QCOMPARE(otra.Valor(QStringLiteral("SELECT IdEmpleado FROM Empleados WHERE Curp = ?"),
+                            {QStringLiteral("CURP3")})
+                     .toInt(),
+                 4);
+        otra.Cerrar();
     }
 
     // A bulk load returns once its groups are committed; its pages reach the store file
