@@ -23,7 +23,7 @@ public:
     {
         std::unique_lock<std::mutex> bloqueo(m_mutex);
         // With the ring full, the giving side waits until half of it is free: one wake for
-        // every half ring of batches rather than one for each, which a fast giver otherwise pays
+        // half the ring's batches rather than one for each, which a fast giver otherwise pays
         // for every batch it hands over.
         if (m_llenos - m_vaciados >= m_usados)
             m_cambio.wait(bloqueo,
