@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 #include <ctime>
 #include <memory>
+#include <string>
 #include <xlsxwriter.h>
 
 namespace
@@ -50,21 +51,23 @@ QString Preparar(int filas, int columnas, bool compartidas = true)
         compartidas);
 }
 
-// Reads every cell the way the late-payment import does; returns a checksum of the amounts.
+// Reads every cell the way the late-payment import does (FilaLeida::TomarCelda): texts as
+// UTF-8 bytes, amounts as numbers; returns a checksum of the amounts.
 double LeerHoja(const QString& ruta, qint64& filas)
 {
     LibroExcel libro(ruta);
     auto hoja = libro.AbrirHoja(QStringLiteral("Datos"));
     const bool conFecha = hoja->Columnas() > 9;
+    std::string espacio;
     double suma = 0;
     filas = 0;
     while (hoja->Siguiente()) {
-        benchmark::DoNotOptimize(hoja->Texto(0));
-        benchmark::DoNotOptimize(hoja->Texto(1));
-        benchmark::DoNotOptimize(hoja->Texto(2));
-        benchmark::DoNotOptimize(hoja->Texto(3));
+        benchmark::DoNotOptimize(hoja->Utf8(0, espacio));
+        benchmark::DoNotOptimize(hoja->Utf8(1, espacio));
+        benchmark::DoNotOptimize(hoja->Utf8(2, espacio));
+        benchmark::DoNotOptimize(hoja->Utf8(3, espacio));
         suma += hoja->Numero(4) + hoja->Numero(5);
-        benchmark::DoNotOptimize(hoja->Texto(6));
+        benchmark::DoNotOptimize(hoja->Utf8(6, espacio));
         suma += hoja->Numero(7) + hoja->Numero(8);
         if (conFecha) benchmark::DoNotOptimize(hoja->Fecha(9));
         ++filas;

@@ -34,6 +34,10 @@ void CadenasCompartidas::Cargar(FlujoZip& flujo)
     m_datos.reserve(static_cast<size_t>(cota));
     Leer(x, cota);
     m_conEscapes = std::string_view(m_datos).find("_x") != std::string_view::npos;
+    unsigned char altos = 0; // one pass the compiler widens; no early exit on purpose
+    for (const char c : m_datos)
+        altos |= static_cast<unsigned char>(c);
+    m_simples = !m_conEscapes && altos < 0x80;
     // An overstated size leaves a block much larger than its text.
     if (m_datos.capacity() > 2 * m_datos.size() + (1u << 20)) m_datos.shrink_to_fit();
 }

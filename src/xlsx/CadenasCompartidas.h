@@ -25,6 +25,9 @@ public:
     bool Vacia(quint32 indice) const { return Inicio(indice) == Inicio(size_t(indice) + 1); }
     // Some string may hold an _xHHHH_ escape; false spares each cell the search.
     bool ConEscapes() const { return m_conEscapes; }
+    // Every string is plain ASCII with no escape: each reads as its own bytes, as text or
+    // as UTF-8, without a look at them.
+    bool Simples() const { return m_simples; }
 
 private:
     // Where each string begins: a base every kBloque strings and, for each string, its
@@ -48,4 +51,5 @@ private:
     std::vector<quint16> m_distancias{0};
     std::vector<std::pair<quint32, quint32>> m_lejanos; // number and place, by number
     bool m_conEscapes = false;
+    bool m_simples = false;
 };

@@ -598,6 +598,8 @@ std::string_view HojaExcel::Utf8(int columna, std::string& espacio) const
 {
     const Celda* c = En(columna);
     if (!c) return std::string_view("", 0);
+    if (c->tipo == Tipo::Compartida && m_datos->cadenas.Simples())
+        return m_datos->cadenas.Cadena(c->inicio); // never empty: an empty one reads as Vacia
     if (c->tipo == Tipo::Cadena || c->tipo == Tipo::Compartida) {
         // What Cadena would decode and give back unchanged: no escapes, nothing past ASCII.
         const std::string_view s = Crudo(*c);
