@@ -52,6 +52,32 @@ QString Exigir(const QString& campo)
             QStringLiteral("Error interno: el diario de cargas no guarda el campo %1.").arg(campo));
     return tipo;
 }
+
+// What a journal row keeps of each field: Antes_/Despues_ only when the update changes it
+// (a null costs next to nothing in a row), its bit in Cambios, and whether any field changes.
+struct ColumnasDiario {
+    QStringList destino, origen;
+    QString alguno;
+};
+ColumnasDiario Columnas(const QStringList& campos, const QStringList& distintos,
+                        const QStringList& antes, const QStringList& despues)
+{
+    ColumnasDiario r;
+    QStringList bits;
+    for (int i = 0; i < campos.size(); ++i) {
+        const QString& c = campos[i];
+        r.destino << QStringLiteral("Antes_") + c << QStringLiteral("Despues_") + c;
+        r.origen << QStringLiteral("CASE WHEN %1 THEN %2 END").arg(distintos[i], antes[i])
+                 << QStringLiteral("CASE WHEN %1 THEN %2 END").arg(distintos[i], despues[i]);
+        bits << QStringLiteral("CASE WHEN %1 THEN %2 ELSE 0 END")
+                    .arg(distintos[i])
+                    .arg(DiarioCargas::Bit(c));
+    }
+    r.destino << QStringLiteral("Cambios");
+    r.origen << bits.join(QStringLiteral(" + "));
+    r.alguno = distintos.join(QStringLiteral(" OR "));
+    return r;
+}
 } // namespace
 
 QString DiarioCargas::TipoPg(const QString& campo)
@@ -81,8 +107,7 @@ QString DiarioCargas::SqlAntesDespues(const TConexion& base, const QStringList& 
     QStringList tipos;
     for (const QString& c : campos)
         tipos << Exigir(c);
-    // Only what the update changes is kept (a null costs next to nothing in a row), and an
-    // employee it leaves as it was gets no row at all.
+    // An employee the update leaves as it was gets no row at all.
     QStringList nuevos;
     for (int i = 0; i < n; ++i)
         nuevos << QStringLiteral("v.column%1").arg(i + 1);
@@ -91,20 +116,14 @@ QString DiarioCargas::SqlAntesDespues(const TConexion& base, const QStringList& 
         nuevos << valores[i];
     }
     const QStringList todos = campos + fijos;
-    QStringList destino, origen, cambia, bits;
+    QStringList distintos, antes;
     for (int i = 0; i < todos.size(); ++i) {
-        const QString c = todos[i];
-        const QString distinto =
-            QStringLiteral("NOT (%1)")
-                .arg(base.Dialecto().IgualesONulos(QStringLiteral("e.") + c, nuevos[i]));
-        destino << QStringLiteral("Antes_") + c << QStringLiteral("Despues_") + c;
-        origen << QStringLiteral("CASE WHEN %1 THEN e.%2 END").arg(distinto, c)
-               << QStringLiteral("CASE WHEN %1 THEN %2 END").arg(distinto, nuevos[i]);
-        bits << QStringLiteral("CASE WHEN %1 THEN %2 ELSE 0 END").arg(distinto).arg(Bit(c));
-        cambia << distinto;
+        distintos << QStringLiteral("NOT (%1)")
+                         .arg(base.Dialecto().IgualesONulos(QStringLiteral("e.") + todos[i],
+                                                            nuevos[i]));
+        antes << QStringLiteral("e.") + todos[i];
     }
-    destino << QStringLiteral("Cambios");
-    origen << bits.join(QStringLiteral(" + "));
+    const ColumnasDiario columnas = Columnas(todos, distintos, antes, nuevos);
     // Each employee's values as the UPDATE binds them, then its IdEmpleado.
     QStringList lineas;
     for (int f = 0; f < filas; ++f) {
@@ -118,33 +137,31 @@ QString DiarioCargas::SqlAntesDespues(const TConexion& base, const QStringList& 
     return QStringLiteral("INSERT INTO CargasEmpleados (IdCarga, IdEmpleado, %1) SELECT %2, "
                           "e.IdEmpleado, %3 FROM (VALUES %4) AS v JOIN Empleados e ON "
                           "e.IdEmpleado = v.column%5 WHERE %6")
-        .arg(destino.join(QStringLiteral(", ")), lugar(1, QStringLiteral("bigint")),
-             origen.join(QStringLiteral(", ")), lineas.join(QStringLiteral(", ")))
+        .arg(columnas.destino.join(QStringLiteral(", ")), lugar(1, QStringLiteral("bigint")),
+             columnas.origen.join(QStringLiteral(", ")), lineas.join(QStringLiteral(", ")))
         .arg(n + 1)
-        .arg(cambia.join(QStringLiteral(" OR ")));
+        .arg(columnas.alguno);
 }
 
 QString DiarioCargas::SqlDisparadorArchivo(const QStringList& campos, qint64 idCarga)
 {
-    QStringList destino, origen, bits, cambia;
+    QStringList distintos, antes, despues;
     for (const QString& c : campos) {
         Exigir(c);
-        const QString distinto = QStringLiteral("OLD.%1 IS NOT NEW.%1").arg(c);
-        destino << QStringLiteral("Antes_") + c << QStringLiteral("Despues_") + c;
-        origen << QStringLiteral("CASE WHEN %1 THEN OLD.%2 END").arg(distinto, c)
-               << QStringLiteral("CASE WHEN %1 THEN NEW.%2 END").arg(distinto, c);
-        bits << QStringLiteral("CASE WHEN %1 THEN %2 ELSE 0 END").arg(distinto).arg(Bit(c));
-        cambia << distinto;
+        distintos << QStringLiteral("OLD.%1 IS NOT NEW.%1").arg(c);
+        antes << QStringLiteral("OLD.") + c;
+        despues << QStringLiteral("NEW.") + c;
     }
+    const ColumnasDiario columnas = Columnas(campos, distintos, antes, despues);
     // Temporary: it lives on this connection only, so another one's edits meanwhile are
     // not the load's, and it goes with the connection if the program dies.
     return QStringLiteral("CREATE TEMP TRIGGER DiarioCarga AFTER UPDATE OF %1 ON main.Empleados "
                           "WHEN %2 BEGIN INSERT INTO CargasEmpleados (IdCarga, IdEmpleado, "
-                          "Cambios, %3) VALUES (%4, NEW.IdEmpleado, %5, %6); END")
-        .arg(campos.join(QStringLiteral(", ")), cambia.join(QStringLiteral(" OR ")),
-             destino.join(QStringLiteral(", ")))
+                          "%3) VALUES (%4, NEW.IdEmpleado, %5); END")
+        .arg(campos.join(QStringLiteral(", ")), columnas.alguno,
+             columnas.destino.join(QStringLiteral(", ")))
         .arg(idCarga)
-        .arg(bits.join(QStringLiteral(" + ")), origen.join(QStringLiteral(", ")));
+        .arg(columnas.origen.join(QStringLiteral(", ")));
 }
 
 QString DiarioCargas::SqlQuitarDisparador()
